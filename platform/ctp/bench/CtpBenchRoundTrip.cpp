@@ -1,0 +1,244 @@
+// Loopback round trip of ReqQryTradingAccount and its OnRspQryTradingAccount through thosttraderapi_se.dll, against
+// a bare Winsock ping-pong of the same frame sizes in the same run. Prints both medians and their ratio.
+
+#include "CThostFtdcTraderApi.h"
+#include "FrameReader.h"
+#include "FrameWriter.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWarmup = 200;
+constexpr int kRounds = 2000;
+
+SOCKET Listen(unsigned short& port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(s, 1);
+    int length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
+}
+
+void NoDelay(SOCKET s) {
+    const BOOL on = TRUE;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+bool SendAll(SOCKET s, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const int sent = send(s, reinterpret_cast<const char*>(data), static_cast<int>(size), 0);
+        if (sent <= 0) {
+            return false;
+        }
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+bool ReceiveAll(SOCKET s, std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const int got = recv(s, reinterpret_cast<char*>(data), static_cast<int>(size), 0);
+        if (got <= 0) {
+            return false;
+        }
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// A front that answers the handshake, heartbeats and every trading-account query.
+void ServeFront(SOCKET listener) {
+    SOCKET s = accept(listener, nullptr, nullptr);
+    NoDelay(s);
+    ctp::wire::FrameReader reader(ctp::wire::Side::Trader, ctp::wire::Sender::Client);
+    std::vector<std::uint8_t> buffer(64 * 1024);
+    CThostFtdcTradingAccountField account = {};
+    std::strcpy(account.BrokerID, "9999");
+    std::strcpy(account.AccountID, "000001");
+    account.Balance = 1000000.0;
+    for (;;) {
+        const int got = recv(s, reinterpret_cast<char*>(buffer.data()), static_cast<int>(buffer.size()), 0);
+        if (got <= 0) {
+            break;
+        }
+        reader.Feed({buffer.data(), static_cast<std::size_t>(got)});
+        ctp::wire::FrameWriter writer;
+        ctp::wire::Frame frame;
+        while (reader.Next(frame) == ctp::wire::FrameReader::Result::Frame) {
+            if (frame.kind == ctp::wire::MessageKind::Hello) {
+                writer.AppendHelloAck(ctp::wire::Side::Trader);
+            } else if (frame.kind == ctp::wire::MessageKind::Heartbeat) {
+                writer.AppendHeartbeat();
+            } else if (frame.kind == ctp::wire::MessageKind::TdReqQryTradingAccount) {
+                writer.Append(ctp::wire::MessageKind::TdOnRspQryTradingAccount, &account, frame.requestId, true);
+            }
+        }
+        if (reader.IsBad() || !SendAll(s, writer.Bytes().data(), writer.Size())) {
+            break;
+        }
+    }
+    closesocket(s);
+}
+
+class BenchSpi : public CThostFtdcTraderSpi {
+public:
+    void OnFrontConnected() override { Signal(); }
+    void OnRspQryTradingAccount(CThostFtdcTradingAccountField*, CThostFtdcRspInfoField*, int, bool) override {
+        m_answeredAt = Clock::now();
+        Signal();
+    }
+
+    void Wait() {
+        std::unique_lock lock(m_lock);
+        m_ready.wait(lock, [&] { return m_signals > 0; });
+        --m_signals;
+    }
+    Clock::time_point AnsweredAt() const { return m_answeredAt; }
+
+private:
+    void Signal() {
+        {
+            std::lock_guard lock(m_lock);
+            ++m_signals;
+        }
+        m_ready.notify_one();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_ready;
+    int m_signals = 0;
+    Clock::time_point m_answeredAt;
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& replySize) {
+    unsigned short port = 0;
+    SOCKET listener = Listen(port);
+    std::thread front(ServeFront, listener);
+
+    // The library's own guard of 1000 requests per second would cap the loop, not measure it.
+    SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "10000000");
+    BenchSpi spi;
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi("bench_flow\\");
+    api->RegisterSpi(&spi);
+    char address[64];
+    std::snprintf(address, sizeof address, "tcp://127.0.0.1:%u", port);
+    api->RegisterFront(address);
+    api->Init();
+    spi.Wait();
+
+    CThostFtdcQryTradingAccountField query = {};
+    std::strcpy(query.BrokerID, "9999");
+    std::strcpy(query.InvestorID, "000001");
+    ctp::wire::FrameWriter sizes;
+    sizes.Append(ctp::wire::MessageKind::TdReqQryTradingAccount, &query, 1, true);
+    requestSize = sizes.Size();
+    sizes.Clear();
+    CThostFtdcTradingAccountField account = {};
+    sizes.Append(ctp::wire::MessageKind::TdOnRspQryTradingAccount, &account, 1, true);
+    replySize = sizes.Size();
+
+    std::vector<double> micros;
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        const auto sentAt = Clock::now();
+        if (api->ReqQryTradingAccount(&query, i) != 0) {
+            std::fprintf(stderr, "request %d refused\n", i);
+            break;
+        }
+        spi.Wait();
+        if (i >= kWarmup) {
+            micros.push_back(std::chrono::duration<double, std::micro>(spi.AnsweredAt() - sentAt).count());
+        }
+    }
+    api->Release();
+    closesocket(listener);
+    front.join();
+    return micros;
+}
+
+std::vector<double> MeasureBareWinsock(std::size_t requestSize, std::size_t replySize) {
+    unsigned short port = 0;
+    SOCKET listener = Listen(port);
+    std::thread echo([&] {
+        SOCKET s = accept(listener, nullptr, nullptr);
+        NoDelay(s);
+        std::vector<std::uint8_t> request(requestSize);
+        std::vector<std::uint8_t> reply(replySize, 1);
+        while (ReceiveAll(s, request.data(), request.size()) && SendAll(s, reply.data(), reply.size())) {
+        }
+        closesocket(s);
+    });
+
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    NoDelay(s);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    std::vector<std::uint8_t> request(requestSize, 2);
+    std::vector<std::uint8_t> reply(replySize);
+    std::vector<double> micros;
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        const auto sentAt = Clock::now();
+        if (!SendAll(s, request.data(), request.size()) || !ReceiveAll(s, reply.data(), reply.size())) {
+            std::fprintf(stderr, "ping-pong %d failed\n", i);
+            break;
+        }
+        if (i >= kWarmup) {
+            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
+        }
+    }
+    closesocket(s);
+    echo.join();
+    closesocket(listener);
+    return micros;
+}
+
+} // namespace
+
+int main() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    std::size_t requestSize = 0;
+    std::size_t replySize = 0;
+    const std::vector<double> library = MeasureClientLibrary(requestSize, replySize);
+    const std::vector<double> bare = MeasureBareWinsock(requestSize, replySize);
+    WSACleanup();
+    if (library.empty() || bare.empty()) {
+        std::printf("benchmark failed\n");
+        return 1;
+    }
+    const double libraryMedian = Median(library);
+    const double bareMedian = Median(bare);
+    std::printf("frames: request %zu bytes, reply %zu bytes, %d rounds after %d warm-up rounds\n", requestSize,
+                replySize, kRounds, kWarmup);
+    std::printf("client library round trip, median: %.1f us\n", libraryMedian);
+    std::printf("bare Winsock ping-pong, median:    %.1f us\n", bareMedian);
+    std::printf("ratio: %.2f (goal: within 3)\n", libraryMedian / bareMedian);
+    return 0;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ClientSettings.h"
+#include "FrameReader.h"
+#include "FrontEvents.h"
+#include "WireProtocol.h"
+
+#include <winsock2.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ctp::client {
+
+// The connection of one API object to its fronts: a network thread that connects, shakes hands, reads and checks
+// frames, keeps the heartbeat and reconnects after a loss; and one callback thread that hands every event to the
+// FrontEvents in the order it happened. Requests are written straight from the caller's thread while the socket
+// takes them and queued behind it otherwise.
+class FrontConnection {
+public:
+    FrontConnection(wire::Side side, FrontEvents& events, const ClientSettings& settings);
+    ~FrontConnection();
+    FrontConnection(const FrontConnection&) = delete;
+    FrontConnection& operator=(const FrontConnection&) = delete;
+
+    // Fronts are tried in turn, one per attempt.
+    void AddFront(std::string address);
+    void Start();
+    // Ends both threads and closes the socket; called from the callback thread it leaves that thread to
+    // ReleaseAfterCallback.
+    void Stop();
+
+    bool IsCallbackThread() const { return std::this_thread::get_id() == m_callbackThreadId; }
+    // From inside a callback: once the callback returns, the callback thread lets go of itself and runs release,
+    // which may destroy this object.
+    void ReleaseAfterCallback(std::function<void()> release) { m_releaseAfterCallback = std::move(release); }
+
+    // Sends whole frames. 0 when written or queued, -1 without a connection, -2 when too many sends are queued,
+    // -3 when too many requests went out within the last second (only when isRequest).
+    int Send(std::span<const std::uint8_t> frames, bool isRequest);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Event {
+        enum class Type { Connected, Disconnected, HeartBeatWarning, Frame } type = Type::Connected;
+        int value = 0;
+        wire::Frame frame;
+    };
+
+    void NetworkLoop();
+    void CallbackLoop();
+    void Post(Event event);
+    bool WaitForStop(int milliseconds);
+    std::string NextFront();
+
+    // One connection from connect to loss; answers the disconnect reason, or 0 when stopped.
+    int RunConnection(const std::string& address);
+    SOCKET Connect(const std::string& address, WSAEVENT socketEvent);
+    int Session(SOCKET socket, WSAEVENT socketEvent);
+    // Reads what the socket holds (all of it when drain) and posts the frames; answers a disconnect reason or 0.
+    int ReadAvailable(SOCKET socket, wire::FrameReader& reader, bool drain, bool& handshakeDone, bool& received);
+    // Under m_sendLock.
+    bool WriteLocked(std::span<const std::uint8_t> bytes);
+    bool FlushLocked();
+    void ClearSocketLocked();
+
+    const wire::Side m_side;
+    FrontEvents& m_events;
+    const ClientSettings m_settings;
+
+    std::mutex m_frontsLock;
+    std::vector<std::string> m_fronts;
+    std::size_t m_nextFront = 0;
+
+    std::atomic<bool> m_stopping{false};
+    bool m_started = false;
+    HANDLE m_stopEvent = nullptr;
+    HANDLE m_wakeEvent = nullptr;
+    std::thread m_networkThread;
+    std::thread m_callbackThread;
+    std::thread::id m_callbackThreadId;
+    std::function<void()> m_releaseAfterCallback;
+    std::vector<std::uint8_t> m_readBuffer;
+
+    std::mutex m_eventsLock;
+    std::condition_variable m_eventsReady;
+    std::deque<Event> m_eventQueue;
+
+    std::mutex m_sendLock;
+    SOCKET m_socket = INVALID_SOCKET;
+    bool m_connected = false;
+    bool m_writeFailed = false;
+    std::deque<std::vector<std::uint8_t>> m_outQueue;
+    std::size_t m_outOffset = 0;
+    std::deque<Clock::time_point> m_recentRequests;
+    Clock::time_point m_lastSend;
+};
+
+} // namespace ctp::client

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdio>
+
+// The handle of syslog.txt: opened once while the global objects are constructed, never closed. Null when the file
+// could not be opened; the trace then goes to standard output only.
+extern FILE* TraceFile;
+
+// Opens (creates or truncates) the trace in text mode, so every line feed is stored as CR LF. The name is relative:
+// the file lies in the directory that is current when the process starts.
+void OpenTraceFile(const char* path = "syslog.txt");
+
+// Writes one formatted line to TraceFile, the same bytes to standard output, then flushes TraceFile. Each line is
+// whole with respect to every other writer; lines of different threads may interleave, never mix. Values are
+// written as the bytes they are (GBK text, a zero character as a zero byte); nothing is escaped and failures are
+// ignored.
+void TraceLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
