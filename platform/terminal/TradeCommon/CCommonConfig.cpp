@@ -1,0 +1,13 @@
+#include "CCommonConfig.h"
+
+#include "TerminalPath.h"
+
+#include <windows.h>
+
+bool CCommonConfig::IsConfirmRiskByUser() {
+    return GetPrivateProfileIntW(L"Risk", L"Confirmed", 0, TerminalPath::SettingsFile().c_str()) == 1;
+}
+
+void CCommonConfig::SetConfirmRiskByUser(bool confirmed) {
+    WritePrivateProfileStringW(L"Risk", L"Confirmed", confirmed ? L"1" : L"0", TerminalPath::SettingsFile().c_str());
+}

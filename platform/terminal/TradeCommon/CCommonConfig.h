@@ -1,0 +1,11 @@
+#pragma once
+
+// The terminal's common settings, kept in <program dir>\config\Terminal.ini. The risk agreement is one answer
+// for the terminal, not one per account.
+class CCommonConfig {
+public:
+    // Whether the user has agreed to the broker's risk agreement ([Risk] Confirmed=1).
+    static bool IsConfirmRiskByUser();
+    // Stores the user's answer to the risk agreement.
+    static void SetConfirmRiskByUser(bool confirmed);
+};
