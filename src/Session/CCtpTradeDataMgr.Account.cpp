@@ -1,0 +1,113 @@
+#include "CCtpTradeDataMgr.h"
+
+#include "TextHelpers.h"
+
+namespace {
+
+bool IsNearZero(double value) {
+    return value > -0.00001 && value < 0.00001;
+}
+
+} // namespace
+
+bool CCtpTradeDataMgr::IsOptionInstrument(const CString& instrumentId) const {
+    CThostFtdcInstrumentField instrument = {};
+    return GetInstrument(WideToGbk(instrumentId.GetString()), instrument) &&
+           (instrument.ProductClass == '2' || instrument.ProductClass == '6');
+}
+
+void CCtpTradeDataMgr::ComputeAccountDerived(TradingAccountEx& a) const {
+    a.PreEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage;
+    a.StaticEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage - a.Withdraw + a.Deposit;
+    a.DynamicEquity = CalcDynamicEquity(a);
+    a.FuturesMarketValue = CalcFuturesMarketValue();
+    a.LongOptionMarketValue = CalcLongOptionMarketValue();
+    a.ShortOptionMarketValue = CalcShortOptionMarketValue();
+    a.MarketValueMarginRatio =
+        IsNearZero(a.FuturesMarketValue) || IsNearZero(a.CurrMargin) ? 0.0 : a.FuturesMarketValue / a.CurrMargin;
+    const double equity = CalcDynamicEquity(a);
+    a.RiskRatio = IsNearZero(equity) ? 0.0 : (a.CurrMargin + a.FrozenMargin) / equity;
+}
+
+double CCtpTradeDataMgr::CalcDynamicEquity(const CThostFtdcTradingAccountField& account) const {
+    double floating = 0.0;
+    {
+        const std::lock_guard lock(m_lockPosition);
+        for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+            floating += CalcFloatProfitByPositionCost(position);
+        }
+    }
+    return account.Balance + floating - account.PositionProfit;
+}
+
+double CCtpTradeDataMgr::CalcFuturesMarketValue() const {
+    double sum = 0.0;
+    const std::lock_guard lock(m_lockPosition);
+    for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+        if (!IsOptionInstrument(position.InstrumentID)) {
+            sum += CalcMarketValue(position);
+        }
+    }
+    return sum;
+}
+
+double CCtpTradeDataMgr::CalcLongOptionMarketValue() const {
+    double sum = 0.0;
+    const std::lock_guard lock(m_lockPosition);
+    for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+        if (position.PosiDirection == '2' && IsOptionInstrument(position.InstrumentID)) {
+            sum += CalcMarketValue(position);
+        }
+    }
+    return sum;
+}
+
+double CCtpTradeDataMgr::CalcShortOptionMarketValue() const {
+    double sum = 0.0;
+    const std::lock_guard lock(m_lockPosition);
+    for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+        if (position.PosiDirection == '3' && IsOptionInstrument(position.InstrumentID)) {
+            sum += CalcMarketValue(position);
+        }
+    }
+    return sum;
+}
+
+void CCtpTradeDataMgr::StoreTradingAccount(const CThostFtdcTradingAccountField* pAccount) {
+    const std::lock_guard lock(m_lockAccount);
+    m_tradingAccount = {};
+    m_tradingAccountEx = {};
+    if (pAccount != nullptr) {
+        m_tradingAccount = *pAccount;
+        static_cast<CThostFtdcTradingAccountField&>(m_tradingAccountEx) = *pAccount;
+        ComputeAccountDerived(m_tradingAccountEx);
+        m_bAccountStored = true;
+    }
+    ++m_nAccountVersion;
+    MarkQueryDone(CTP_QUERY_TRADING_ACCOUNT);
+}
+
+void CCtpTradeDataMgr::RefreshAccountDerived() {
+    const std::lock_guard lock(m_lockAccount);
+    if (m_tradingAccountEx.AccountID[0] != '\0') {
+        ComputeAccountDerived(m_tradingAccountEx);
+    }
+}
+
+bool CCtpTradeDataMgr::GetTradingAccount(CThostFtdcTradingAccountField& out) const {
+    const std::lock_guard lock(m_lockAccount);
+    if (m_tradingAccount.AccountID[0] == '\0') {
+        return false;
+    }
+    out = m_tradingAccount;
+    return true;
+}
+
+bool CCtpTradeDataMgr::GetTradingAccountEx(TradingAccountEx& out) const {
+    const std::lock_guard lock(m_lockAccount);
+    if (m_tradingAccountEx.AccountID[0] == '\0') {
+        return false;
+    }
+    out = m_tradingAccountEx;
+    return true;
+}

@@ -1,0 +1,291 @@
+#pragma once
+
+#include "CLockedRef.h"
+#include "CtpQueryRequest.h"
+#include "MoxCCHZCXRes_FT30014.h"
+#include "TradingAccountEx.h"
+
+#include "CThostFtdcMdApi.h"
+#include "CtpRecords.h"
+#include "RspInfo.h"
+#include "relay.h"
+#include "tagTradeMsgInfo.h"
+#include "tagTradeStockName.h"
+
+#include "CStringT.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class CMdHandler;
+class CTradeHandler;
+class CTraderApi;
+
+// The one object through which the program reaches the CTP session: the fronts and the two API objects, the whole
+// session model, the query queue and the windows it reports to. The stores are written on the CTP callback threads
+// and read on the UI thread; each has a lock of its own. Lock order: the account lock before the position lock;
+// either before the instrument lock or the quote lock; every store lock before the query-queue lock; the
+// query-queue, instrument and quote locks are innermost. Texts in std::string and in CTP records are GBK.
+class CCtpTradeDataMgr {
+public:
+    // The process-wide instance, made on the first call (on the UI thread, before any other thread runs) and never
+    // destroyed.
+    static CCtpTradeDataMgr* GetInstance();
+
+    CCtpTradeDataMgr(const CCtpTradeDataMgr&) = delete;
+    CCtpTradeDataMgr& operator=(const CCtpTradeDataMgr&) = delete;
+
+    // --- Fronts and connection (UI thread) ---
+
+    // The server index: read from CtpServerSelect.ini, or picked, on the first call.
+    int GetServerIndex();
+    int PickDefaultFront();
+    // Chooses the front pair at index and remembers it; false when index is not a trading-front index.
+    bool SelectServer(unsigned index);
+    // Each connect releases the API it still holds, makes a new API object with its handler, starts it, and starts
+    // the thread that waits in its Join and frees the handler once Join has returned. Nothing happens without a
+    // front address.
+    CThostFtdcMdApi* ConnectMd();
+    void ConnectTrade();
+    // Release the held API object; until the next connect the getters answer null and nothing is sent.
+    void ReleaseMdApi();
+    void ReleaseTraderApi();
+    CThostFtdcMdApi* GetMdApi() const;
+    CTraderApi* GetTraderApi() const;
+    void SetTradeWindow(HWND hWnd);
+    void SetLogonWindow(HWND hWnd);
+    // Only section "config", key "BrokerID" has a value: the broker id of the terminal's server manager.
+    std::string GetConfigValue(const std::string& section, const std::string& key) const;
+
+    // --- Contract dictionary ---
+
+    // The twelve markets of the six exchanges the session trades on.
+    static bool IsSupportedMarket(uint16_t market);
+    // Adds a tradeable contract (kind 1) of a supported market; the dictionary thread calls it before it sets
+    // contracts loaded, and it does nothing afterwards.
+    void AddContract(const tagTradeStockName& record);
+    // Publishes the dictionary: from now on the getters read it, and it never changes again.
+    void SetContractsLoaded();
+    bool IsContractsLoaded() const;
+    // The end of an instrument answer: on the last call marks the contract step done and publishes the dictionary.
+    void InstrumentsComplete(const CThostFtdcInstrumentField* pInstrument, bool bIsLast);
+    // Registers every contract with the terminal's keyboard wizard.
+    void RegisterHotKeyCodes();
+    // Until the dictionary is published every getter answers its default.
+    std::string GetCtpCode(const std::string& code) const;
+    CString GetCtpCode(const CString& code) const;
+    CString GetDictCode(const CString& code) const;
+    bool GetInstrument(const std::string& code, CThostFtdcInstrumentField& out) const;
+    CString GetInstrumentName(const std::string& code) const;
+    double GetPriceTick(const std::string& code) const;
+    int GetPriceDecimals(const std::string& code) const;
+    uint8_t GetMainContractRank(const CString& code) const;
+    bool IsKnownContract(const std::string& code) const;
+
+    // --- Orders, trades, investor, rates, quotes ---
+
+    // The store operations take the record of one callback (null allowed where the callbacks pass null) and the
+    // answer's last-call flag; a gathered answer becomes current on its last call.
+    void StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsLast);
+    bool UpdateOrderFromReturn(const CThostFtdcOrderField& order);
+    // The orders of the last completed order query, under the order lock.
+    CLockedRef<const std::vector<CThostFtdcOrderField>> GetOrderList();
+    // Today's orders, under the order lock; the lists read and sort them in place.
+    CLockedRef<std::vector<CThostFtdcOrderField>> AllOrders();
+    int GetOrdersVersion() const;
+    static bool IsWorkingStatus(char orderStatus, char orderSubmitStatus);
+    void StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast);
+    void GetTrades(std::vector<CThostFtdcTradeField>& out) const;
+    // Today's trades, under the trade lock; the lists read and sort them in place.
+    CLockedRef<std::vector<CThostFtdcTradeField>> TodayTrades();
+    // Copies a record when there is one; the last call marks the investor query done, with or without a record.
+    void StoreInvestor(const CThostFtdcInvestorField* pInvestor, bool bIsLast);
+    CString GetInvestorName() const;
+    void StoreMarginRate(const std::string& instrumentId, const CThostFtdcInstrumentMarginRateField* pRate);
+    bool GetLongMarginRatio(const std::string& code, double& ratio) const;
+    bool HasMarginRate(const std::string& code) const;
+    void StoreOptionTradeCost(const CThostFtdcOptionInstrTradeCostField* pCost);
+    bool GetOptionTradeCost(const std::string& code, CThostFtdcOptionInstrTradeCostField& out) const;
+    bool HasOptionTradeCost(const std::string& code) const;
+    // Market-data callback thread: keeps the latest quote of each instrument.
+    void StoreDepthMarketData(const CThostFtdcDepthMarketDataField* pQuote);
+    // The copy shows a missing best bid or ask (DBL_MAX) as 0.
+    bool GetDepthMarketData(const std::string& code, CThostFtdcDepthMarketDataField& out) const;
+    double GetLastPrice(const std::string& code) const;
+    void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
+    // UI thread only.
+    FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition();
+    void ClearSelectedPosition();
+    int GetAccountVersion() const;
+    // The first account answer with a record and the first completed position answer have both arrived.
+    bool IsFundsReady() const;
+
+    // --- Query queue ---
+
+    void EnqueueQuery(CtpQueryKind kind, std::string param);
+    bool PopPendingQuery(CtpQueryRequest& out);
+    // An entry already done stays done: its answer came before the sender got round to marking it.
+    void MarkQuerySent(CtpQueryKind kind);
+    void MarkQueryDone(CtpQueryKind kind);
+    void PurgeDoneQueries();
+    void SendQueryPositions();
+    void SendQueryOrders();
+    void SendQueryContracts(std::string param);
+    void SendQueryTradingAccount();
+    void SendQueryTrades();
+    void SendQuerySettlementConfirm();
+    void SendQuerySettlementInfo();
+    void SendQueryInvestor();
+    void SendQueryTransferBanks();
+    void SendQueryTransferSerials();
+    void SendQueryBankBalance();
+    void SendQueryAccountRegister();
+    void SendQueryMarginRate(std::string param);
+    // Without a stored quote of the instrument the entry is dropped; the quote panel queues it again.
+    void SendQueryOptionTradeCost(std::string param);
+
+    // --- Positions ---
+
+    void StorePositions(const CThostFtdcInvestorPositionField* pPosition, bool bIsLast);
+    std::vector<FUTURES::MoxCCHZCXRes_FT30014>& GetPositionList(std::vector<FUTURES::MoxCCHZCXRes_FT30014>& out) const;
+    // The raw records of the last completed position answer, under the position lock.
+    CLockedRef<const std::vector<CThostFtdcInvestorPositionField>> GetInvestorPositions();
+    int GetClosableVolume(int& today, int& yesterday, const CString& instrumentId, char posiDirection,
+                          char hedgeFlag) const;
+    int GetClosableVolume(int& today, int& yesterday, const CString& instrumentId) const;
+    bool GetLongShortPosition(const CString& code, int& longTotal, int& shortTotal) const;
+    void RefreshPositionProfits();
+    static bool MergePositionRecord(FUTURES::MoxCCHZCXRes_FT30014& target, const FUTURES::MoxCCHZCXRes_FT30014& source,
+                                    int volumeMultiple);
+    double CalcFloatProfitByOpenCost(const FUTURES::MoxCCHZCXRes_FT30014& position) const;
+    double CalcFloatProfitByPositionCost(const FUTURES::MoxCCHZCXRes_FT30014& position) const;
+    double CalcMarketValue(const FUTURES::MoxCCHZCXRes_FT30014& position) const;
+
+    // --- Trading account ---
+
+    void StoreTradingAccount(const CThostFtdcTradingAccountField* pAccount);
+    void RefreshAccountDerived();
+    bool GetTradingAccount(CThostFtdcTradingAccountField& out) const;
+    bool GetTradingAccountEx(TradingAccountEx& out) const;
+    double CalcDynamicEquity(const CThostFtdcTradingAccountField& account) const;
+    double CalcFuturesMarketValue() const;
+    double CalcLongOptionMarketValue() const;
+    double CalcShortOptionMarketValue() const;
+
+protected:
+    // Protected, not private, so that the store tests can look inside through a derived probe.
+    CCtpTradeDataMgr() = default;
+    ~CCtpTradeDataMgr() = default;
+
+    const tagTradeStockName* FindContract(const std::string& ctpCode) const;
+    const tagTradeStockName* FindContractCopy(const std::string& ctpCode) const;
+    std::string BuildFrontAddress(int listType, int index) const;
+    void ComputeAccountDerived(TradingAccountEx& account) const;
+    void RefreshPositionValues(FUTURES::MoxCCHZCXRes_FT30014& position) const;
+    int VolumeMultipleOf(const std::string& instrumentId) const;
+    bool IsOptionInstrument(const CString& instrumentId) const;
+
+    // Members in the order of the manager's layout; a member without a lock is touched on the UI thread only,
+    // except where its comment says otherwise.
+    std::string m_strTradeFront; // "tcp://host:port"
+    std::string m_strMdFront;
+    std::map<int, relay::delegate> m_mapCallbacks;
+    std::mutex m_lockRspInfo;
+    std::vector<RspInfo> m_vecRspInfo;
+    mutable std::mutex m_lockQuote;
+    std::map<std::string, CThostFtdcDepthMarketDataField> m_mapQuotes;
+    FUTURES::MoxCCHZCXRes_FT30014 m_selectedPosition;
+    std::mutex m_lockLatency;
+    std::map<int, double> m_mapLatency;
+    // The dictionary maps are written only before contracts loaded is set, and read only after it is.
+    std::map<std::string, tagTradeStockName> m_mapContracts;
+    mutable std::mutex m_lockInstrument;
+    mutable std::mutex m_lockContractsLoaded;
+    std::map<std::string, CThostFtdcInstrumentField> m_mapInstruments; // also under the instrument lock
+    std::map<std::string, tagTradeStockName> m_mapContractsCopy;
+    std::set<std::string> m_setExchanges;
+    std::map<std::string, std::set<std::string>> m_mapExchangeProducts;
+    std::map<std::string, std::set<std::string>> m_mapProductCodes;
+    std::map<std::string, int> m_mapCodeMarkets;
+    std::map<std::string, std::string> m_mapDictToCtp;
+    std::map<std::string, std::string> m_mapCtpToDict;
+    bool m_bContractsLoaded = false;
+    std::mutex m_lockLastError;
+    std::string m_strLastError;
+    std::mutex m_lockSettlementConfirmed;
+    bool m_bSettlementConfirmed = false;
+    std::mutex m_lockSettlementText;
+    std::string m_strSettlementGather;
+    std::string m_strSettlementText;
+    bool m_bSettlementTextReady = false;
+    std::mutex m_lockPasswordResult;
+    int m_nPasswordResult = -1;
+    std::string m_strPasswordResult;
+    mutable std::mutex m_lockPosition;
+    std::vector<FUTURES::MoxCCHZCXRes_FT30014> m_vecPositionList;
+    std::vector<CThostFtdcInvestorPositionField> m_vecPositions;
+    std::vector<CThostFtdcInvestorPositionField> m_vecPositionsGather;
+    mutable std::mutex m_lockOrder;
+    std::vector<CThostFtdcOrderField> m_vecOrders;
+    std::vector<CThostFtdcOrderField> m_vecOrdersGather;
+    std::vector<CThostFtdcOrderField> m_vecTodayOrders;
+    int m_nOrdersVersion = 0;
+    mutable std::mutex m_lockAccount;
+    std::atomic<bool> m_bAccountStored{false};  // set under the account lock, read without it
+    std::atomic<bool> m_bPositionsBuilt{false}; // set under the position lock, read without it
+    CThostFtdcTradingAccountField m_tradingAccount = {};
+    TradingAccountEx m_tradingAccountEx = {};
+    int m_nAccountVersion = 0;
+    std::vector<CThostFtdcTradeField> m_vecTrades;       // trade lock
+    std::vector<CThostFtdcTradeField> m_vecTradesGather; // trade lock
+    std::vector<CThostFtdcTradeField> m_vecTodayTrades;  // trade lock
+    std::mutex m_lockConfirmQueried;
+    bool m_bConfirmQueried = false;
+    std::mutex m_lockBankBalance;
+    CThostFtdcReqQueryAccountField m_bankQueryRecord = {};
+    CThostFtdcNotifyQueryAccountField m_bankBalanceNotice = {}; // bank-balance lock
+    std::mutex m_lockTransferSerial;
+    std::vector<CThostFtdcTransferSerialField> m_vecTransferSerialsGather;
+    std::vector<CThostFtdcTransferSerialField> m_vecTransferSerials;
+    bool m_bSerialsLoaded = false;
+    int m_nSerialsVersion = 0;
+    std::mutex m_lockTransferBank;
+    std::vector<CThostFtdcTransferBankField> m_vecTransferBanksGather;
+    std::vector<CThostFtdcTransferBankField> m_vecTransferBanks;
+    bool m_bBanksLoaded = false;
+    std::mutex m_lockAccountRegister;
+    std::vector<CThostFtdcAccountregisterField> m_vecAccountRegistersGather;
+    std::vector<CThostFtdcAccountregisterField> m_vecAccountRegisters;
+    bool m_bRegistersLoaded = false;
+    mutable std::mutex m_lockInvestor;
+    CThostFtdcInvestorField m_investor = {};
+    std::mutex m_lockMaxVolume;
+    std::map<std::string, int> m_mapMaxVolume;
+    mutable std::mutex m_lockMarginRate;
+    std::map<std::string, CThostFtdcInstrumentMarginRateField> m_mapMarginRates;
+    mutable std::mutex m_lockOptionCost;
+    std::map<std::string, CThostFtdcOptionInstrTradeCostField> m_mapOptionCosts;
+    std::mutex m_lockNotice;
+    std::vector<tagTradeMsgInfo> m_vecNotices;
+    CMdHandler* m_pMdHandler = nullptr;
+    CTradeHandler* m_pTradeHandler = nullptr;
+    std::vector<CtpQueryRequest> m_vecQueries; // query-queue lock
+    std::mutex m_lockSubscription;
+    // Also held by the senders of the trade, settlement-confirmation and settlement queries while they send, so
+    // their answers cannot overtake the sent mark.
+    mutable std::mutex m_lockTrade;
+    std::mutex m_lockQueryQueue;
+    std::mutex m_lockSessionReady;
+    bool m_bSessionReady = false;
+    HWND m_hLogonWnd = nullptr;
+    HWND m_hTradeWnd = nullptr;
+    std::mutex m_lockServerIndex;
+    int m_nServerIndex = -1;
+};

@@ -1,0 +1,225 @@
+#include "SessionTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+CThostFtdcOrderField MakeOrder(const char* traderId, const char* localId, char direction, char status = '3') {
+    CThostFtdcOrderField order = {};
+    SetFieldText(order.BrokerID, "9999");
+    SetFieldText(order.TraderID, traderId);
+    SetFieldText(order.OrderLocalID, localId);
+    order.Direction = direction;
+    order.OrderStatus = status;
+    return order;
+}
+
+CThostFtdcTradeField MakeTrade(const char* tradeId) {
+    CThostFtdcTradeField trade = {};
+    SetFieldText(trade.TradeID, tradeId);
+    return trade;
+}
+
+std::vector<std::string> LocalIds(const std::vector<CThostFtdcOrderField>& orders) {
+    std::vector<std::string> ids;
+    for (const CThostFtdcOrderField& order : orders) {
+        ids.push_back(FieldText(order.OrderLocalID) + order.Direction + order.OrderStatus);
+    }
+    return ids;
+}
+
+struct StatusCase {
+    char orderStatus;
+    char submitStatus;
+    bool working;
+};
+
+class WorkingStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(WorkingStatusTest, FollowsTheStatusText) {
+    const StatusCase& c = GetParam();
+    EXPECT_EQ(CCtpTradeDataMgr::IsWorkingStatus(c.orderStatus, c.submitStatus), c.working)
+        << static_cast<int>(c.orderStatus) << " " << static_cast<int>(c.submitStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, WorkingStatusTest,
+                         ::testing::Values(StatusCase{'0', '3', false}, StatusCase{'1', '3', true},
+                                           StatusCase{'2', '0', true}, StatusCase{'3', '3', true},
+                                           StatusCase{'4', '1', true}, StatusCase{'5', '4', false},
+                                           StatusCase{'5', '3', false}, StatusCase{'5', '\0', false},
+                                           StatusCase{'a', '0', false}, StatusCase{'b', '4', true},
+                                           StatusCase{'b', '\0', true}, StatusCase{'c', '0', false},
+                                           StatusCase{'\0', '\0', false}, StatusCase{'\0', '0', true},
+                                           StatusCase{'9', '0', true}, StatusCase{'x', '4', true}));
+
+class StoresTest : public ::testing::Test {
+protected:
+    ManagerProbe m_manager;
+};
+
+TEST_F(StoresTest, AnOrderAnswerBecomesCurrentOnItsLastCall) {
+    m_manager.EnqueueQuery(CTP_QUERY_ORDER, "");
+    const CThostFtdcOrderField first = MakeOrder("T1", "1", '0');
+    const CThostFtdcOrderField second = MakeOrder("T1", "2", '1');
+    m_manager.StoreOrders(&first, false);
+    m_manager.StoreOrders(nullptr, false);
+    EXPECT_TRUE(m_manager.GetOrderList()->empty());
+    EXPECT_EQ(m_manager.GetOrdersVersion(), 0);
+    EXPECT_EQ(m_manager.States(CTP_QUERY_ORDER), std::vector<int>{CTP_QUERY_STATE_WAITING});
+
+    m_manager.StoreOrders(&second, true);
+    EXPECT_EQ(LocalIds(*m_manager.GetOrderList()), (std::vector<std::string>{"103", "213"}));
+    EXPECT_EQ(LocalIds(*m_manager.AllOrders()), (std::vector<std::string>{"103", "213"}));
+    EXPECT_EQ(m_manager.GetOrdersVersion(), 1);
+    EXPECT_EQ(m_manager.States(CTP_QUERY_ORDER), std::vector<int>{CTP_QUERY_STATE_DONE});
+
+    // The next answer starts from an empty gathering list, not from the previous answer.
+    m_manager.StoreOrders(&first, true);
+    EXPECT_EQ(LocalIds(*m_manager.GetOrderList()), std::vector<std::string>{"103"});
+}
+
+TEST_F(StoresTest, AnOrderAnswerWithoutRecordsEmptiesBothLists) {
+    const CThostFtdcOrderField order = MakeOrder("T1", "1", '0');
+    m_manager.StoreOrders(&order, true);
+    m_manager.StoreOrders(nullptr, true);
+    EXPECT_TRUE(m_manager.GetOrderList()->empty());
+    EXPECT_TRUE(m_manager.AllOrders()->empty());
+    EXPECT_EQ(m_manager.GetOrdersVersion(), 2);
+}
+
+TEST_F(StoresTest, OrderReturnsKeepOneEntryPerOrder) {
+    const CThostFtdcOrderField known = MakeOrder("T1", "1", '0');
+    m_manager.StoreOrders(&known, true);
+    EXPECT_TRUE(m_manager.UpdateOrderFromReturn(MakeOrder("T1", "1", '0', '5')));
+    EXPECT_TRUE(m_manager.UpdateOrderFromReturn(MakeOrder("T1", "1", '1', '3')));
+    EXPECT_TRUE(m_manager.UpdateOrderFromReturn(MakeOrder("T1", "2", '0', '3')));
+    EXPECT_TRUE(m_manager.UpdateOrderFromReturn(MakeOrder("T1", "2", '0', '0')));
+    EXPECT_EQ(LocalIds(*m_manager.AllOrders()), (std::vector<std::string>{"105", "113", "200"}));
+    // Returns change today's orders only; the current list stays the answer of the query.
+    EXPECT_EQ(LocalIds(*m_manager.GetOrderList()), std::vector<std::string>{"103"});
+    EXPECT_EQ(m_manager.GetOrdersVersion(), 5);
+}
+
+TEST_F(StoresTest, TradeAnswerIsGatheredAndCopiedToTodaysTrades) {
+    m_manager.EnqueueQuery(CTP_QUERY_TRADE, "");
+    const CThostFtdcTradeField a = MakeTrade("A");
+    const CThostFtdcTradeField b = MakeTrade("B");
+    m_manager.StoreTrades(&a, false);
+    std::vector<CThostFtdcTradeField> trades{MakeTrade("old")};
+    m_manager.GetTrades(trades);
+    EXPECT_TRUE(trades.empty());
+    m_manager.StoreTrades(&b, true);
+    m_manager.GetTrades(trades);
+    ASSERT_EQ(trades.size(), 2u);
+    EXPECT_EQ(FieldText(trades[1].TradeID), "B");
+    EXPECT_EQ(m_manager.TodayTrades()->size(), 2u);
+    EXPECT_EQ(m_manager.States(CTP_QUERY_TRADE), std::vector<int>{CTP_QUERY_STATE_DONE});
+    m_manager.StoreTrades(nullptr, true);
+    m_manager.GetTrades(trades);
+    EXPECT_TRUE(trades.empty());
+    EXPECT_TRUE(m_manager.TodayTrades()->empty());
+}
+
+TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {
+    m_manager.EnqueueQuery(CTP_QUERY_INVESTOR, "");
+    m_manager.StoreInvestor(nullptr, true);
+    EXPECT_EQ(m_manager.States(CTP_QUERY_INVESTOR), std::vector<int>{CTP_QUERY_STATE_DONE});
+    EXPECT_EQ(m_manager.GetInvestorName(), L"");
+
+    m_manager.PurgeDoneQueries();
+    m_manager.EnqueueQuery(CTP_QUERY_INVESTOR, "");
+    CThostFtdcInvestorField investor = {};
+    SetFieldText(investor.InvestorName, Gbk(L"张三"));
+    m_manager.StoreInvestor(&investor, false);
+    EXPECT_EQ(m_manager.GetInvestorName(), L"张三");
+    EXPECT_EQ(m_manager.States(CTP_QUERY_INVESTOR), std::vector<int>{CTP_QUERY_STATE_WAITING});
+}
+
+TEST_F(StoresTest, MarginRatesAreKeptPerInstrumentAndOverwritten) {
+    CThostFtdcInstrumentMarginRateField rate = {};
+    rate.LongMarginRatioByMoney = 0.07;
+    m_manager.StoreMarginRate("rb2705", &rate);
+    rate.LongMarginRatioByMoney = 0.09;
+    m_manager.StoreMarginRate("rb2705", &rate);
+    m_manager.StoreMarginRate("hc2705", nullptr);
+    double ratio = -1.0;
+    EXPECT_TRUE(m_manager.GetLongMarginRatio("rb2705", ratio));
+    EXPECT_EQ(ratio, 0.09);
+    EXPECT_TRUE(m_manager.HasMarginRate("rb2705"));
+    ratio = -1.0;
+    EXPECT_FALSE(m_manager.GetLongMarginRatio("hc2705", ratio));
+    EXPECT_EQ(ratio, -1.0);
+    EXPECT_FALSE(m_manager.HasMarginRate("hc2705"));
+}
+
+TEST_F(StoresTest, OptionTradeCostsAreKeyedByTheirInstrument) {
+    CThostFtdcOptionInstrTradeCostField cost = {};
+    SetFieldText(cost.InstrumentID, "IO2703-C-4000");
+    cost.Royalty = 1234.5;
+    m_manager.StoreOptionTradeCost(&cost);
+    m_manager.StoreOptionTradeCost(nullptr);
+    CThostFtdcOptionInstrTradeCostField out = {};
+    EXPECT_TRUE(m_manager.HasOptionTradeCost("IO2703-C-4000"));
+    ASSERT_TRUE(m_manager.GetOptionTradeCost("IO2703-C-4000", out));
+    EXPECT_EQ(out.Royalty, 1234.5);
+    EXPECT_FALSE(m_manager.GetOptionTradeCost("IO2703-P-4000", out));
+}
+
+TEST_F(StoresTest, QuoteCopiesShowAMissingBestPriceAsZero) {
+    CThostFtdcDepthMarketDataField quote = MakeQuote("rb2705", 3150.0);
+    quote.BidPrice1 = DBL_MAX;
+    quote.AskPrice1 = 3151.0;
+    m_manager.StoreDepthMarketData(&quote);
+    CThostFtdcDepthMarketDataField out = {};
+    ASSERT_TRUE(m_manager.GetDepthMarketData("rb2705", out));
+    EXPECT_EQ(out.BidPrice1, 0.0);
+    EXPECT_EQ(out.AskPrice1, 3151.0);
+    EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3150.0);
+
+    quote.LastPrice = 3152.0;
+    quote.AskPrice1 = DBL_MAX;
+    m_manager.StoreDepthMarketData(&quote);
+    ASSERT_TRUE(m_manager.GetDepthMarketData("rb2705", out));
+    EXPECT_EQ(out.AskPrice1, 0.0);
+    EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3152.0);
+    EXPECT_EQ(m_manager.GetLastPrice("hc2705"), 0.0);
+    EXPECT_FALSE(m_manager.GetDepthMarketData("hc2705", out));
+}
+
+TEST_F(StoresTest, OnlyTheLastPriceMapsADictionaryCode) {
+    LoadDictionary(m_manager, {MakeStock(140, 1, "m2703c3000", L"豆粕2703购3000")});
+    const CThostFtdcDepthMarketDataField quote = MakeQuote("m2703-C-3000", 61.5);
+    m_manager.StoreDepthMarketData(&quote);
+    CThostFtdcDepthMarketDataField out = {};
+    EXPECT_EQ(m_manager.GetLastPrice("m2703c3000"), 61.5);
+    EXPECT_FALSE(m_manager.GetDepthMarketData("m2703c3000", out));
+    EXPECT_TRUE(m_manager.GetDepthMarketData("m2703-C-3000", out));
+}
+
+TEST_F(StoresTest, ClearingTheSelectedPositionEmptiesOnlyItsInstrument) {
+    FUTURES::MoxCCHZCXRes_FT30014 position;
+    position.InstrumentID = L"rb2705";
+    position.Position = 3;
+    m_manager.SetSelectedPosition(position);
+    EXPECT_EQ(m_manager.GetSelectedPosition()->InstrumentID, L"rb2705");
+    m_manager.ClearSelectedPosition();
+    EXPECT_TRUE(m_manager.GetSelectedPosition()->InstrumentID.IsEmpty());
+    EXPECT_EQ(m_manager.GetSelectedPosition()->Position, 3);
+}
+
+TEST_F(StoresTest, FundsAreReadyOnceAnAccountAndAPositionAnswerHaveArrived) {
+    EXPECT_FALSE(m_manager.IsFundsReady());
+    CThostFtdcTradingAccountField account = {};
+    SetFieldText(account.AccountID, "10001");
+    m_manager.StoreTradingAccount(nullptr);
+    m_manager.StorePositions(nullptr, true);
+    EXPECT_FALSE(m_manager.IsFundsReady());
+    m_manager.StoreTradingAccount(&account);
+    EXPECT_TRUE(m_manager.IsFundsReady());
+    m_manager.StoreTradingAccount(nullptr);
+    EXPECT_TRUE(m_manager.IsFundsReady());
+}
+
+} // namespace
