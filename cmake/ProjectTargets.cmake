@@ -26,7 +26,8 @@ function(ctp_add_test name)
         ENVIRONMENT "CTP_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;CTP_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     if(ARG_GUI)
-        set_tests_properties(${name} PROPERTIES LABELS gui)
+        # Keyboard focus belongs to the whole X display: two GUI binaries at once steal it from each other.
+        set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK x_display)
     endif()
 endfunction()
 
