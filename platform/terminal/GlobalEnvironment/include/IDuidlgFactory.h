@@ -2,6 +2,11 @@
 
 #include <windows.h>
 
+// The factory's method is named like Win32's CreateDialog macro, which would rename it.
+#ifdef CreateDialog
+#undef CreateDialog
+#endif
+
 enum {
     DUIDLG_POPUP_MENU = 3,
     DUIDLG_EXIT_CONFIRM = 14,

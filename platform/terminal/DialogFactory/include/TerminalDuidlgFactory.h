@@ -1,0 +1,5 @@
+#pragma once
+
+#include <windows.h>
+
+#include "IDuidlgFactory.h"
