@@ -250,16 +250,8 @@ void CComboUI::DoEvent(TEventUI& event) {
         return;
     }
     case UIEVENT_MOUSEENTER:
-        if (IsEnabled()) {
-            m_uButtonState |= UISTATE_HOT;
-            m_bHot = true;
-            Invalidate();
-        }
-        return;
     case UIEVENT_MOUSELEAVE:
-        m_uButtonState &= ~UISTATE_HOT;
-        m_bHot = false;
-        Invalidate();
+        UpdateHotState(event.Type == UIEVENT_MOUSEENTER, m_uButtonState);
         return;
     case UIEVENT_SETCURSOR:
         ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));

@@ -347,6 +347,18 @@ void CControlUI::SetEnabled(bool bEnable) {
     Invalidate();
 }
 
+void CControlUI::UpdateHotState(bool bEntered, UINT& uState) {
+    if (!bEntered) {
+        uState &= ~UISTATE_HOT;
+        m_bHot = false;
+        Invalidate();
+    } else if (IsEnabled()) {
+        uState |= UISTATE_HOT;
+        m_bHot = true;
+        Invalidate();
+    }
+}
+
 bool CControlUI::IsMouseEnabled() const {
     return m_bMouseEnabled;
 }

@@ -135,6 +135,8 @@ public:
 protected:
     // The border colour for the current state: focused, then hot, then normal.
     virtual DWORD GetCurrentBorderColor() const;
+    // The mouse entering (bEntered) or leaving a control that lights up under it; a disabled one stays dim.
+    void UpdateHotState(bool bEntered, UINT& uState);
 
     CPaintManagerUI* m_pManager = nullptr;
     CControlUI* m_pParent = nullptr;

@@ -15,7 +15,7 @@ void CListBodyUI::SetScrollPos(SIZE szPos) {
     }
 }
 
-int CListBodyUI::GetMinChildWidth() const {
+int CListBodyUI::GetMinChildBreadth() const {
     const CListHeaderUI* header = m_pOwner->GetHeader();
     return header != nullptr ? header->GetColumnsWidth() : 0;
 }

@@ -14,7 +14,7 @@ public:
     void SetScrollPos(SIZE szPos) override;
 
 protected:
-    int GetMinChildWidth() const override;
+    int GetMinChildBreadth() const override;
 
 private:
     CListUI* m_pOwner;

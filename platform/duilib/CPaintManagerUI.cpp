@@ -709,14 +709,16 @@ bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
     return false;
 }
 
-bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
-    auto alive = m_alive;
-    const std::vector<IMessageFilterUI*> filters = m_preMessageFilters;
+bool CPaintManagerUI::OfferToFilters(const std::vector<IMessageFilterUI*>& registered,
+                                     const std::shared_ptr<bool>& alive, UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                     LRESULT& lRes) {
+    const std::vector<IMessageFilterUI*> filters = registered;
     for (IMessageFilterUI* filter : filters) {
+        // registered lives in the manager: not to be read once it is gone.
         if (!*alive) {
             return false;
         }
-        if (std::find(m_preMessageFilters.begin(), m_preMessageFilters.end(), filter) == m_preMessageFilters.end()) {
+        if (std::find(registered.begin(), registered.end(), filter) == registered.end()) {
             continue;
         }
         bool bHandled = false;
@@ -725,6 +727,14 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
             lRes = result;
             return true;
         }
+    }
+    return false;
+}
+
+bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+    auto alive = m_alive;
+    if (OfferToFilters(m_preMessageFilters, alive, uMsg, wParam, lParam, lRes)) {
+        return true;
     }
     if (!*alive) {
         return false;
@@ -862,22 +872,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     }
     auto alive = m_alive;
-    {
-        const std::vector<IMessageFilterUI*> filters = m_messageFilters;
-        for (IMessageFilterUI* filter : filters) {
-            if (!*alive) {
-                return true;
-            }
-            if (std::find(m_messageFilters.begin(), m_messageFilters.end(), filter) == m_messageFilters.end()) {
-                continue;
-            }
-            bool bHandled = false;
-            const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, bHandled);
-            if (bHandled) {
-                lRes = result;
-                return true;
-            }
-        }
+    if (OfferToFilters(m_messageFilters, alive, uMsg, wParam, lParam, lRes)) {
+        return true;
     }
     if (!*alive) {
         return true;

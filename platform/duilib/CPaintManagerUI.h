@@ -164,6 +164,10 @@ private:
         bool derived = false;
     };
 
+    // Offers a message to a copy of the filters, since a filter may add or remove filters or end the manager:
+    // those removed meanwhile are passed over and the round stops once alive is cleared. True when one handled it.
+    static bool OfferToFilters(const std::vector<IMessageFilterUI*>& registered, const std::shared_ptr<bool>& alive,
+                               UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     void PaintTo(HDC hDC, const RECT& rcPaint);
     void ProcessAsyncNotify();
     void DispatchNotify(TNotifyUI& msg);

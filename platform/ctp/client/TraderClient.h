@@ -1,30 +1,17 @@
 #pragma once
 
 #include "CThostFtdcTraderApi.h"
-#include "ClientSettings.h"
-#include "FlowPath.h"
-#include "FrontConnection.h"
-#include "FrontEvents.h"
-#include "JoinGate.h"
-#include "TradingDayStore.h"
+#include "FrontClient.h"
 
 #include <atomic>
 
 namespace ctp::client {
 
 // The object behind CThostFtdcTraderApi::CreateFtdcTraderApi.
-class TraderClient final : public CThostFtdcTraderApi, private FrontEvents {
+class TraderClient final : public FrontClient<TraderClient, CThostFtdcTraderApi, CThostFtdcTraderSpi> {
 public:
     explicit TraderClient(const char* flowPath);
 
-    void Release() override;
-    void Init() override;
-    int Join() override;
-    const char* GetTradingDay() override;
-    void RegisterFront(char* pszFrontAddress) override;
-    void RegisterNameServer(char* pszNsAddress) override;
-    void RegisterFensUserInfo(CThostFtdcFensUserInfoField* pFensUserInfo) override;
-    void RegisterSpi(CThostFtdcTraderSpi* pSpi) override;
     void SubscribePrivateTopic(THOST_TE_RESUME_TYPE nResumeType) override;
     void SubscribePublicTopic(THOST_TE_RESUME_TYPE nResumeType) override;
 
@@ -41,23 +28,16 @@ public:
 #undef CTP_REQ
 
 private:
+    friend FrontClient;
+
     // Freed only by Release.
-    ~TraderClient();
+    ~TraderClient() = default;
 
-    int SendRequest(wire::MessageKind kind, RecordKind recordKind, const void* record, int requestId);
+    static void Dispatch(CThostFtdcTraderSpi& spi, const wire::Frame& frame, CThostFtdcRspInfoField* info);
+    void PrefaceRequest(wire::FrameWriter& writer, wire::MessageKind kind);
 
-    void OnConnected() override;
-    void OnDisconnected(int reason) override;
-    void OnHeartBeatWarning(int timeLapse) override;
-    void OnFrame(const wire::Frame& frame) override;
-
-    FlowPath m_flow;
-    TradingDayStore m_tradingDay;
-    std::atomic<CThostFtdcTraderSpi*> m_spi{nullptr};
     std::atomic<int> m_privateResume{THOST_TERT_RESTART};
     std::atomic<int> m_publicResume{THOST_TERT_RESTART};
-    JoinGate m_joinGate;
-    FrontConnection m_connection;
 };
 
 } // namespace ctp::client
