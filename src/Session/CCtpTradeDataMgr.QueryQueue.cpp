@@ -210,6 +210,11 @@ void CCtpTradeDataMgr::SendQueryBankBalance() {
     SetFieldText(request.BrokerID, identity.BrokerID);
     SetFieldText(request.AccountID, identity.InvestorID);
     const int result = m_pTradeHandler->GetApi()->ReqQueryBankAccountMoneyByFuture(&request, g_nRequestID++);
+    // The passwords have done their work; the window prepares the record afresh for the next query.
+    for (CThostFtdcReqQueryAccountField* record : {&request, &m_bankQueryRecord}) {
+        SecureZeroMemory(record->BankPassWord, sizeof record->BankPassWord);
+        SecureZeroMemory(record->Password, sizeof record->Password);
+    }
     TraceSendResult(result, L"期货发起查询银行余额请求......发送成功\n",
                     L"期货发起查询银行余额请求......发送失败，错误序号=[%d]\n");
     if (result == 0) {

@@ -17,12 +17,23 @@ bool IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
 
 } // namespace
 
+namespace {
+
+std::atomic<CCtpTradeDataMgr*> g_pInstance{nullptr};
+
+} // namespace
+
 CCtpTradeDataMgr* CCtpTradeDataMgr::GetInstance() {
-    static CCtpTradeDataMgr* s_pInstance = nullptr;
-    if (s_pInstance == nullptr) {
-        s_pInstance = new CCtpTradeDataMgr();
+    CCtpTradeDataMgr* pInstance = g_pInstance.load();
+    if (pInstance == nullptr) {
+        pInstance = new CCtpTradeDataMgr();
+        g_pInstance = pInstance;
     }
-    return s_pInstance;
+    return pInstance;
+}
+
+CCtpTradeDataMgr* CCtpTradeDataMgr::ReplaceInstance(CCtpTradeDataMgr* pInstance) {
+    return g_pInstance.exchange(pInstance);
 }
 
 void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsLast) {

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class CMdHandler;
@@ -38,6 +39,10 @@ public:
     // The process-wide instance, made on the first call (on the UI thread, before any other thread runs) and never
     // destroyed.
     static CCtpTradeDataMgr* GetInstance();
+    // Puts another manager in place of the process-wide one (the callbacks reach whichever is in place at the
+    // moment of the call) and answers the one it replaced. Tests use it to watch the callbacks on a manager of
+    // their own.
+    static CCtpTradeDataMgr* ReplaceInstance(CCtpTradeDataMgr* pInstance);
 
     CCtpTradeDataMgr(const CCtpTradeDataMgr&) = delete;
     CCtpTradeDataMgr& operator=(const CCtpTradeDataMgr&) = delete;
@@ -179,6 +184,112 @@ public:
     double CalcLongOptionMarketValue() const;
     double CalcShortOptionMarketValue() const;
 
+    // --- Market data: subscriptions (UI thread; the market-data thread after a login) ---
+
+    // Codes separated by ";". The result is that of the last market-data call, or 0 when nothing was asked.
+    int SubscribeCodes(const std::string& codes);
+    // An empty text unsubscribes the codes of the latest request again.
+    int UnsubscribeCodes(const std::string& codes);
+    // An instrument answer's code; MdCodeList keeps repeats.
+    void AddMdCode(const std::string& code);
+    // After every market-data login: the codes of the latest request go out again on that connection, so quotes
+    // do not go stale after a reconnect or a server switch.
+    int SubscribeAgain(CMdHandler& handler);
+
+    // --- Orders (UI thread) ---
+
+    void BuyOpen(const std::string& code, double price, int volume);
+    void SellOpen(const std::string& code, double price, int volume);
+    void CloseLong(const std::string& code, double price, int volume);
+    void CloseShort(const std::string& code, double price, int volume);
+    // Cancels the order the record names, when it is still working.
+    void CancelOrderRecord(const CThostFtdcOrderField& order);
+    // Cancels the entry at index of the current order list, only while it is still the order the user confirmed
+    // (same FrontID, SessionID and OrderRef) and still working: the list may have been replaced meanwhile.
+    void CancelOrderByIndex(int index, const CThostFtdcOrderField& confirmed);
+    bool IsOrderActive(const CThostFtdcOrderField& order) const;
+    void QueryMaxOrderVolume(const std::string& instrumentId);
+    // An answer that reports an error stores nothing.
+    void StoreMaxOrderVolume(const std::string& instrumentId, int maxVolume,
+                             const CThostFtdcRspInfoField* pRspInfo = nullptr);
+    int GetMaxOrderVolume(const std::string& instrumentId);
+
+    // --- Order and trade notices ---
+
+    // CTP callback thread: updates today's orders, and queues a notice when the order's kind of notice changed.
+    void BuildOrderNotice(const CThostFtdcOrderField& order);
+    void BuildTradeNotice(const CThostFtdcTradeField* pTrade);
+    void PushNotice(const tagTradeMsgInfo& notice);
+    // UI thread: hands every queued notice, oldest first, to the terminal's trade library.
+    void DrainNotices();
+
+    // --- Bank-futures transfers ---
+
+    // UI thread. The bank and fund passwords of the record are wiped once the request has gone out.
+    void RequestBankToFuture(CThostFtdcReqTransferField& request);
+    void RequestFutureToBank(CThostFtdcReqTransferField& request);
+    void StoreAccountRegisters(const CThostFtdcAccountregisterField* pRegister, bool bIsLast);
+    void StoreTransferBanks(const CThostFtdcTransferBankField* pBank, bool bIsLast);
+    void StoreTransferSerials(const CThostFtdcTransferSerialField* pSerial, bool bIsLast);
+    bool GetAccountRegisters(std::vector<CThostFtdcAccountregisterField>& out);
+    bool GetTransferBanks(std::vector<CThostFtdcTransferBankField>& out);
+    bool GetTransferSerials(std::vector<CThostFtdcTransferSerialField>& out);
+    int GetTransferSerialVersion();
+    void StoreBankBalanceNotice(const CThostFtdcNotifyQueryAccountField* pNotice);
+    void GetBankBalanceNotice(CThostFtdcNotifyQueryAccountField& out);
+    void ClearBankBalanceNotice();
+    // Kept for the next bank-balance query, whose sender wipes its passwords once it has gone out.
+    void SetBankQueryRecord(const CThostFtdcReqQueryAccountField& record);
+
+    // --- Login chain and session state ---
+
+    // UI thread. Clears the session, takes the broker id, the account and the password into the login identity,
+    // picks the authentication data for the broker and sends the authentication; true when it went out. False
+    // without a trader connection.
+    bool StartLogin(const std::string& userId, const std::string& password);
+    void SetSessionReady(bool ready);
+    bool IsSessionReady();
+    void SetConfirmQueried(bool queried);
+    bool IsConfirmQueried();
+    // True also queues the first queries of the day and makes the session ready.
+    void SetSettlementConfirmed(bool confirmed);
+    bool IsSettlementConfirmed();
+    // The settlement statement arrives in pieces; the last one completes it.
+    void AppendSettlementText(std::string piece, bool isLast);
+    bool IsSettlementTextReady();
+    std::string GetSettlementText();
+    // The trading day of the trader connection, empty without one or before the login.
+    std::string GetTradingDay() const;
+    void ConfirmSettlement();
+    // Callback thread.
+    void OnLoginSucceeded();
+    void OnSettlementConfirmed();
+    // Empties the query queue: a new login or a lost front starts it afresh.
+    void ClearQueries();
+    void Logout();
+    void RequestLogout();
+    void ChangePassword(const std::string& oldPassword, const std::string& newPassword);
+    void SetPasswordUpdateResult(int code, std::string text);
+    int GetPasswordUpdateResult(std::string& text);
+    // Routes a refused authentication or login to the login dialog.
+    void PostLoginError(int errorId, std::string message);
+
+    // --- Callback results, error texts, server latencies ---
+
+    // Callback thread: queues a result for the windows and tells the trading window.
+    void PushRspInfo(int dataId, int code, std::string message);
+    // UI thread: hands every queued result to the callbacks registered for its data id.
+    void DispatchCallbacks();
+    // UI thread only, like DispatchCallbacks.
+    void RegisterCallback(int dataId, relay::delegate callback);
+    void UnregisterCallback(int dataId, relay::delegate callback);
+    void SetLastError(int errorId, std::string message);
+    void GetLastErrorText(std::string& out);
+    void PostTradeError(int errorId, std::string message);
+    void SetServerLatency(int index, double milliseconds);
+    double GetServerLatency(int index);
+    void ClearServerLatency();
+
 protected:
     // Protected, not private, so that the store tests can look inside through a derived probe.
     CCtpTradeDataMgr() = default;
@@ -288,4 +399,31 @@ protected:
     HWND m_hTradeWnd = nullptr;
     std::mutex m_lockServerIndex;
     int m_nServerIndex = -1;
+
+    // --- Market data ---
+
+    // Whether MdCodeList holds the codes of a subscription rather than of an unsubscription; subscription lock.
+    bool m_bMdCodesSubscribed = false;
+
+    // --- Orders ---
+
+    struct CloseLeg {
+        int volume;
+        char offsetFlag;
+    };
+    // The orders of a close: on SHFE and INE today's part closes with '3' and the rest with '4', elsewhere one '1'.
+    static std::vector<CloseLeg> SplitClose(const std::string& exchangeId, int volume, int todayClosable);
+    void ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind);
+    int TodayClosable(const std::string& instrumentId, char posiDirection) const;
+
+    // --- Order and trade notices ---
+
+    // The last kind of notice given for each order, by FrontID, SessionID and OrderRef, so that an order of another
+    // session with the same reference keeps a memory of its own. Touched on the trader callback thread only.
+    std::map<std::tuple<int, int, std::string>, int> m_mapOrderNoticeKinds;
 };
+
+// --- Market data ---
+
+// The codes of the latest subscription or unsubscription, in GBK; under the manager's subscription lock.
+extern std::vector<std::string> MdCodeList;

@@ -24,6 +24,16 @@ std::wstring SelectFile() {
     return ExeDirectory() + L"\\config\\CtpServerSelect.ini";
 }
 
+// The trace without the handler's lines for a failed connection: nothing listens on the test's ports, and whether
+// the library gives up before the Join is a matter of timing.
+std::string WithoutDisconnects(std::string text) {
+    const std::string block = "<OnFrontDisconnected>\r\n\tnReason = 4097\r\n</OnFrontDisconnected>\r\n";
+    for (size_t at = text.find(block); at != std::string::npos; at = text.find(block)) {
+        text.erase(at, block.size());
+    }
+    return text;
+}
+
 size_t CountOf(const std::string& text, const std::string& part) {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -197,10 +207,11 @@ TEST_F(FrontsTest, ConnectingTheTraderRegistersTheHandlerAndStartsTheSession) {
     m_manager.ConnectTrade();
     ASSERT_NE(m_manager.GetTraderApi(), nullptr);
     WaitForJoins(1);
-    EXPECT_EQ(Written(), Crlf({"<RegisterSpi>", "</RegisterSpi>", "<SubscribePrivateTopic>", "\tnResumeType [2]",
-                               "</SubscribePrivateTopic>", "<SubscribePublicTopic>", "\tnResumeType [2]",
-                               "</SubscribePublicTopic>", "<RegisterFront>", "\tpszFrontAddress [tcp://127.0.0.1:101]",
-                               "</RegisterFront>", "<Init>", "</Init>", "<Join>", "</Join>"}));
+    EXPECT_EQ(WithoutDisconnects(Written()),
+              Crlf({"<RegisterSpi>", "</RegisterSpi>", "<SubscribePrivateTopic>", "\tnResumeType [2]",
+                    "</SubscribePrivateTopic>", "<SubscribePublicTopic>", "\tnResumeType [2]",
+                    "</SubscribePublicTopic>", "<RegisterFront>", "\tpszFrontAddress [tcp://127.0.0.1:101]",
+                    "</RegisterFront>", "<Init>", "</Init>", "<Join>", "</Join>"}));
 }
 
 TEST_F(FrontsTest, ASecondTraderConnectReleasesTheFirstSession) {
@@ -249,8 +260,13 @@ TEST_F(FrontsTest, MarketDataConnectsReplaceAndReleaseTheirSession) {
     EXPECT_EQ(m_manager.GetMdApi(), second);
     m_manager.ReleaseMdApi();
     EXPECT_EQ(m_manager.GetMdApi(), nullptr);
-    // Market-data calls are not traced.
-    EXPECT_EQ(Written(), "");
+    // Market-data calls are not traced; only the handler's own lines of a failed connection may show.
+    std::string written = Written();
+    const std::string lost = "<OnFrontDisconnected>\r\n\tnReason= = [4097]</OnFrontDisconnected>\r\n";
+    for (size_t at = written.find(lost); at != std::string::npos; at = written.find(lost)) {
+        written.erase(at, lost.size());
+    }
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

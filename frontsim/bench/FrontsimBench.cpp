@@ -1,0 +1,378 @@
+// Benchmark, not a test: frontsim behind the client library. Measures the round trip of an order (ReqOrderInsert to
+// the OnRtnOrder that reports it accepted by the exchange) and the sustained order rate of one session with every
+// return delivered, against a bare Winsock ping-pong of the same frame sizes in the same run.
+
+#include "Broker.h"
+#include "CThostFtdcTraderApi.h"
+#include "ContractTable.h"
+#include "FrameWriter.h"
+#include "FrontConfig.h"
+#include "FrontServer.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWarmup = 200;
+constexpr int kRounds = 2000;
+constexpr int kSustained = 20000;
+constexpr int kWindow = 2000;
+
+std::string DataDir() {
+    char source[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA("CTP_SOURCE_DIR", source, sizeof source);
+    if (length > 0 && length < sizeof source) {
+        return std::string(source) + "\\data";
+    }
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    folder = folder.substr(0, folder.find_last_of(L"\\/"));
+    return std::string(folder.begin(), folder.end()) + "\\data";
+}
+
+class BenchSpi : public CThostFtdcTraderSpi {
+public:
+    void OnFrontConnected() override { Step(0); }
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField* info, int, bool) override {
+        Step(info ? info->ErrorID : -1);
+    }
+    void OnRspUserLogin(CThostFtdcRspUserLoginField*, CThostFtdcRspInfoField* info, int, bool) override {
+        Step(info ? info->ErrorID : -1);
+    }
+    void OnRspSettlementInfoConfirm(CThostFtdcSettlementInfoConfirmField*, CThostFtdcRspInfoField* info, int,
+                                    bool) override {
+        Step(info ? info->ErrorID : -1);
+    }
+    void OnRspOrderInsert(CThostFtdcInputOrderField*, CThostFtdcRspInfoField*, int, bool) override {
+        std::lock_guard lock(m_lock);
+        ++m_refused;
+        m_changed.notify_all();
+    }
+    void OnRtnOrder(CThostFtdcOrderField* order) override {
+        std::lock_guard lock(m_lock);
+        ++m_returns;
+        if (order->OrderStatus == THOST_FTDC_OST_NoTradeQueueing) {
+            ++m_accepted;
+            m_acceptedAt = Clock::now();
+        }
+        m_changed.notify_all();
+    }
+
+    // The error id of the next session step (connect, authenticate, login, confirm).
+    int WaitStep() {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return !m_steps.empty(); });
+        const int result = m_steps.front();
+        m_steps.erase(m_steps.begin());
+        return result;
+    }
+    // Waits until count orders were accepted or refused; answers the time of the last acceptance.
+    Clock::time_point WaitAccepted(long long count) {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return m_accepted + m_refused >= count; });
+        return m_acceptedAt;
+    }
+    long long Accepted() {
+        std::lock_guard lock(m_lock);
+        return m_accepted + m_refused;
+    }
+    long long Returns() {
+        std::lock_guard lock(m_lock);
+        return m_returns;
+    }
+    long long Refused() {
+        std::lock_guard lock(m_lock);
+        return m_refused;
+    }
+
+private:
+    void Step(int result) {
+        std::lock_guard lock(m_lock);
+        m_steps.push_back(result);
+        m_changed.notify_all();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<int> m_steps;
+    long long m_accepted = 0;
+    long long m_refused = 0;
+    long long m_returns = 0;
+    Clock::time_point m_acceptedAt;
+};
+
+struct Stats {
+    double median = 0;
+    double p99 = 0;
+};
+
+Stats Summarize(std::vector<double> micros) {
+    std::sort(micros.begin(), micros.end());
+    return {micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
+}
+
+CThostFtdcInputOrderField Order(int ref, double price) {
+    CThostFtdcInputOrderField order = {};
+    std::strcpy(order.BrokerID, "9999");
+    std::strcpy(order.InvestorID, "000001");
+    std::strcpy(order.UserID, "000001");
+    std::strcpy(order.InstrumentID, "cu2702");
+    std::snprintf(order.OrderRef, sizeof order.OrderRef, "%d", ref);
+    order.OrderPriceType = THOST_FTDC_OPT_LimitPrice;
+    order.Direction = THOST_FTDC_D_Buy;
+    order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
+    order.CombHedgeFlag[0] = THOST_FTDC_HF_Speculation;
+    order.LimitPrice = price;
+    order.VolumeTotalOriginal = 1;
+    order.TimeCondition = THOST_FTDC_TC_GFD;
+    order.VolumeCondition = THOST_FTDC_VC_AV;
+    order.MinVolume = 1;
+    order.ContingentCondition = THOST_FTDC_CC_Immediately;
+    order.RequestID = 1234;
+    return order;
+}
+
+bool StartSession(CThostFtdcTraderApi* api, BenchSpi& spi) {
+    if (spi.WaitStep() != 0) {
+        return false;
+    }
+    CThostFtdcReqAuthenticateField auth = {};
+    std::strcpy(auth.BrokerID, "9999");
+    std::strcpy(auth.UserID, "000001");
+    std::strcpy(auth.AppID, "simnow_client_test");
+    std::strcpy(auth.AuthCode, "0000000000000000");
+    api->ReqAuthenticate(&auth, 1);
+    if (spi.WaitStep() != 0) {
+        return false;
+    }
+    CThostFtdcReqUserLoginField login = {};
+    std::strcpy(login.BrokerID, "9999");
+    std::strcpy(login.UserID, "000001");
+    std::strcpy(login.Password, "123456");
+    api->ReqUserLogin(&login, 2);
+    if (spi.WaitStep() != 0) {
+        return false;
+    }
+    CThostFtdcSettlementInfoConfirmField confirm = {};
+    std::strcpy(confirm.BrokerID, "9999");
+    std::strcpy(confirm.InvestorID, "000001");
+    api->ReqSettlementInfoConfirm(&confirm, 3);
+    return spi.WaitStep() == 0;
+}
+
+struct FrontResult {
+    Stats roundTrip;
+    double seconds = 0;
+    long long returns = 0;
+    long long refused = 0;
+};
+
+bool MeasureFront(FrontResult& result) {
+    frontsim::FrontConfig config = frontsim::FrontConfig::Defaults();
+    config.tradePorts = {0};
+    config.mdPorts = {0};
+    config.quoteIntervalMs = 60000;
+    config.dataDir = DataDir();
+    config.accounts[0].funds = 1e13;
+    config.accounts[0].positions.clear();
+    frontsim::ContractTable contracts;
+    std::string error;
+    if (!contracts.Load(config.dataDir, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    frontsim::Broker broker(config, contracts);
+    frontsim::FrontServer server(broker, nullptr);
+    if (!broker.Init(error) || !server.Start(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    server.SetQuotesFrozen(true);
+    // Below the market and within the limits: every order rests, so each is answered by two returns.
+    const double price = broker.Quotes().Find("cu2702")->Lower();
+
+    // The library's own guards (1000 requests a second, 10000 queued sends) would cap the run, not measure it.
+    SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "10000000");
+    SetEnvironmentVariableA("CTP_STANDIN_MAX_PENDING", "1000000");
+    BenchSpi spi;
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi("frontsim_bench_flow\\");
+    api->RegisterSpi(&spi);
+    std::string address = "tcp://127.0.0.1:" + std::to_string(server.TradePorts()[0]);
+    api->RegisterFront(address.data());
+    api->Init();
+    if (!StartSession(api, spi)) {
+        std::fprintf(stderr, "login failed\n");
+        api->Release();
+        return false;
+    }
+
+    int ref = 0;
+    std::vector<double> micros;
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        CThostFtdcInputOrderField order = Order(++ref, price);
+        const auto sentAt = Clock::now();
+        if (api->ReqOrderInsert(&order, 1) != 0) {
+            std::fprintf(stderr, "order %d not sent\n", ref);
+            api->Release();
+            return false;
+        }
+        const auto acceptedAt = spi.WaitAccepted(ref);
+        if (i >= kWarmup) {
+            micros.push_back(std::chrono::duration<double, std::micro>(acceptedAt - sentAt).count());
+        }
+    }
+    result.roundTrip = Summarize(micros);
+
+    const long long returnsBefore = spi.Returns();
+    const int first = ref;
+    const auto start = Clock::now();
+    for (int i = 0; i < kSustained; ++i) {
+        while (ref - spi.Accepted() >= kWindow) {
+            spi.WaitAccepted(ref - kWindow + 1);
+        }
+        CThostFtdcInputOrderField order = Order(++ref, price);
+        for (int sent = api->ReqOrderInsert(&order, 1); sent != 0; sent = api->ReqOrderInsert(&order, 1)) {
+            if (sent == -1) {
+                std::fprintf(stderr, "connection lost\n");
+                api->Release();
+                return false;
+            }
+            std::this_thread::yield();
+        }
+    }
+    spi.WaitAccepted(first + kSustained);
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.returns = spi.Returns() - returnsBefore;
+    result.refused = spi.Refused();
+    api->Release();
+    server.Stop();
+    return true;
+}
+
+SOCKET Listen(unsigned short& port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(s, 1);
+    int length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
+}
+
+void NoDelay(SOCKET s) {
+    const BOOL on = TRUE;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+bool SendAll(SOCKET s, const std::vector<char>& data) {
+    std::size_t sent = 0;
+    while (sent < data.size()) {
+        const int count = send(s, data.data() + sent, static_cast<int>(data.size() - sent), 0);
+        if (count <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+bool ReceiveAll(SOCKET s, std::vector<char>& data) {
+    std::size_t got = 0;
+    while (got < data.size()) {
+        const int count = recv(s, data.data() + got, static_cast<int>(data.size() - got), 0);
+        if (count <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+Stats MeasureBare(std::size_t requestSize, std::size_t replySize) {
+    unsigned short port = 0;
+    SOCKET listener = Listen(port);
+    std::thread echo([&] {
+        SOCKET s = accept(listener, nullptr, nullptr);
+        NoDelay(s);
+        std::vector<char> request(requestSize);
+        const std::vector<char> reply(replySize, 1);
+        while (ReceiveAll(s, request) && SendAll(s, reply)) {
+        }
+        closesocket(s);
+    });
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    NoDelay(s);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    const std::vector<char> request(requestSize, 2);
+    std::vector<char> reply(replySize);
+    std::vector<double> micros;
+    for (int i = 0; i < kWarmup + kRounds; ++i) {
+        const auto sentAt = Clock::now();
+        if (!SendAll(s, request) || !ReceiveAll(s, reply)) {
+            break;
+        }
+        if (i >= kWarmup) {
+            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
+        }
+    }
+    closesocket(s);
+    echo.join();
+    closesocket(listener);
+    return Summarize(micros);
+}
+
+} // namespace
+
+int main() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    ctp::wire::FrameWriter sizes;
+    const CThostFtdcInputOrderField order = Order(1, 80000);
+    sizes.Append(ctp::wire::MessageKind::TdReqOrderInsert, &order, 1);
+    const std::size_t requestSize = sizes.Size();
+    sizes.Clear();
+    const CThostFtdcOrderField rtn = {};
+    sizes.Append(ctp::wire::MessageKind::TdOnRtnOrder, &rtn);
+    sizes.Append(ctp::wire::MessageKind::TdOnRtnOrder, &rtn);
+    const std::size_t replySize = sizes.Size();
+
+    FrontResult front;
+    if (!MeasureFront(front)) {
+        std::printf("benchmark failed\n");
+        return 1;
+    }
+    const Stats bare = MeasureBare(requestSize, replySize);
+    WSACleanup();
+    const double rate = kSustained / front.seconds;
+    std::printf("frames: order %zu bytes, its two returns %zu bytes; %d rounds after %d warm-up rounds\n", requestSize,
+                replySize, kRounds, kWarmup);
+    std::printf("order round trip through frontsim:  median %7.1f us, p99 %7.1f us\n", front.roundTrip.median,
+                front.roundTrip.p99);
+    std::printf("bare Winsock ping-pong:             median %7.1f us, p99 %7.1f us\n", bare.median, bare.p99);
+    std::printf("ratio: median %.2f (goal: within 3), p99 %.2f\n", front.roundTrip.median / bare.median,
+                front.roundTrip.p99 / bare.p99);
+    std::printf("sustained: %d orders in %.3f s = %.0f orders/s (goal: 5000); %lld of %d returns delivered, %lld "
+                "refused\n",
+                kSustained, front.seconds, rate, front.returns, 2 * kSustained, front.refused);
+    return 0;
+}

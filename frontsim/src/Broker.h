@@ -1,0 +1,110 @@
+#pragma once
+
+#include "AccountBook.h"
+#include "ContractTable.h"
+#include "CtpRecords.h"
+#include "FrontConfig.h"
+#include "MarginCalculator.h"
+#include "OrderBook.h"
+#include "QuoteGenerator.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace frontsim {
+
+// The numbers the front hands out; kept in the state file so that a restart never hands one out twice.
+struct BrokerCounters {
+    int sessionId = 100000;
+    long long orderSysId = 0;
+    long long orderLocalId = 0;
+    long long tradeId = 0;
+    int sequenceNo = 0;
+    int brokerOrderSeq = 0;
+    int plateSerial = 0;
+    int futureSerial = 0;
+};
+
+// What a trade cost and earned, for the statement.
+struct TradeCosts {
+    double commission = 0;
+    double closeProfit = 0;
+    double cashIn = 0;
+};
+
+// A settlement statement of one trading day, in GBK.
+struct Statement {
+    std::string tradingDay;
+    std::string text;
+};
+
+// Everything the simulated broker and exchange know, behind one lock: whoever reads or changes it holds Mutex().
+class Broker {
+public:
+    Broker(const FrontConfig& config, const ContractTable& contracts);
+
+    // Builds the accounts and the statements of the day before the first trading day.
+    bool Init(std::string& error);
+
+    std::mutex& Mutex() { return m_mutex; }
+
+    const FrontConfig& Config() const { return m_config; }
+    const ContractTable& Contracts() const { return m_contracts; }
+    QuoteGenerator& Quotes() { return m_quotes; }
+    const QuoteGenerator& Quotes() const { return m_quotes; }
+    const MarginCalculator& Margins() const { return m_margins; }
+    AccountBook& Accounts() { return m_accounts; }
+    const AccountBook& Accounts() const { return m_accounts; }
+    OrderBook& Orders() { return m_orders; }
+    const OrderBook& Orders() const { return m_orders; }
+    std::vector<CThostFtdcTradeField>& Trades() { return m_trades; }
+    const std::vector<CThostFtdcTradeField>& Trades() const { return m_trades; }
+    // One entry per trade, in the same order.
+    std::vector<TradeCosts>& TradeCostList() { return m_tradeCosts; }
+    const std::vector<TradeCosts>& TradeCostList() const { return m_tradeCosts; }
+    std::vector<CThostFtdcTransferSerialField>& Serials() { return m_serials; }
+    const std::vector<CThostFtdcTransferSerialField>& Serials() const { return m_serials; }
+    BrokerCounters& Counters() { return m_counters; }
+    const BrokerCounters& Counters() const { return m_counters; }
+
+    const std::string& TradingDay() const { return m_tradingDay; }
+    void SetTradingDay(std::string day) { m_tradingDay = std::move(day); }
+
+    // The statements of each investor, oldest first; a few days are kept.
+    std::map<std::string, std::deque<Statement>>& Statements() { return m_statements; }
+    const std::map<std::string, std::deque<Statement>>& Statements() const { return m_statements; }
+    void AddStatement(const std::string& investorId, Statement statement);
+    const Statement* FindStatement(const std::string& investorId, const std::string& tradingDay) const;
+
+    // The pre-margin of every account from its holdings at the pre-settlement prices.
+    void ComputePreMargins();
+
+    bool BankEnabled() const { return m_bankEnabled; }
+    void SetBankEnabled(bool enabled) { m_bankEnabled = enabled; }
+
+    // Set by every change that the state file keeps.
+    void MarkDirty() { m_dirty = true; }
+    bool TakeDirty();
+
+private:
+    std::mutex m_mutex;
+    const FrontConfig& m_config;
+    const ContractTable& m_contracts;
+    QuoteGenerator m_quotes;
+    MarginCalculator m_margins;
+    AccountBook m_accounts;
+    OrderBook m_orders;
+    std::vector<CThostFtdcTradeField> m_trades;
+    std::vector<TradeCosts> m_tradeCosts;
+    std::vector<CThostFtdcTransferSerialField> m_serials;
+    std::map<std::string, std::deque<Statement>> m_statements;
+    BrokerCounters m_counters;
+    std::string m_tradingDay;
+    bool m_bankEnabled = true;
+    bool m_dirty = false;
+};
+
+} // namespace frontsim

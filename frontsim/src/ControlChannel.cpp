@@ -1,0 +1,277 @@
+#include "ControlChannel.h"
+
+#include "CtpErrors.h"
+#include "FrontServer.h"
+
+#include <ws2tcpip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace frontsim {
+namespace {
+
+constexpr const char* kHelp =
+    "ok commands: status | drop [all|trade|md|<InvestorID>] | refuse-login [count] [error-id] | delay <ms> | "
+    "stall | resume | freeze | thaw | tick [n] | book <instrument> <bid|-> <bid volume> <ask|-> <ask volume> | "
+    "roll [YYYYMMDD] | bank on|off | save | quit";
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+std::optional<long long> Integer(const std::string& text, long long lowest, long long highest) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || value < lowest || value > highest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> Price(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != 0 || !(value > 0)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+ControlChannel::ControlChannel(FrontServer& server, std::function<void()> onQuit)
+    : m_server(server), m_onQuit(std::move(onQuit)) {}
+
+ControlChannel::~ControlChannel() {
+    Stop();
+}
+
+std::string ControlChannel::Book(const std::string& line) {
+    const std::vector<std::string> w = Words(line);
+    if (w.size() != 6) {
+        return "error usage: book <instrument> <bid|-> <bid volume> <ask|-> <ask volume>";
+    }
+    Broker& broker = m_server.GetBroker();
+    {
+        std::lock_guard lock(broker.Mutex());
+        InstrumentQuote* quote = broker.Quotes().Find(w[1]);
+        if (!quote) {
+            return "error unknown instrument " + w[1];
+        }
+        const auto side = [&](const std::string& price, const std::string& volume, std::optional<long long>& ticks,
+                              int& lots) {
+            lots = 0;
+            if (price == "-") {
+                return true;
+            }
+            const auto value = Price(price);
+            const auto count = Integer(volume, 1, 1000000);
+            if (!value || !count || !QuoteGenerator::OnTickGrid(*quote->contract, *value)) {
+                return false;
+            }
+            ticks = QuoteGenerator::ToTicks(*quote->contract, *value);
+            lots = static_cast<int>(*count);
+            return *ticks >= quote->lowerTicks && *ticks <= quote->upperTicks;
+        };
+        std::optional<long long> bid;
+        std::optional<long long> ask;
+        int bidVolume = 0;
+        int askVolume = 0;
+        if (!side(w[2], w[3], bid, bidVolume) || !side(w[4], w[5], ask, askVolume) || (bid && ask && *bid >= *ask)) {
+            return "error prices must lie on the tick grid within the limits, bid below ask";
+        }
+        broker.Quotes().SetTop(*quote, bid, bidVolume, ask, askVolume);
+    }
+    m_server.MarketChanged();
+    return "ok";
+}
+
+std::string ControlChannel::Execute(const std::string& line) {
+    std::lock_guard lock(m_executeLock);
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) {
+        return "error empty command";
+    }
+    const std::string& command = w[0];
+    const std::string argument = w.size() > 1 ? w[1] : std::string();
+    if (command == "help") {
+        return kHelp;
+    }
+    if (command == "status") {
+        return "ok " + m_server.Status();
+    }
+    if (command == "drop") {
+        const FrontServer::DropTarget target = argument == "trade" ? FrontServer::DropTarget::Trade
+                                               : argument == "md"  ? FrontServer::DropTarget::Md
+                                                                   : FrontServer::DropTarget::All;
+        const bool byInvestor = !argument.empty() && argument != "all" && argument != "trade" && argument != "md";
+        return "ok dropped " + std::to_string(m_server.Drop(target, byInvestor ? argument : std::string()));
+    }
+    if (command == "refuse-login") {
+        const auto count = w.size() > 1 ? Integer(w[1], 0, 1000000) : 1;
+        const auto error = w.size() > 2 ? Integer(w[2], 1, 100000) : ctp_error::kSessionLimit;
+        if (!count || !error) {
+            return "error usage: refuse-login [count] [error-id]";
+        }
+        m_server.RefuseLogins(static_cast<int>(*count), static_cast<int>(*error));
+        return "ok";
+    }
+    if (command == "delay") {
+        const auto ms = Integer(argument, 0, 600000);
+        if (!ms) {
+            return "error usage: delay <milliseconds>";
+        }
+        m_server.SetReplyDelay(static_cast<int>(*ms));
+        return "ok";
+    }
+    if (command == "stall" || command == "resume") {
+        m_server.SetStalled(command == "stall");
+        return "ok";
+    }
+    if (command == "freeze" || command == "thaw") {
+        m_server.SetQuotesFrozen(command == "freeze");
+        return "ok";
+    }
+    if (command == "tick") {
+        const auto steps = argument.empty() ? 1 : Integer(argument, 1, 100000);
+        if (!steps) {
+            return "error usage: tick [steps]";
+        }
+        m_server.StepQuotes(static_cast<int>(*steps));
+        return "ok";
+    }
+    if (command == "book") {
+        return Book(line);
+    }
+    if (command == "roll") {
+        std::string error;
+        return m_server.RollDay(argument, error) ? "ok " + m_server.Status() : "error " + error;
+    }
+    if (command == "bank" && (argument == "on" || argument == "off")) {
+        Broker& broker = m_server.GetBroker();
+        std::lock_guard brokerLock(broker.Mutex());
+        broker.SetBankEnabled(argument == "on");
+        broker.MarkDirty();
+        return "ok";
+    }
+    if (command == "save") {
+        std::string error;
+        return m_server.SaveNow(error) ? "ok" : "error " + error;
+    }
+    if (command == "quit") {
+        m_onQuit();
+        return "ok";
+    }
+    return "error unknown command (try help)";
+}
+
+bool ControlChannel::StartPort(const std::string& address, int port, std::string& error) {
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<u_short>(port));
+    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1) {
+        error = "not an IPv4 address: " + address;
+        return false;
+    }
+    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    int length = sizeof local;
+    if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        listen(m_listener, 4) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        error = "cannot listen for control commands on " + address + ":" + std::to_string(port);
+        return false;
+    }
+    m_port = ntohs(local.sin_port);
+    m_portThread = std::thread([this] { PortLoop(); });
+    return true;
+}
+
+void ControlChannel::PortLoop() {
+    while (!m_stopping) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_listener, &readable);
+        timeval wait{0, 100 * 1000};
+        if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
+            const SOCKET client = accept(m_listener, nullptr, nullptr);
+            if (client != INVALID_SOCKET) {
+                Serve(client);
+                closesocket(client);
+            }
+        }
+    }
+}
+
+void ControlChannel::Serve(SOCKET client) {
+    std::string pending;
+    char buffer[4096];
+    while (!m_stopping) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(client, &readable);
+        timeval wait{0, 100 * 1000};
+        if (select(0, &readable, nullptr, nullptr, &wait) <= 0) {
+            continue;
+        }
+        const int count = recv(client, buffer, sizeof buffer, 0);
+        if (count <= 0) {
+            return;
+        }
+        pending.append(buffer, static_cast<std::size_t>(count));
+        // A line longer than any command is not a command.
+        if (pending.size() > 64 * 1024) {
+            return;
+        }
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            const std::string answer = Execute(line) + "\n";
+            send(client, answer.data(), static_cast<int>(answer.size()), 0);
+        }
+    }
+}
+
+void ControlChannel::StartStdin() {
+    m_stdinThread = std::thread([this] {
+        // Standard input that ends (a test that closes it, a program started with no console) stops the commands,
+        // not the front.
+        for (std::string line; !m_stopping && std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (line.empty()) {
+                continue;
+            }
+            const std::string answer = Execute(line);
+            std::fprintf(stdout, "%s\n", answer.c_str());
+            std::fflush(stdout);
+        }
+    });
+    // A console read cannot be interrupted; the thread ends with the process.
+    m_stdinThread.detach();
+}
+
+void ControlChannel::Stop() {
+    m_stopping = true;
+    if (m_portThread.joinable()) {
+        m_portThread.join();
+    }
+    if (m_listener != INVALID_SOCKET) {
+        closesocket(m_listener);
+        m_listener = INVALID_SOCKET;
+    }
+}
+
+} // namespace frontsim

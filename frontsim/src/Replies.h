@@ -1,0 +1,47 @@
+#pragma once
+
+#include "FrameWriter.h"
+
+#include <string>
+#include <vector>
+
+namespace frontsim {
+
+// The frames one piece of work produces, in the order they must arrive: answers for the session that asked, and
+// returns for every trading session of an investor (the private flow).
+class Replies {
+public:
+    struct Chunk {
+        bool toRequester = true;
+        std::string investorId; // private flow only
+        ctp::wire::FrameWriter frames;
+    };
+
+    template <class Record>
+    void Answer(ctp::wire::MessageKind kind, const Record* record, int requestId, bool isLast,
+                const CThostFtdcRspInfoField* rspInfo = nullptr) {
+        Target(true, {}).Append(kind, record, requestId, isLast, rspInfo);
+    }
+    // A record known only by its kind, as a request carried it.
+    void AnswerRecord(ctp::wire::MessageKind kind, ctp::RecordKind recordKind, const void* record, int requestId,
+                      const CThostFtdcRspInfoField* rspInfo) {
+        Target(true, {}).Append(kind, recordKind, record, requestId, true, rspInfo);
+    }
+    void AnswerError(ctp::wire::MessageKind kind, const CThostFtdcRspInfoField& rspInfo, int requestId) {
+        Target(true, {}).AppendRspError(kind, &rspInfo, requestId, true);
+    }
+    template <class Record>
+    void Private(const std::string& investorId, ctp::wire::MessageKind kind, const Record* record,
+                 const CThostFtdcRspInfoField* rspInfo = nullptr) {
+        Target(false, investorId).Append(kind, record, 0, true, rspInfo);
+    }
+
+    const std::vector<Chunk>& Chunks() const { return m_chunks; }
+
+private:
+    ctp::wire::FrameWriter& Target(bool toRequester, const std::string& investorId);
+
+    std::vector<Chunk> m_chunks;
+};
+
+} // namespace frontsim

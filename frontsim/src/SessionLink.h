@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace frontsim {
+
+// Where a session's frames go: its connection.
+class SessionLink {
+public:
+    virtual ~SessionLink() = default;
+    // Whole frames; never blocks on the peer.
+    virtual void Send(std::span<const std::uint8_t> frames) = 0;
+    // Drops the connection once what is queued has been tried.
+    virtual void Close() = 0;
+};
+
+} // namespace frontsim

@@ -1,0 +1,473 @@
+#include "StateStore.h"
+
+#include "Broker.h"
+#include "CtpRecordCodec.h"
+#include "GbkText.h"
+#include "PasswordHash.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+namespace frontsim {
+namespace {
+
+constexpr const char* kHeader = "frontsim-state 1";
+
+std::string Number(double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string Hex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    if (bytes.empty()) {
+        return "-";
+    }
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 15]);
+    }
+    return hex;
+}
+
+bool FromHex(std::string_view hex, std::string& bytes) {
+    bytes.clear();
+    if (hex == "-") {
+        return true;
+    }
+    if (hex.size() % 2 != 0) {
+        return false;
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return true;
+}
+
+template <class Record> std::string RecordHex(const Record& record) {
+    std::vector<std::uint8_t> wire(ctp::WireSize(ctp::RecordTraits<Record>::kind));
+    ctp::EncodeRecord(record, wire);
+    return Hex({reinterpret_cast<const char*>(wire.data()), wire.size()});
+}
+
+template <class Record> bool RecordFromHex(std::string_view hex, Record& record) {
+    std::string bytes;
+    return FromHex(hex, bytes) &&
+           ctp::DecodeRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), record);
+}
+
+std::string Text(const std::string& value) {
+    return value.empty() ? "-" : value;
+}
+
+std::wstring Wide(const std::string& utf8) {
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
+    wide.resize(wcslen(wide.c_str()));
+    return wide;
+}
+
+void WriteActivity(std::ostringstream& out, const char* which, const PositionActivity& a) {
+    out << "activity " << which << ' ' << a.openVolume << ' ' << a.closeVolume << ' ' << Number(a.openAmount) << ' '
+        << Number(a.closeAmount) << ' ' << Number(a.commission) << ' ' << Number(a.closeProfitByDate) << ' '
+        << Number(a.closeProfitByTrade) << ' ' << Number(a.cashIn) << '\n';
+}
+
+std::vector<std::string> Tokens(std::string_view line) {
+    std::vector<std::string> tokens;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t space = line.find(' ', start);
+        const std::size_t end = space == std::string_view::npos ? line.size() : space;
+        if (end > start) {
+            tokens.emplace_back(line.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return tokens;
+}
+
+double ToDouble(const std::string& text, bool& ok) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    ok = ok && end && *end == 0 && !text.empty();
+    return value;
+}
+
+long long ToInteger(const std::string& text, bool& ok) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    ok = ok && end && *end == 0 && !text.empty();
+    return value;
+}
+
+std::string Plain(const std::string& token) {
+    return token == "-" ? std::string() : token;
+}
+
+// Reads one state file into a broker; keeps the account and leg the following lines belong to.
+class StateReader {
+public:
+    explicit StateReader(Broker& broker) : m_broker(broker) {}
+
+    bool Line(const std::vector<std::string>& t);
+    bool Ended() const { return m_ended; }
+
+private:
+    bool Counters(const std::vector<std::string>& t);
+    bool AccountLine(const std::vector<std::string>& t);
+    bool BankBalance(const std::vector<std::string>& t);
+    bool Leg(const std::vector<std::string>& t);
+    bool Lot(const std::vector<std::string>& t);
+    bool Activity(const std::vector<std::string>& t);
+    bool Trade(const std::vector<std::string>& t);
+    bool StatementLine(const std::vector<std::string>& t);
+
+    Broker& m_broker;
+    Account* m_account = nullptr;
+    PositionLeg* m_leg = nullptr;
+    std::vector<std::string> m_statementsSeen;
+    bool m_ended = false;
+};
+
+bool StateReader::Counters(const std::vector<std::string>& t) {
+    if (t.size() != 9) {
+        return false;
+    }
+    bool ok = true;
+    BrokerCounters& c = m_broker.Counters();
+    c.sessionId = static_cast<int>(ToInteger(t[1], ok));
+    c.orderSysId = ToInteger(t[2], ok);
+    c.orderLocalId = ToInteger(t[3], ok);
+    c.tradeId = ToInteger(t[4], ok);
+    c.sequenceNo = static_cast<int>(ToInteger(t[5], ok));
+    c.brokerOrderSeq = static_cast<int>(ToInteger(t[6], ok));
+    c.plateSerial = static_cast<int>(ToInteger(t[7], ok));
+    c.futureSerial = static_cast<int>(ToInteger(t[8], ok));
+    return ok;
+}
+
+bool StateReader::AccountLine(const std::vector<std::string>& t) {
+    if (t.size() != 11 || !PasswordHash::IsWellFormed(t[2])) {
+        return false;
+    }
+    m_account = m_broker.Accounts().Find(t[1]);
+    m_leg = nullptr;
+    if (!m_account) {
+        return true; // an account no longer in the config
+    }
+    bool ok = true;
+    m_account->SetPasswordHashText(t[2]);
+    m_account->firstLogin = t[3] == "1";
+    m_account->confirmedDay = Plain(t[4]);
+    m_account->confirmTime = Plain(t[5]);
+    m_account->loginFailures = static_cast<int>(ToInteger(t[6], ok));
+    m_account->preBalance = ToDouble(t[7], ok);
+    m_account->preMargin = ToDouble(t[8], ok);
+    m_account->deposit = ToDouble(t[9], ok);
+    m_account->withdraw = ToDouble(t[10], ok);
+    m_account->positions.Legs().clear();
+    return ok;
+}
+
+bool StateReader::BankBalance(const std::vector<std::string>& t) {
+    std::string bankId;
+    std::string bankAccount;
+    if (t.size() != 4 || !FromHex(t[1], bankId) || !FromHex(t[2], bankAccount)) {
+        return false;
+    }
+    bool ok = true;
+    const double balance = ToDouble(t[3], ok);
+    if (!m_account) {
+        return ok;
+    }
+    for (BankAccount& bank : m_account->banks) {
+        if (bank.config.bankId == bankId && bank.config.bankAccount == bankAccount) {
+            bank.balance = balance;
+        }
+    }
+    return ok;
+}
+
+bool StateReader::Leg(const std::vector<std::string>& t) {
+    if (t.size() != 5 || (t[2] != "L" && t[2] != "S") || t[3].size() != 1) {
+        return false;
+    }
+    m_leg = nullptr;
+    const Contract* contract = m_broker.Contracts().Find(t[1]);
+    if (!m_account || !contract) {
+        return true;
+    }
+    bool ok = true;
+    m_leg = &m_account->positions.Leg(*contract, t[2] == "L", t[3][0]);
+    m_leg->SetYesterdayStart(static_cast<int>(ToInteger(t[4], ok)));
+    return ok;
+}
+
+bool StateReader::Lot(const std::vector<std::string>& t) {
+    if (t.size() != 4 || (t[1] != "Y" && t[1] != "T")) {
+        return false;
+    }
+    bool ok = true;
+    const PositionLot lot{static_cast<int>(ToInteger(t[2], ok)), ToDouble(t[3], ok)};
+    if (m_leg && ok && lot.volume > 0) {
+        m_leg->Lots(t[1] == "T").push_back(lot);
+    }
+    return ok;
+}
+
+bool StateReader::Activity(const std::vector<std::string>& t) {
+    if (t.size() != 10 || (t[1] != "Y" && t[1] != "T")) {
+        return false;
+    }
+    bool ok = true;
+    PositionActivity a;
+    a.openVolume = static_cast<int>(ToInteger(t[2], ok));
+    a.closeVolume = static_cast<int>(ToInteger(t[3], ok));
+    a.openAmount = ToDouble(t[4], ok);
+    a.closeAmount = ToDouble(t[5], ok);
+    a.commission = ToDouble(t[6], ok);
+    a.closeProfitByDate = ToDouble(t[7], ok);
+    a.closeProfitByTrade = ToDouble(t[8], ok);
+    a.cashIn = ToDouble(t[9], ok);
+    if (m_leg && ok) {
+        m_leg->Activity(t[1] == "T") = a;
+    }
+    return ok;
+}
+
+bool StateReader::Trade(const std::vector<std::string>& t) {
+    CThostFtdcTradeField trade = {};
+    if (t.size() != 5 || !RecordFromHex(t[1], trade)) {
+        return false;
+    }
+    bool ok = true;
+    const TradeCosts costs{ToDouble(t[2], ok), ToDouble(t[3], ok), ToDouble(t[4], ok)};
+    m_broker.Trades().push_back(trade);
+    m_broker.TradeCostList().push_back(costs);
+    return ok;
+}
+
+bool StateReader::StatementLine(const std::vector<std::string>& t) {
+    std::string text;
+    if (t.size() != 4 || !FromHex(t[3], text)) {
+        return false;
+    }
+    // The statements in the file replace those written at start-up.
+    if (std::find(m_statementsSeen.begin(), m_statementsSeen.end(), t[1]) == m_statementsSeen.end()) {
+        m_statementsSeen.push_back(t[1]);
+        m_broker.Statements()[t[1]].clear();
+    }
+    m_broker.AddStatement(t[1], {t[2], text});
+    return true;
+}
+
+bool StateReader::Line(const std::vector<std::string>& t) {
+    const std::string& tag = t[0];
+    if (tag == "day" && t.size() == 2) {
+        m_broker.SetTradingDay(t[1]);
+        return true;
+    }
+    if (tag == "bank_service" && t.size() == 2) {
+        m_broker.SetBankEnabled(t[1] == "1");
+        return true;
+    }
+    if (tag == "quote" && t.size() == 6) {
+        bool ok = true;
+        const double values[] = {ToDouble(t[2], ok), ToDouble(t[3], ok), ToDouble(t[4], ok), ToDouble(t[5], ok)};
+        if (InstrumentQuote* quote = m_broker.Quotes().Find(t[1]); quote && ok) {
+            QuoteGenerator::Restore(*quote, values[0], values[1], values[2], values[3]);
+        }
+        return ok;
+    }
+    if (tag == "serial" && t.size() == 2) {
+        CThostFtdcTransferSerialField serial = {};
+        if (!RecordFromHex(t[1], serial)) {
+            return false;
+        }
+        m_broker.Serials().push_back(serial);
+        return true;
+    }
+    if (tag == "end" && t.size() == 1) {
+        m_ended = true;
+        return true;
+    }
+    if (tag == "counters") {
+        return Counters(t);
+    }
+    if (tag == "account") {
+        return AccountLine(t);
+    }
+    if (tag == "bankbalance") {
+        return BankBalance(t);
+    }
+    if (tag == "leg") {
+        return Leg(t);
+    }
+    if (tag == "lot") {
+        return Lot(t);
+    }
+    if (tag == "activity") {
+        return Activity(t);
+    }
+    if (tag == "trade") {
+        return Trade(t);
+    }
+    if (tag == "statement") {
+        return StatementLine(t);
+    }
+    return false;
+}
+
+} // namespace
+
+std::string StateStore::Serialize(const Broker& broker) {
+    std::ostringstream out;
+    const BrokerCounters& c = broker.Counters();
+    out << kHeader << '\n' << "day " << broker.TradingDay() << '\n';
+    out << "counters " << c.sessionId << ' ' << c.orderSysId << ' ' << c.orderLocalId << ' ' << c.tradeId << ' '
+        << c.sequenceNo << ' ' << c.brokerOrderSeq << ' ' << c.plateSerial << ' ' << c.futureSerial << '\n';
+    out << "bank_service " << (broker.BankEnabled() ? 1 : 0) << '\n';
+    for (const InstrumentQuote& q : broker.Quotes().All()) {
+        out << "quote " << q.contract->instrumentId << ' ' << Number(q.preSettlement) << ' ' << Number(q.preClose)
+            << ' ' << Number(q.preOpenInterest) << ' ' << Number(q.Last()) << '\n';
+    }
+    for (const auto& [id, a] : broker.Accounts().All()) {
+        out << "account " << id << ' ' << a.PasswordHashText() << ' ' << (a.firstLogin ? 1 : 0) << ' '
+            << Text(a.confirmedDay) << ' ' << Text(a.confirmTime) << ' ' << a.loginFailures << ' '
+            << Number(a.preBalance) << ' ' << Number(a.preMargin) << ' ' << Number(a.deposit) << ' '
+            << Number(a.withdraw) << '\n';
+        for (const BankAccount& bank : a.banks) {
+            out << "bankbalance " << Hex(bank.config.bankId) << ' ' << Hex(bank.config.bankAccount) << ' '
+                << Number(bank.balance) << '\n';
+        }
+        for (const auto& [key, leg] : a.positions.Legs()) {
+            out << "leg " << leg.GetContract().instrumentId << ' ' << (leg.IsLong() ? 'L' : 'S') << ' '
+                << leg.HedgeFlag() << ' ' << leg.YesterdayStart() << '\n';
+            for (bool today : {false, true}) {
+                for (const PositionLot& lot : leg.Lots(today)) {
+                    out << "lot " << (today ? 'T' : 'Y') << ' ' << lot.volume << ' ' << Number(lot.openPrice) << '\n';
+                }
+                WriteActivity(out, today ? "T" : "Y", leg.Activity(today));
+            }
+        }
+    }
+    const auto& trades = broker.Trades();
+    const auto& costs = broker.TradeCostList();
+    for (std::size_t i = 0; i < trades.size(); ++i) {
+        const TradeCosts cost = i < costs.size() ? costs[i] : TradeCosts{};
+        out << "trade " << RecordHex(trades[i]) << ' ' << Number(cost.commission) << ' ' << Number(cost.closeProfit)
+            << ' ' << Number(cost.cashIn) << '\n';
+    }
+    for (const CThostFtdcTransferSerialField& serial : broker.Serials()) {
+        out << "serial " << RecordHex(serial) << '\n';
+    }
+    for (const auto& [id, statements] : broker.Statements()) {
+        for (const Statement& statement : statements) {
+            out << "statement " << id << ' ' << statement.tradingDay << ' ' << Hex(statement.text) << '\n';
+        }
+    }
+    out << "end\n";
+    return out.str();
+}
+
+bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error) {
+    StateReader reader(broker);
+    int lineNumber = 0;
+    bool sawHeader = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!sawHeader) {
+            if (line != kHeader) {
+                error = "not a frontsim state file";
+                return false;
+            }
+            sawHeader = true;
+            continue;
+        }
+        const std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty()) {
+            continue;
+        }
+        if (reader.Ended() || !reader.Line(tokens)) {
+            error = "line " + std::to_string(lineNumber) + " is not understood";
+            return false;
+        }
+    }
+    if (!reader.Ended()) {
+        error = "the file ends before its last line";
+        return false;
+    }
+    broker.Quotes().RestoreDone();
+    return true;
+}
+
+bool StateStore::Load(Broker& broker, std::string& error) const {
+    const HANDLE file = CreateFileW(Wide(m_path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD failure = GetLastError();
+        if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+            return true;
+        }
+        error = "cannot read " + m_path;
+        return false;
+    }
+    std::string text;
+    char buffer[64 * 1024];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    CloseHandle(file);
+    if (!Apply(broker, text, error)) {
+        error = m_path + ": " + error + " (move it away to start afresh)";
+        return false;
+    }
+    return true;
+}
+
+bool StateStore::Write(const std::string& text, std::string& error) const {
+    const std::wstring path = Wide(m_path);
+    const std::wstring temporary = path + L".tmp";
+    const HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = "cannot write " + m_path + ".tmp";
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                    written == text.size() && FlushFileBuffers(file);
+    CloseHandle(file);
+    if (!ok || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        error = "cannot replace " + m_path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace frontsim

@@ -1,0 +1,144 @@
+#include "CCtpTradeDataMgr.h"
+
+#include "CTradeHandler.h"
+#include "CtpFieldText.h"
+#include "CtpLoginIdentity.h"
+#include "SendTrace.h"
+#include "TextHelpers.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBuyOpen = 0;
+constexpr int kSellOpen = 1;
+constexpr int kBuyClose = 2;
+constexpr int kSellClose = 3;
+
+bool IsSameOrderOfSession(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
+    return a.FrontID == b.FrontID && a.SessionID == b.SessionID && FieldText(a.OrderRef) == FieldText(b.OrderRef);
+}
+
+} // namespace
+
+void CCtpTradeDataMgr::BuyOpen(const std::string& code, double price, int volume) {
+    if (m_pTradeHandler == nullptr) {
+        return;
+    }
+    const std::string instrumentId = GetCtpCode(code);
+    CThostFtdcInstrumentField instrument = {};
+    GetInstrument(instrumentId, instrument);
+    m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kBuyOpen, THOST_FTDC_OF_Close,
+                                     FieldText(instrument.ExchangeID));
+}
+
+void CCtpTradeDataMgr::SellOpen(const std::string& code, double price, int volume) {
+    if (m_pTradeHandler == nullptr) {
+        return;
+    }
+    const std::string instrumentId = GetCtpCode(code);
+    CThostFtdcInstrumentField instrument = {};
+    GetInstrument(instrumentId, instrument);
+    m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kSellOpen, THOST_FTDC_OF_Close,
+                                     FieldText(instrument.ExchangeID));
+}
+
+void CCtpTradeDataMgr::CloseLong(const std::string& code, double price, int volume) {
+    ClosePosition(code, price, volume, THOST_FTDC_PD_Long, kSellClose);
+}
+
+void CCtpTradeDataMgr::CloseShort(const std::string& code, double price, int volume) {
+    ClosePosition(code, price, volume, THOST_FTDC_PD_Short, kBuyClose);
+}
+
+void CCtpTradeDataMgr::ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind) {
+    if (m_pTradeHandler == nullptr) {
+        return;
+    }
+    const std::string instrumentId = GetCtpCode(code);
+    CThostFtdcInstrumentField instrument = {};
+    if (!GetInstrument(instrumentId, instrument)) {
+        return;
+    }
+    const std::string exchangeId = FieldText(instrument.ExchangeID);
+    for (const CloseLeg& leg : SplitClose(exchangeId, volume, TodayClosable(instrumentId, posiDirection))) {
+        m_pTradeHandler->SendOrderInsert(instrumentId, price, leg.volume, kind, leg.offsetFlag, exchangeId);
+    }
+}
+
+int CCtpTradeDataMgr::TodayClosable(const std::string& instrumentId, char posiDirection) const {
+    int today = 0;
+    int yesterday = 0;
+    GetClosableVolume(today, yesterday, GbkToWide(instrumentId), posiDirection, THOST_FTDC_HF_Speculation);
+    return today;
+}
+
+std::vector<CCtpTradeDataMgr::CloseLeg> CCtpTradeDataMgr::SplitClose(const std::string& exchangeId, int volume,
+                                                                     int todayClosable) {
+    if (exchangeId != "SHFE" && exchangeId != "INE") {
+        return {{volume, THOST_FTDC_OF_Close}};
+    }
+    if (volume <= todayClosable) {
+        return {{volume, THOST_FTDC_OF_CloseToday}};
+    }
+    if (todayClosable > 0) {
+        return {{todayClosable, THOST_FTDC_OF_CloseToday}, {volume - todayClosable, THOST_FTDC_OF_CloseYesterday}};
+    }
+    // A negative today figure (more frozen than held) must not enlarge the order: the whole volume is yesterday's.
+    return {{volume, THOST_FTDC_OF_CloseYesterday}};
+}
+
+void CCtpTradeDataMgr::CancelOrderRecord(const CThostFtdcOrderField& order) {
+    if (IsOrderActive(order) && m_pTradeHandler != nullptr) {
+        m_pTradeHandler->SendOrderAction(order);
+    }
+}
+
+void CCtpTradeDataMgr::CancelOrderByIndex(int index, const CThostFtdcOrderField& confirmed) {
+    const std::lock_guard lock(m_lockOrder);
+    if (index < 0 || static_cast<size_t>(index) >= m_vecOrders.size() || m_pTradeHandler == nullptr) {
+        return;
+    }
+    const CThostFtdcOrderField& order = m_vecOrders[static_cast<size_t>(index)];
+    if (IsSameOrderOfSession(order, confirmed) && IsOrderActive(order)) {
+        m_pTradeHandler->SendOrderAction(order);
+    }
+}
+
+bool CCtpTradeDataMgr::IsOrderActive(const CThostFtdcOrderField& order) const {
+    return IsWorkingStatus(order.OrderStatus, order.OrderSubmitStatus);
+}
+
+void CCtpTradeDataMgr::QueryMaxOrderVolume(const std::string& instrumentId) {
+    if (m_pTradeHandler == nullptr) {
+        return;
+    }
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    CThostFtdcQryMaxOrderVolumeField request = {};
+    SetFieldText(request.BrokerID, identity.BrokerID);
+    SetFieldText(request.InvestorID, identity.InvestorID);
+    SetFieldText(request.InstrumentID, instrumentId);
+    request.Direction = THOST_FTDC_D_Buy;
+    request.OffsetFlag = THOST_FTDC_OF_Open;
+    request.HedgeFlag = THOST_FTDC_HF_Speculation;
+    request.MaxVolume = 1;
+    const int result = m_pTradeHandler->GetApi()->ReqQryMaxOrderVolume(&request, g_nRequestID++);
+    TraceSendResult(result, L"查询最大报单数量请求......发送成功\n",
+                    L"查询最大报单数量请求......发送失败，错误序号=[%d]\n");
+}
+
+void CCtpTradeDataMgr::StoreMaxOrderVolume(const std::string& instrumentId, int maxVolume,
+                                           const CThostFtdcRspInfoField* pRspInfo) {
+    // A refused query carries no volume the front would accept.
+    if (pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
+        return;
+    }
+    const std::lock_guard lock(m_lockMaxVolume);
+    m_mapMaxVolume[instrumentId] = maxVolume;
+}
+
+int CCtpTradeDataMgr::GetMaxOrderVolume(const std::string& instrumentId) {
+    const std::lock_guard lock(m_lockMaxVolume);
+    const auto found = m_mapMaxVolume.find(instrumentId);
+    return found != m_mapMaxVolume.end() ? found->second : 0;
+}

@@ -1,0 +1,108 @@
+#include "LoginTesting.h"
+
+#include "CtpLoginIdentity.h"
+#include "TextHelpers.h"
+
+#include <algorithm>
+
+std::vector<int> LoginProbe::States(CtpQueryKind kind) const {
+    std::vector<int> states;
+    for (const CtpQueryRequest& entry : m_vecQueries) {
+        if (entry.kind == kind) {
+            states.push_back(entry.state);
+        }
+    }
+    return states;
+}
+
+std::vector<int> LoginProbe::Unfinished() const {
+    std::vector<int> kinds;
+    for (const CtpQueryRequest& entry : m_vecQueries) {
+        if (entry.state != CTP_QUERY_STATE_DONE) {
+            kinds.push_back(entry.kind);
+        }
+    }
+    return kinds;
+}
+
+int RecordingApi::Count(const char* method) const {
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [method](const Call& c) { return c.method == method; }));
+}
+
+int RecordingApi::Note(const char* method, const void* record, size_t size, int requestId) {
+    Call call;
+    call.method = method;
+    if (record != nullptr) {
+        call.record.assign(static_cast<const char*>(record), static_cast<const char*>(record) + size);
+    }
+    call.requestId = requestId;
+    calls.push_back(std::move(call));
+    return result;
+}
+
+HiddenWindow::HiddenWindow() {
+    static const ATOM s_class = [] {
+        WNDCLASSEXW windowClass = {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"LoginTestWindow";
+        return RegisterClassExW(&windowClass);
+    }();
+    m_hWnd = CreateWindowExW(0, MAKEINTATOM(s_class), L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+}
+
+HiddenWindow::~HiddenWindow() {
+    DestroyWindow(m_hWnd);
+}
+
+std::vector<UINT> HiddenWindow::Take() {
+    std::vector<UINT> messages;
+    MSG msg;
+    while (PeekMessageW(&msg, m_hWnd, WM_USER, 0xBFFF, PM_REMOVE)) {
+        messages.push_back(msg.message);
+    }
+    return messages;
+}
+
+void SessionTest::SetUp() {
+    TraceCapture::SetUp();
+    m_probe = std::make_unique<LoginProbe>();
+    m_pPrevious = CCtpTradeDataMgr::ReplaceInstance(m_probe.get());
+    m_tracedApi = std::make_unique<CTraderApi>(&m_api);
+    m_handler = std::make_unique<CTradeHandler>("KVW 1.0.0", m_tracedApi.get());
+    m_probe->m_pTradeHandler = m_handler.get();
+    m_probe->m_hLogonWnd = m_logonWindow.Handle();
+    m_probe->m_hTradeWnd = m_tradeWindow.Handle();
+    m_logonWindow.Take();
+    m_tradeWindow.Take();
+    SetIdentity("000001");
+}
+
+void SessionTest::TearDown() {
+    CCtpTradeDataMgr::ReplaceInstance(m_pPrevious);
+    m_probe->m_pTradeHandler = nullptr;
+    TraceCapture::TearDown();
+}
+
+std::string SessionTest::TraceSince() {
+    const std::string written = Written();
+    std::string part = written.substr(std::min(m_traceMark, written.size()));
+    m_traceMark = written.size();
+    return part;
+}
+
+void SessionTest::SetIdentity(const char* investorId) {
+    CtpLoginIdentity::Update([investorId](CtpLoginIdentity& identity) {
+        SetFieldText(identity.BrokerID, std::string("9999"));
+        SetFieldText(identity.UserID, std::string(investorId));
+        SetFieldText(identity.InvestorID, std::string(investorId));
+        SetFieldText(identity.Password, std::string("s3cret-pw"));
+    });
+}
+
+std::string Gbk(const wchar_t* text) {
+    return WideToGbk(text);
+}

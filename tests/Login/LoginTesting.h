@@ -1,0 +1,145 @@
+#pragma once
+
+#include "TraceCapture.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CTradeHandler.h"
+#include "CTraderApi.h"
+#include "CtpFieldText.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A manager of the tests' own with the members they look at made reachable.
+class LoginProbe final : public CCtpTradeDataMgr {
+public:
+    LoginProbe() = default;
+    ~LoginProbe() = default;
+
+    using CCtpTradeDataMgr::m_hLogonWnd;
+    using CCtpTradeDataMgr::m_hTradeWnd;
+    using CCtpTradeDataMgr::m_investor;
+    using CCtpTradeDataMgr::m_mapCallbacks;
+    using CCtpTradeDataMgr::m_mapMarginRates;
+    using CCtpTradeDataMgr::m_mapOptionCosts;
+    using CCtpTradeDataMgr::m_pTradeHandler;
+    using CCtpTradeDataMgr::m_strSettlementGather;
+    using CCtpTradeDataMgr::m_strTradeFront;
+    using CCtpTradeDataMgr::m_vecAccountRegisters;
+    using CCtpTradeDataMgr::m_vecPositions;
+    using CCtpTradeDataMgr::m_vecQueries;
+    using CCtpTradeDataMgr::m_vecRspInfo;
+    using CCtpTradeDataMgr::m_vecTransferBanks;
+    using CCtpTradeDataMgr::m_vecTransferSerials;
+
+    // The states of the queue's entries of a kind, in queue order.
+    std::vector<int> States(CtpQueryKind kind) const;
+    // The kinds of the unfinished entries, in queue order.
+    std::vector<int> Unfinished() const;
+};
+
+// Stands for the library's trader object: keeps every request with a copy of its record, answers each with the
+// result the test sets and reports the trading day the test sets.
+class RecordingApi final : public CThostFtdcTraderApi {
+public:
+    struct Call {
+        std::string method;
+        std::vector<char> record;
+        int requestId = 0;
+    };
+
+    std::vector<Call> calls;
+    int result = 0;
+    char tradingDay[9] = "20261216";
+
+    template <class Record> Record Last(const char* method) const {
+        Record record = {};
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+            if (call->method == method) {
+                std::memcpy(&record, call->record.data(), std::min(call->record.size(), sizeof record));
+                break;
+            }
+        }
+        return record;
+    }
+    int Count(const char* method) const;
+
+    void Release() override {}
+    void Init() override {}
+    int Join() override { return 0; }
+    const char* GetTradingDay() override { return tradingDay; }
+    void RegisterFront(char*) override {}
+    void RegisterNameServer(char*) override {}
+    void RegisterFensUserInfo(CThostFtdcFensUserInfoField*) override {}
+    void RegisterSpi(CThostFtdcTraderSpi*) override {}
+    void SubscribePrivateTopic(THOST_TE_RESUME_TYPE) override {}
+    void SubscribePublicTopic(THOST_TE_RESUME_TYPE) override {}
+
+#define CTP_REQ(method, record)                                                                                        \
+    int method(CThostFtdc##record##Field* pRecord, int nRequestID) override {                                          \
+        return Note(#method, pRecord, sizeof *pRecord, nRequestID);                                                    \
+    }
+#define CTP_INFO(method, record)                                                                                       \
+    int method(CThostFtdc##record##Field* pRecord) override {                                                          \
+        return Note(#method, pRecord, sizeof *pRecord, 0);                                                             \
+    }
+#include "ctp_trader_requests.def"
+#undef CTP_INFO
+#undef CTP_REQ
+
+private:
+    int Note(const char* method, const void* record, size_t size, int requestId);
+};
+
+// A top-level window that is never shown; it only collects what is posted to it.
+class HiddenWindow {
+public:
+    HiddenWindow();
+    ~HiddenWindow();
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
+
+    HWND Handle() const { return m_hWnd; }
+    // The messages posted to the window since the last call, oldest first.
+    std::vector<UINT> Take();
+
+private:
+    HWND m_hWnd = nullptr;
+};
+
+// The session of one test: a manager of its own in place of the process-wide one, a handler over the recording
+// API, a login dialog and a trading window that collect the posted messages, and the trace in a file of its own.
+class SessionTest : public TraceCapture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // What the trace gained since the last call.
+    std::string TraceSince();
+    void SetIdentity(const char* investorId);
+
+    RecordingApi m_api;
+    std::unique_ptr<CTraderApi> m_tracedApi;
+    std::unique_ptr<CTradeHandler> m_handler;
+    std::unique_ptr<LoginProbe> m_probe;
+    HiddenWindow m_logonWindow;
+    HiddenWindow m_tradeWindow;
+
+private:
+    CCtpTradeDataMgr* m_pPrevious = nullptr;
+    size_t m_traceMark = 0;
+};
+
+inline CThostFtdcRspInfoField MakeRspInfo(int errorId, const char* message) {
+    CThostFtdcRspInfoField info = {};
+    info.ErrorID = errorId;
+    SetFieldText(info.ErrorMsg, std::string(message));
+    return info;
+}
+
+// The GBK bytes of a text written here in UTF-16.
+std::string Gbk(const wchar_t* text);

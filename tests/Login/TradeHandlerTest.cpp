@@ -1,0 +1,315 @@
+#include "LoginTesting.h"
+
+#include "CtpLoginIdentity.h"
+#include "TraceBlock.h"
+#include "TradeMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using TradeHandlerTest = SessionTest;
+
+// The callbacks that carry an investor: a record of another investor, even one that differs in letter case only,
+// leaves no line and no change; the logged-in investor's record and a missing record go through to the base.
+TEST_F(TradeHandlerTest, RecordsOfAnotherInvestorAreDroppedWithoutATrace) {
+    CThostFtdcInputOrderField inputOrder = {};
+    CThostFtdcParkedOrderField parked = {};
+    CThostFtdcParkedOrderActionField parkedAction = {};
+    CThostFtdcRemoveParkedOrderField removeParked = {};
+    CThostFtdcRemoveParkedOrderActionField removeParkedAction = {};
+    CThostFtdcOrderField order = {};
+    CThostFtdcTradeField trade = {};
+    CThostFtdcOrderActionField action = {};
+    CThostFtdcQuoteField quote = {};
+    CThostFtdcRspInfoField info = MakeRspInfo(22, "dup");
+    struct Filtered {
+        const char* name;
+        char* investorId;
+        std::function<void(bool withRecord)> call;
+    };
+    CTradeHandler& h = *m_handler;
+    const Filtered callbacks[] = {
+        {"OnRspOrderInsert", inputOrder.InvestorID,
+         [&](bool r) { h.OnRspOrderInsert(r ? &inputOrder : nullptr, &info, 1, true); }},
+        {"OnRspParkedOrderInsert", parked.InvestorID,
+         [&](bool r) { h.OnRspParkedOrderInsert(r ? &parked : nullptr, &info, 1, true); }},
+        {"OnRspParkedOrderAction", parkedAction.InvestorID,
+         [&](bool r) { h.OnRspParkedOrderAction(r ? &parkedAction : nullptr, &info, 1, true); }},
+        {"OnRspRemoveParkedOrder", removeParked.InvestorID,
+         [&](bool r) { h.OnRspRemoveParkedOrder(r ? &removeParked : nullptr, &info, 1, true); }},
+        {"OnRspRemoveParkedOrderAction", removeParkedAction.InvestorID,
+         [&](bool r) { h.OnRspRemoveParkedOrderAction(r ? &removeParkedAction : nullptr, &info, 1, true); }},
+        {"OnRtnOrder", order.InvestorID, [&](bool r) { h.OnRtnOrder(r ? &order : nullptr); }},
+        {"OnRtnTrade", trade.InvestorID, [&](bool r) { h.OnRtnTrade(r ? &trade : nullptr); }},
+        {"OnErrRtnOrderInsert", inputOrder.InvestorID,
+         [&](bool r) { h.OnErrRtnOrderInsert(r ? &inputOrder : nullptr, &info); }},
+        {"OnErrRtnOrderAction", action.InvestorID,
+         [&](bool r) { h.OnErrRtnOrderAction(r ? &action : nullptr, &info); }},
+        {"OnRtnQuote", quote.InvestorID, [&](bool r) { h.OnRtnQuote(r ? &quote : nullptr); }},
+    };
+    SetIdentity("Inv01");
+    for (const Filtered& callback : callbacks) {
+        for (const char* investor : {"Inv02", "inv01", "Inv01x", ""}) {
+            SCOPED_TRACE(testing::Message() << callback.name << " of '" << investor << "'");
+            std::strcpy(callback.investorId, investor);
+            TraceSince();
+            callback.call(true);
+            EXPECT_EQ(TraceSince(), "");
+            EXPECT_TRUE(m_tradeWindow.Take().empty());
+            EXPECT_TRUE(m_probe->m_vecQueries.empty());
+        }
+        SCOPED_TRACE(callback.name);
+        std::strcpy(callback.investorId, "Inv01");
+        callback.call(true);
+        const std::string own = TraceSince();
+        EXPECT_EQ(own.rfind("<" + std::string(callback.name) + ">\r\n", 0), 0u);
+        EXPECT_NE(own.find("\tInvestorID [Inv01]\r\n"), std::string::npos);
+        callback.call(false);
+        EXPECT_EQ(TraceSince().rfind("<" + std::string(callback.name) + ">\r\n", 0), 0u);
+        m_probe->m_vecQueries.clear();
+        m_tradeWindow.Take();
+    }
+}
+
+TEST_F(TradeHandlerTest, AnOrderReturnWritesItsStatusLineAndQueuesTheFourRefreshes) {
+    struct Case {
+        char status;
+        const wchar_t* line; // null: no line
+    };
+    const Case cases[] = {
+        {'0', L"报单全部成交\n\n"},
+        {'1', L"部分成交还在队列中\n\n"},
+        {'2', L"部分成交不在队列中\n\n"},
+        {'3', L"未成交还在队列中\n\n"},
+        {'4', L"未成交不在队列中\n\n"},
+        {'5', L"撤单\n\n"},
+        {'a', L"未知\n\n"},
+        {'b', L"尚未触发\n\n"},
+        {'c', L"已触发\n\n"},
+        {'x', nullptr},
+    };
+    EXPECT_EQ(GetLastOrderExchangeID(), "");
+    int ref = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        m_probe->m_vecQueries.clear();
+        CThostFtdcOrderField order = {};
+        SetFieldText(order.InvestorID, std::string("000001"));
+        SetFieldText(order.InstrumentID, std::string("cu2702"));
+        SetFieldText(order.ExchangeID, std::string(c.status == 'x' ? "DCE" : "SHFE"));
+        SetFieldText(order.OrderRef, std::to_string(++ref));
+        order.OrderStatus = c.status;
+        TraceSince();
+        m_handler->OnRtnOrder(&order);
+        const std::string written = TraceSince();
+        TraceRecordBlock("OnRtnOrder", &order);
+        std::string expected = TraceSince();
+        if (c.line != nullptr) {
+            std::string line = Gbk(c.line);
+            expected += line.substr(0, line.size() - 2) + "\r\n\r\n";
+        }
+        EXPECT_EQ(written.substr(0, expected.size()), expected);
+        EXPECT_EQ(GetLastOrderExchangeID(), c.status == 'x' ? "DCE" : "SHFE");
+        EXPECT_EQ(m_probe->Unfinished(),
+                  (std::vector<int>{CTP_QUERY_POSITION, CTP_QUERY_ORDER, CTP_QUERY_TRADE, CTP_QUERY_TRADING_ACCOUNT}));
+    }
+    // Unfinished entries are not queued twice; an order return without a record stops after its block.
+    CThostFtdcOrderField order = {};
+    SetFieldText(order.InvestorID, std::string("000001"));
+    order.OrderStatus = '3';
+    m_handler->OnRtnOrder(&order);
+    EXPECT_EQ(m_probe->Unfinished().size(), 4u);
+    m_probe->m_vecQueries.clear();
+    TraceSince();
+    m_handler->OnRtnOrder(nullptr);
+    EXPECT_EQ(TraceSince(), Crlf({"<OnRtnOrder>", "</OnRtnOrder>"}));
+    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+}
+
+TEST_F(TradeHandlerTest, OrderQueryAnswersAreNumberedFromOneAfterEachOrderQuery) {
+    CThostFtdcOrderField order = {};
+    for (int query = 0; query < 2; ++query) {
+        m_probe->SendQueryOrders();
+        TraceSince();
+        m_handler->OnRspQryOrder(&order, nullptr, 1, false);
+        m_handler->OnRspQryOrder(&order, nullptr, 1, false);
+        m_handler->OnRspQryOrder(nullptr, nullptr, 1, true);
+        const std::string written = TraceSince();
+        for (int n = 1; n <= 3; ++n) {
+            const std::string line = "\r\n" + Gbk(L"查询序号：") + "\"" + std::to_string(n) + "\"\r\n\r\n";
+            EXPECT_NE(written.find(line), std::string::npos) << n;
+        }
+        EXPECT_EQ(written.find("\"4\""), std::string::npos);
+    }
+}
+
+TEST_F(TradeHandlerTest, AnInstrumentAnswerAppendsItsCodeToTheMarketDataList) {
+    const size_t before = MdCodeList.size();
+    CThostFtdcInstrumentField instrument = {};
+    SetFieldText(instrument.InstrumentID, std::string("rb2705"));
+    m_handler->OnRspQryInstrument(&instrument, nullptr, 1, false);
+    m_handler->OnRspQryInstrument(&instrument, nullptr, 1, false);
+    m_handler->OnRspQryInstrument(nullptr, nullptr, 1, true);
+    ASSERT_EQ(MdCodeList.size(), before + 2);
+    EXPECT_EQ(MdCodeList.back(), "rb2705");
+}
+
+TEST_F(TradeHandlerTest, TheConnectionCallbacksWriteTheirOwnLines) {
+    CtpLoginIdentity::Update([](CtpLoginIdentity& identity) {
+        SetFieldText(identity.AuthCode, std::string("0000000000000000"));
+        SetFieldText(identity.AppID, std::string("simnow_client_test"));
+    });
+    m_handler->OnFrontConnected();
+    EXPECT_EQ(TraceSince(), Crlf({"<OnFrontConnected>", "</OnFrontConnected>"}));
+    // After a simulation login the connection carries the production identity again.
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    EXPECT_STREQ(identity.AppID, "KV_CTP_1.0");
+    EXPECT_STREQ(identity.AuthCode, "KV8D3Q7W2X9C4N6B");
+
+    m_probe->SetSettlementConfirmed(true);
+    ASSERT_TRUE(m_probe->IsSessionReady());
+    m_probe->AppendSettlementText("cut off", false);
+    m_handler->OnFrontDisconnected(4097);
+    EXPECT_EQ(TraceSince(), Crlf({"<OnFrontDisconnected>", "\tnReason = 4097", "</OnFrontDisconnected>"}));
+    EXPECT_FALSE(m_probe->IsSessionReady());
+    EXPECT_FALSE(m_probe->IsConfirmQueried());
+    EXPECT_FALSE(m_probe->IsSettlementConfirmed());
+    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->m_strSettlementGather.empty());
+}
+
+TEST_F(TradeHandlerTest, ALogoutAnswerWritesTheBlockItself) {
+    CThostFtdcUserLogoutField logout = {};
+    SetFieldText(logout.BrokerID, std::string("9999"));
+    SetFieldText(logout.UserID, std::string("000001"));
+    CThostFtdcRspInfoField info = MakeRspInfo(0, "CTP:正确");
+    for (const bool withRecord : {true, false}) {
+        for (CThostFtdcRspInfoField* pRspInfo : {&info, static_cast<CThostFtdcRspInfoField*>(nullptr)}) {
+            m_handler->OnRspUserLogout(withRecord ? &logout : nullptr, pRspInfo, 9, withRecord);
+            const std::string written = TraceSince();
+            TraceResponseBlock("OnRspUserLogout", withRecord ? &logout : nullptr, pRspInfo, 9, withRecord);
+            EXPECT_EQ(written, TraceSince());
+        }
+    }
+}
+
+TEST_F(TradeHandlerTest, TheMonitoringCentreLinkNeverShowsTheToken) {
+    CThostFtdcCFMMCTradingAccountTokenField token = {};
+    SetFieldText(token.BrokerID, std::string("9999"));
+    SetFieldText(token.ParticipantID, std::string("0101"));
+    SetFieldText(token.AccountID, std::string("000001"));
+    token.KeyID = 42;
+    SetFieldText(token.Token, std::string("TOPSECRETTOKEN"));
+    m_handler->OnRtnCFMMCTradingAccountToken(&token);
+    EXPECT_EQ(TraceSince(), Gbk(L"web地址为:") +
+                                "https://investorservice.cfmmc.com/loginByKey.do?companyID=0101&userid=000001"
+                                "&keyid=42&passwd=******\r\n");
+}
+
+// The authentication answer: no result record or ErrorID 0 sends the login with the identity; any other id goes to
+// the login dialog, negative ones included.
+TEST_F(TradeHandlerTest, TheAuthenticationAnswerSendsTheLoginOrRoutesTheError) {
+    struct Case {
+        int errorId; // INT_MIN: no result record
+        bool login;
+        std::vector<UINT> posted;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {INT_MIN, true, {}, ""},
+        {0, true, {}, ""},
+        {63, false, {WM_TRADE_SHOW_ERROR}, "auth refused"},
+        {-1, false, {WM_TRADE_SHOW_ERROR}, "auth refused"},
+        {3, false, {WM_LOGON_NEED_VERIFY}, ""},
+        {140, false, {WM_LOGON_FIRST_PASSWORD}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errorId);
+        m_api.calls.clear();
+        m_probe->SetLastError(0, "");
+        CThostFtdcRspAuthenticateField answer = {};
+        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "auth refused");
+        CThostFtdcRspInfoField* pRspInfo = c.errorId != INT_MIN ? &info : nullptr;
+        TraceSince();
+        m_handler->OnRspAuthenticate(&answer, pRspInfo, 1, true);
+        const std::string written = TraceSince();
+        TraceResponseBlock("OnRspAuthenticate", &answer, pRspInfo, 1, true);
+        const std::string block = TraceSince();
+        EXPECT_EQ(written.substr(0, block.size()), block);
+        ASSERT_EQ(m_api.Count("ReqUserLogin"), c.login ? 1 : 0);
+        if (c.login) {
+            const auto login = m_api.Last<CThostFtdcReqUserLoginField>("ReqUserLogin");
+            EXPECT_STREQ(login.BrokerID, "9999");
+            EXPECT_STREQ(login.UserID, "000001");
+            EXPECT_STREQ(login.Password, "s3cret-pw");
+            EXPECT_STREQ(login.UserProductInfo, "KVW 1.0.0");
+            EXPECT_EQ(written.find("s3cret-pw"), std::string::npos);
+            EXPECT_NE(written.find("\tPassword [******]\r\n"), std::string::npos);
+        }
+        EXPECT_EQ(m_logonWindow.Take(), c.posted);
+        std::string text;
+        m_probe->GetLastErrorText(text);
+        EXPECT_EQ(text, c.stored);
+    }
+}
+
+TEST_F(TradeHandlerTest, TheLoginAnswerStartsTheSettlementChainOrRoutesTheError) {
+    struct Case {
+        int errorId; // INT_MIN: no result record
+        std::vector<UINT> posted;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {INT_MIN, {}, ""},
+        {0, {}, ""},
+        {3, {WM_LOGON_NEED_VERIFY}, ""},
+        {140, {WM_LOGON_FIRST_PASSWORD}, ""},
+        {75,
+         {WM_TRADE_SHOW_ERROR},
+         Gbk(L"账号连续登录失败次数超过限制，登录被禁止，如需帮助，请联系客服：000-000-0000")},
+        {131, {WM_TRADE_SHOW_ERROR}, "weak password"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errorId);
+        m_probe->m_vecQueries.clear();
+        m_probe->EnqueueQuery(CTP_QUERY_POSITION, {});
+        m_probe->SetLastError(0, "");
+        CThostFtdcRspUserLoginField answer = {};
+        SetFieldText(answer.TradingDay, std::string("20261216"));
+        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "weak password");
+        CThostFtdcRspInfoField* pRspInfo = c.errorId != INT_MIN ? &info : nullptr;
+        TraceSince();
+        m_handler->OnRspUserLogin(&answer, pRspInfo, 2, true);
+        const std::string written = TraceSince();
+        TraceResponseBlock("OnRspUserLogin", &answer, pRspInfo, 2, true);
+        std::string expected = TraceSince();
+        const bool failed = c.errorId != INT_MIN && c.errorId != 0;
+        if (failed) {
+            expected += "\tFailed to login, errorcode=[" + std::to_string(c.errorId) +
+                        "]\r\n \terrormsg=[weak password]\r\n \trequestid = [2]\r\n \tchain = [1]\r\n";
+        }
+        EXPECT_EQ(written, expected);
+        // A login empties the queue and asks for the contracts (not yet loaded) and the confirmation state.
+        const std::vector<int> unfinished = failed
+                                                ? std::vector<int>{CTP_QUERY_POSITION}
+                                                : std::vector<int>{CTP_QUERY_CONTRACTS, CTP_QUERY_SETTLEMENT_CONFIRM};
+        EXPECT_EQ(m_probe->Unfinished(), unfinished);
+        EXPECT_EQ(m_logonWindow.Take(), c.posted);
+        std::string text;
+        m_probe->GetLastErrorText(text);
+        EXPECT_EQ(text, c.stored);
+    }
+    m_probe->SetContractsLoaded();
+    m_handler->OnRspUserLogin(nullptr, nullptr, 3, true);
+    EXPECT_EQ(m_probe->Unfinished(), std::vector<int>{CTP_QUERY_SETTLEMENT_CONFIRM});
+}
+
+TEST_F(TradeHandlerTest, TheHandlerCarriesTheProductInformationAndItsInterface) {
+    EXPECT_EQ(m_handler->GetProductInfo(), "KVW 1.0.0");
+    EXPECT_EQ(m_handler->GetApi(), m_tracedApi.get());
+}
+
+} // namespace

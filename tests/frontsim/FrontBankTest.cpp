@@ -1,0 +1,203 @@
+#include "FrontHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace {
+
+class FrontBankTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetEnvironmentVariableA("CTP_STANDIN_RECONNECT_MS", "100");
+        SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "100000");
+    }
+
+    InProcessFront front;
+};
+
+// The transfer record as the client's bank-transfer window fills it.
+CThostFtdcReqTransferField Transfer(bool toFuture, const char* bankPassword, const char* fundPassword, double amount,
+                                    const char* bankAccount = "6222021001000000001") {
+    CThostFtdcReqTransferField r = {};
+    std::strcpy(r.TradeCode, toFuture ? "202001" : "202002");
+    std::strcpy(r.BankID, "1");
+    std::strcpy(r.BankBranchID, "0000");
+    std::strcpy(r.BrokerID, "9999");
+    std::strcpy(r.BankAccount, bankAccount);
+    std::strcpy(r.BankPassWord, bankPassword);
+    std::strcpy(r.AccountID, "000001");
+    std::strcpy(r.Password, fundPassword);
+    std::strcpy(r.UserID, "000001");
+    std::strcpy(r.CurrencyID, "CNY");
+    r.TradeAmount = amount;
+    return r;
+}
+
+// The transfer's callbacks, "name error" each, up to the barrier.
+std::vector<std::string> Send(TraderProbe& probe, CThostFtdcReqTransferField request) {
+    const std::size_t mark = probe.spi.log.Size();
+    const bool toFuture = std::strcmp(request.TradeCode, "202001") == 0;
+    if (toFuture) {
+        probe.api->ReqFromBankToFutureByFuture(&request, 1);
+    } else {
+        probe.api->ReqFromFutureToBankByFuture(&request, 1);
+    }
+    probe.Barrier();
+    std::vector<std::string> steps;
+    for (const Callback& c : probe.spi.log.Since(mark)) {
+        if (c.name.find("Bank") != std::string::npos) {
+            const int error = c.hasInfo ? c.errorId : c.As<CThostFtdcRspTransferField>().ErrorID;
+            steps.push_back(c.name + " " + std::to_string(error));
+        }
+    }
+    return steps;
+}
+
+TEST_F(FrontBankTest, BanksRegistrationsAndBalance) {
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    const auto banks =
+        probe.Ask<CThostFtdcQryTransferBankField>(&CThostFtdcTraderApi::ReqQryTransferBank, "OnRspQryTransferBank");
+    ASSERT_EQ(banks.size(), 5u);
+    EXPECT_EQ(Utf8(banks[0].As<CThostFtdcTransferBankField>().BankName), "工商银行");
+    EXPECT_TRUE(banks.back().isLast);
+
+    const auto registered = probe.Ask<CThostFtdcQryAccountregisterField>(
+        &CThostFtdcTraderApi::ReqQryAccountregister, "OnRspQryAccountregister",
+        [](CThostFtdcQryAccountregisterField& q) { std::memset(&q, 0, sizeof q); });
+    ASSERT_EQ(registered.size(), 2u);
+    const auto first = registered[0].As<CThostFtdcAccountregisterField>();
+    EXPECT_STREQ(first.BankAccount, "6222021001000000001");
+    EXPECT_STREQ(first.AccountID, "000001");
+    EXPECT_EQ(Utf8(first.CustomerName), "张三");
+
+    struct BalanceCase {
+        const char* bankPassword;
+        const char* fundPassword;
+        const char* bankAccount;
+        std::vector<std::string> steps;
+    };
+    const BalanceCase cases[] = {
+        {"111111", "123456", "6222021001000000001", {"OnRtnQueryBankBalanceByFuture 0"}},
+        {"111111",
+         "000000",
+         "6222021001000000001",
+         {"OnRspQueryBankAccountMoneyByFuture 2001", "OnErrRtnQueryBankBalanceByFuture 2001"}},
+        {"000000",
+         "123456",
+         "6222021001000000001",
+         {"OnRspQueryBankAccountMoneyByFuture 2002", "OnErrRtnQueryBankBalanceByFuture 2002"}},
+        {"111111",
+         "123456",
+         "6222029999999999999",
+         {"OnRspQueryBankAccountMoneyByFuture 2004", "OnErrRtnQueryBankBalanceByFuture 2004"}},
+    };
+    for (const BalanceCase& c : cases) {
+        CThostFtdcReqQueryAccountField q = {};
+        std::strcpy(q.TradeCode, "204002");
+        std::strcpy(q.BankID, "1");
+        std::strcpy(q.BankBranchID, "0000");
+        std::strcpy(q.BrokerID, "9999");
+        std::strcpy(q.BankAccount, c.bankAccount);
+        std::strcpy(q.BankPassWord, c.bankPassword);
+        std::strcpy(q.AccountID, "000001");
+        std::strcpy(q.Password, c.fundPassword);
+        std::strcpy(q.CurrencyID, "CNY");
+        const std::size_t mark = probe.spi.log.Size();
+        probe.api->ReqQueryBankAccountMoneyByFuture(&q, probe.NextId());
+        probe.Barrier();
+        std::vector<std::string> steps;
+        for (const Callback& cb : probe.spi.log.Since(mark)) {
+            if (cb.name.find("Bank") != std::string::npos) {
+                steps.push_back(
+                    cb.name + " " +
+                    std::to_string(cb.hasInfo ? cb.errorId : cb.As<CThostFtdcNotifyQueryAccountField>().ErrorID));
+                if (cb.name == "OnRtnQueryBankBalanceByFuture") {
+                    const auto notice = cb.As<CThostFtdcNotifyQueryAccountField>();
+                    EXPECT_STREQ(notice.BankID, "1");
+                    EXPECT_DOUBLE_EQ(notice.BankFetchAmount, 500000);
+                    EXPECT_STREQ(notice.BankPassWord, "");
+                }
+            }
+        }
+        EXPECT_EQ(steps, c.steps) << c.bankPassword << " " << c.fundPassword;
+    }
+}
+
+TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    struct TransferCase {
+        const char* what;
+        CThostFtdcReqTransferField request;
+        std::vector<std::string> steps;
+    };
+    const TransferCase cases[] = {
+        {"bank to futures", Transfer(true, "111111", "123456", 1000), {"OnRtnFromBankToFutureByFuture 0"}},
+        {"futures to bank", Transfer(false, "111111", "123456", 400), {"OnRtnFromFutureToBankByFuture 0"}},
+        {"wrong fund password",
+         Transfer(true, "111111", "654321", 10),
+         {"OnRspFromBankToFutureByFuture 2001", "OnErrRtnBankToFutureByFuture 2001"}},
+        {"unsigned account",
+         Transfer(false, "111111", "123456", 10, "6222020000000000000"),
+         {"OnRspFromFutureToBankByFuture 2004", "OnErrRtnFutureToBankByFuture 2004"}},
+        {"no amount",
+         Transfer(true, "111111", "123456", 0),
+         {"OnRspFromBankToFutureByFuture 2005", "OnErrRtnBankToFutureByFuture 2005"}},
+        {"over the withdrawal quota",
+         Transfer(false, "111111", "123456", 5000000),
+         {"OnRspFromFutureToBankByFuture 31", "OnErrRtnFutureToBankByFuture 31"}},
+        {"the bank refuses its password",
+         Transfer(true, "999999", "123456", 10),
+         {"OnRtnFromBankToFutureByFuture 2002"}},
+        {"more than the bank holds",
+         Transfer(true, "111111", "123456", 600000),
+         {"OnRtnFromBankToFutureByFuture 2003"}},
+    };
+    for (const TransferCase& c : cases) {
+        EXPECT_EQ(Send(probe, c.request), c.steps) << c.what;
+    }
+    const auto account = probe.Account();
+    EXPECT_DOUBLE_EQ(account.Deposit, 1000);
+    EXPECT_DOUBLE_EQ(account.Withdraw, 400);
+
+    const auto serials = probe.Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial,
+                                                                     "OnRspQryTransferSerial");
+    ASSERT_EQ(serials.size(), 4u);
+    const auto deposit = serials[0].As<CThostFtdcTransferSerialField>();
+    EXPECT_STREQ(deposit.TradeCode, "202001");
+    EXPECT_DOUBLE_EQ(deposit.TradeAmount, 1000);
+    EXPECT_EQ(deposit.AvailabilityFlag, THOST_FTDC_AVAF_Valid);
+    EXPECT_GT(serials[1].As<CThostFtdcTransferSerialField>().PlateSerial, deposit.PlateSerial);
+    EXPECT_EQ(serials[3].As<CThostFtdcTransferSerialField>().ErrorID, 2003);
+
+    // The bank's balance follows the transfers.
+    CThostFtdcReqQueryAccountField q = {};
+    std::strcpy(q.BankID, "1");
+    std::strcpy(q.BrokerID, "9999");
+    std::strcpy(q.BankAccount, "6222021001000000001");
+    std::strcpy(q.BankPassWord, "111111");
+    std::strcpy(q.AccountID, "000001");
+    std::strcpy(q.Password, "123456");
+    const std::size_t mark = probe.spi.log.Size();
+    probe.api->ReqQueryBankAccountMoneyByFuture(&q, probe.NextId());
+    const auto notice = probe.spi.log.WaitFor(mark, "OnRtnQueryBankBalanceByFuture");
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_DOUBLE_EQ(notice->As<CThostFtdcNotifyQueryAccountField>().BankFetchAmount, 500000 - 1000 + 400);
+}
+
+TEST_F(FrontBankTest, ABankServiceTurnedOffRefusesEveryTransfer) {
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    {
+        std::lock_guard lock(front.GetBroker().Mutex());
+        front.GetBroker().SetBankEnabled(false);
+    }
+    EXPECT_EQ(Send(probe, Transfer(true, "111111", "123456", 10)),
+              (std::vector<std::string>{"OnRspFromBankToFutureByFuture 2000", "OnErrRtnBankToFutureByFuture 2000"}));
+}
+
+} // namespace

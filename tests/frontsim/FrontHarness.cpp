@@ -1,0 +1,272 @@
+#include "FrontHarness.h"
+
+#include "GbkText.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH] = {};
+    const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+    return length > 0 && length < sizeof value ? value : "";
+}
+
+std::string NextFlowPath() {
+    static std::atomic<int> counter{0};
+    const std::string folder = ArtifactPath("frontsim_flow");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter) + "\\";
+}
+
+template <std::size_t N> void Put(char (&field)[N], const std::string& text) {
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+} // namespace
+
+std::string DataDir() {
+    const std::string source = Environment("CTP_SOURCE_DIR");
+    return source.empty() ? "data" : source + "\\data";
+}
+
+std::string ArtifactPath(const std::string& name) {
+    std::string folder = Environment("CTP_TEST_ARTIFACTS");
+    if (folder.empty()) {
+        folder = ".";
+    }
+    CreateDirectoryA(folder.c_str(), nullptr);
+    return folder + "\\" + name;
+}
+
+std::string Utf8(const std::string& gbk) {
+    return frontsim::GbkToUtf8(gbk);
+}
+
+frontsim::FrontConfig TestConfig() {
+    frontsim::FrontConfig config = frontsim::FrontConfig::Defaults();
+    config.tradePorts = {0, 0};
+    config.mdPorts = {0, 0};
+    config.controlPort = -1;
+    config.quoteIntervalMs = 60000;
+    config.dataDir = DataDir();
+    return config;
+}
+
+InProcessFront::InProcessFront(const std::string& statePath, const std::function<void(frontsim::FrontConfig&)>& adjust)
+    : m_config(TestConfig()) {
+    if (adjust) {
+        adjust(m_config);
+    }
+    std::string error;
+    if (!m_contracts.Load(m_config.dataDir, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    m_broker = std::make_unique<frontsim::Broker>(m_config, m_contracts);
+    if (!m_broker->Init(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+    if (!statePath.empty()) {
+        m_state = std::make_unique<frontsim::StateStore>(statePath);
+        if (!m_state->Load(*m_broker, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+        }
+    }
+    m_server = std::make_unique<frontsim::FrontServer>(*m_broker, m_state.get());
+    m_server->SetQuotesFrozen(true);
+    if (!m_server->Start(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+    }
+}
+
+InProcessFront::~InProcessFront() {
+    m_server->Stop();
+}
+
+std::string InProcessFront::TradeAddress(std::size_t front) const {
+    return "tcp://127.0.0.1:" + std::to_string(m_server->TradePorts().at(front));
+}
+
+std::string InProcessFront::MdAddress(std::size_t front) const {
+    return "tcp://127.0.0.1:" + std::to_string(m_server->MdPorts().at(front));
+}
+
+void InProcessFront::SetBook(const std::string& instrumentId, double bid, int bidVolume, double ask, int askVolume) {
+    {
+        std::lock_guard lock(m_broker->Mutex());
+        frontsim::InstrumentQuote* quote = m_broker->Quotes().Find(instrumentId);
+        const auto ticks = [&](double price) -> std::optional<long long> {
+            if (price <= 0) {
+                return std::nullopt;
+            }
+            return frontsim::QuoteGenerator::ToTicks(*quote->contract, price);
+        };
+        m_broker->Quotes().SetTop(*quote, ticks(bid), bidVolume, ticks(ask), askVolume);
+    }
+    m_server->MarketChanged();
+}
+
+TraderProbe::TraderProbe(const std::string& address, THOST_TE_RESUME_TYPE resume) {
+    api = CThostFtdcTraderApi::CreateFtdcTraderApi(NextFlowPath().c_str());
+    api->RegisterSpi(&spi);
+    api->SubscribePrivateTopic(resume);
+    api->SubscribePublicTopic(THOST_TERT_QUICK);
+    std::string front = address;
+    api->RegisterFront(front.data());
+    api->Init();
+}
+
+TraderProbe::~TraderProbe() {
+    api->Release();
+}
+
+bool TraderProbe::WaitConnected(std::size_t mark) {
+    return spi.log.WaitFor(mark, "OnFrontConnected").has_value();
+}
+
+Callback TraderProbe::Authenticate(const char* appId, const char* authCode, const char* brokerId) {
+    CThostFtdcReqAuthenticateField request = {};
+    Put(request.BrokerID, brokerId);
+    Put(request.UserID, user);
+    Put(request.UserProductInfo, "KVW 1.0.0");
+    Put(request.AuthCode, authCode);
+    Put(request.AppID, appId);
+    const std::size_t mark = spi.log.Size();
+    const int id = NextId();
+    api->ReqAuthenticate(&request, id);
+    const auto answer = spi.log.WaitAnswer(mark, "OnRspAuthenticate", id);
+    return answer.empty() ? Callback::Of("timeout") : answer.back();
+}
+
+Callback TraderProbe::Login(const std::string& userId, const std::string& password, const char* brokerId) {
+    CThostFtdcReqUserLoginField request = {};
+    Put(request.BrokerID, brokerId);
+    Put(request.UserID, userId);
+    Put(request.Password, password);
+    Put(request.UserProductInfo, "KVW 1.0.0");
+    const std::size_t mark = spi.log.Size();
+    const int id = NextId();
+    api->ReqUserLogin(&request, id);
+    const auto answer = spi.log.WaitAnswer(mark, "OnRspUserLogin", id);
+    return answer.empty() ? Callback::Of("timeout") : answer.back();
+}
+
+Callback TraderProbe::Confirm() {
+    const auto answer = Ask<CThostFtdcSettlementInfoConfirmField>(&CThostFtdcTraderApi::ReqSettlementInfoConfirm,
+                                                                  "OnRspSettlementInfoConfirm");
+    return answer.empty() ? Callback::Of("timeout") : answer.back();
+}
+
+bool TraderProbe::Ready(const std::string& userId, const std::string& password) {
+    user = userId;
+    return WaitConnected() && Authenticate().errorId == 0 && Login(userId, password).errorId == 0 &&
+           Confirm().errorId == 0;
+}
+
+void TraderProbe::Barrier() {
+    Ask<CThostFtdcQryInvestorField>(&CThostFtdcTraderApi::ReqQryInvestor, "OnRspQryInvestor");
+}
+
+CThostFtdcInputOrderField TraderProbe::OrderRecord(const std::string& instrumentId, char direction, char offset,
+                                                   double price, int volume) {
+    CThostFtdcInputOrderField order = {};
+    FillIds(order);
+    std::memset(order.AccountID, 0, sizeof order.AccountID);
+    Put(order.UserID, user);
+    Put(order.InstrumentID, instrumentId);
+    Put(order.OrderRef, std::to_string(++m_orderRef));
+    order.OrderPriceType = THOST_FTDC_OPT_LimitPrice;
+    order.Direction = direction;
+    order.CombOffsetFlag[0] = offset;
+    order.CombHedgeFlag[0] = THOST_FTDC_HF_Speculation;
+    order.LimitPrice = price;
+    order.VolumeTotalOriginal = volume;
+    order.TimeCondition = THOST_FTDC_TC_GFD;
+    order.VolumeCondition = THOST_FTDC_VC_AV;
+    order.MinVolume = 1;
+    order.ContingentCondition = THOST_FTDC_CC_Immediately;
+    order.ForceCloseReason = THOST_FTDC_FCC_NotForceClose;
+    order.RequestID = 1234;
+    return order;
+}
+
+std::vector<Callback> TraderProbe::Order(const CThostFtdcInputOrderField& order) {
+    const std::size_t mark = spi.log.Size();
+    CThostFtdcInputOrderField copy = order;
+    api->ReqOrderInsert(&copy, 1);
+    Barrier();
+    return spi.log.Since(mark);
+}
+
+std::vector<Callback> TraderProbe::Order(const std::string& instrumentId, char direction, char offset, double price,
+                                         int volume) {
+    return Order(OrderRecord(instrumentId, direction, offset, price, volume));
+}
+
+std::vector<Callback> TraderProbe::Cancel(const CThostFtdcOrderField& order) {
+    CThostFtdcInputOrderActionField action = {};
+    std::memcpy(action.BrokerID, order.BrokerID, sizeof action.BrokerID);
+    std::memcpy(action.InvestorID, order.InvestorID, sizeof action.InvestorID);
+    action.OrderActionRef = 1;
+    std::memcpy(action.OrderRef, order.OrderRef, sizeof action.OrderRef);
+    std::memcpy(action.ExchangeID, order.ExchangeID, sizeof action.ExchangeID);
+    std::memcpy(action.OrderSysID, order.OrderSysID, sizeof action.OrderSysID);
+    action.ActionFlag = THOST_FTDC_AF_Delete;
+    std::memcpy(action.UserID, order.UserID, sizeof action.UserID);
+    std::memcpy(action.InstrumentID, order.InstrumentID, sizeof action.InstrumentID);
+    const std::size_t mark = spi.log.Size();
+    api->ReqOrderAction(&action, NextId());
+    Barrier();
+    return spi.log.Since(mark);
+}
+
+std::vector<CThostFtdcInvestorPositionField> TraderProbe::Positions() {
+    std::vector<CThostFtdcInvestorPositionField> positions;
+    for (const Callback& c : Ask<CThostFtdcQryInvestorPositionField>(&CThostFtdcTraderApi::ReqQryInvestorPosition,
+                                                                     "OnRspQryInvestorPosition")) {
+        if (c.hasRecord) {
+            positions.push_back(c.As<CThostFtdcInvestorPositionField>());
+        }
+    }
+    return positions;
+}
+
+CThostFtdcTradingAccountField TraderProbe::Account() {
+    const auto answer =
+        Ask<CThostFtdcQryTradingAccountField>(&CThostFtdcTraderApi::ReqQryTradingAccount, "OnRspQryTradingAccount",
+                                              [](CThostFtdcQryTradingAccountField& q) { Put(q.CurrencyID, "CNY"); });
+    return answer.empty() ? CThostFtdcTradingAccountField{} : answer.back().As<CThostFtdcTradingAccountField>();
+}
+
+MdProbe::MdProbe(const std::string& address) {
+    api = CThostFtdcMdApi::CreateFtdcMdApi(NextFlowPath().c_str(), false, false);
+    api->RegisterSpi(&spi);
+    std::string front = address;
+    api->RegisterFront(front.data());
+    api->Init();
+}
+
+MdProbe::~MdProbe() {
+    api->Release();
+}
+
+std::vector<std::string> OrderSteps(const std::vector<Callback>& cs) {
+    std::vector<std::string> steps;
+    for (const Callback& c : cs) {
+        if (c.name == "OnRtnOrder") {
+            const auto order = c.As<CThostFtdcOrderField>();
+            steps.push_back(std::string(1, order.OrderStatus) + "/" + std::string(1, order.OrderSubmitStatus) + "/" +
+                            std::to_string(order.VolumeTraded));
+        } else if (c.name == "OnRtnTrade") {
+            steps.push_back("trade " + std::to_string(c.As<CThostFtdcTradeField>().Volume));
+        } else if (c.name == "OnRspOrderInsert" || c.name == "OnErrRtnOrderInsert" || c.name == "OnRspOrderAction" ||
+                   c.name == "OnErrRtnOrderAction") {
+            steps.push_back(c.name + " " + std::to_string(c.errorId));
+        }
+    }
+    return steps;
+}
