@@ -17,7 +17,9 @@ constexpr std::size_t kMaxQueuedBytes = 64 * 1024 * 1024;
 
 Connection::Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy)
     : m_socket(socket), m_side(side), m_policy(policy) {
-    m_socketEvent = WSACreateEvent();
+    // Auto-reset: the wait itself rearms it, and a recv rearms the socket's FD_READ, so no call is spent on
+    // WSAEnumNetworkEvents per request.
+    m_socketEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     m_readBuffer.resize(kReadChunk);
     WSAEventSelect(m_socket, m_socketEvent, FD_READ | FD_WRITE | FD_CLOSE);
@@ -27,7 +29,7 @@ Connection::~Connection() {
     Close();
     Join();
     closesocket(m_socket);
-    WSACloseEvent(m_socketEvent);
+    CloseHandle(m_socketEvent);
     CloseHandle(m_wakeEvent);
 }
 
@@ -153,7 +155,7 @@ bool Connection::HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone)
     return true;
 }
 
-bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool drain) {
+bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone) {
     for (;;) {
         const int count = recv(m_socket, reinterpret_cast<char*>(m_readBuffer.data()), static_cast<int>(kReadChunk), 0);
         if (count == 0) {
@@ -181,8 +183,8 @@ bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDo
         if (!good || !FlushLocked(Clock::now())) {
             return false;
         }
-        // A short read emptied the socket; FD_READ comes again for anything newer. A closing peer is read to the end.
-        if (!drain && static_cast<std::size_t>(count) < kReadChunk) {
+        // A short read emptied the socket; FD_READ or FD_CLOSE comes again for anything newer.
+        if (static_cast<std::size_t>(count) < kReadChunk) {
             return true;
         }
     }
@@ -203,16 +205,9 @@ void Connection::Run() {
         const DWORD woken =
             WSAWaitForMultipleEvents(2, handles, FALSE, static_cast<DWORD>(std::max(timeout, 1)), FALSE);
         if (woken == WSA_WAIT_EVENT_0) {
-            WSANETWORKEVENTS events = {};
-            if (WSAEnumNetworkEvents(m_socket, m_socketEvent, &events) != 0) {
+            lastReceive = Clock::now();
+            if (!ReadAvailable(reader, handshakeDone)) {
                 break;
-            }
-            if ((events.lNetworkEvents & (FD_READ | FD_CLOSE)) != 0) {
-                lastReceive = Clock::now();
-                const bool closing = (events.lNetworkEvents & FD_CLOSE) != 0;
-                if (!ReadAvailable(reader, handshakeDone, closing) || closing) {
-                    break;
-                }
             }
         }
         std::lock_guard lock(m_outLock);

@@ -59,8 +59,8 @@ private:
     };
 
     void Run();
-    // False when the connection must end; drain reads until the peer's end.
-    bool ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool drain);
+    // False when the connection must end: the peer's end, a socket error or a bad frame.
+    bool ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone);
     bool HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone);
     // Under m_outLock: sends what is due; false when the socket failed.
     bool FlushLocked(Clock::time_point now);
@@ -70,7 +70,7 @@ private:
     const ctp::wire::Side m_side;
     ConnectionPolicy& m_policy;
     std::unique_ptr<FrameHandler> m_handler;
-    WSAEVENT m_socketEvent = WSA_INVALID_EVENT;
+    HANDLE m_socketEvent = nullptr;
     HANDLE m_wakeEvent = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_closing{false};

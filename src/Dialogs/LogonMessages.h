@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Messages between the main frame and the login dialog.
+inline constexpr UINT WM_LOGON_PROGRESS = 1124;
+inline constexpr UINT WM_LOGON_SETTLEMENT = 2045;
+inline constexpr UINT WM_SWITCH_FRONT = 2255;
+inline constexpr UINT WM_RECONNECT_MD = 3256;
+inline constexpr UINT WM_HIDE_MAINFRAME = 3356;
+
+// WM_LOGON_PROGRESS acts only on this wParam.
+inline constexpr WPARAM LOGON_PROGRESS_KEY = 15;
+
+// lParam of WM_LOGON_PROGRESS; text is valid only during the synchronous send.
+struct LogonProgressInfo {
+    int32_t stage;
+    const wchar_t* text;
+};

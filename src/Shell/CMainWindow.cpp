@@ -1,0 +1,288 @@
+#include "CMainWindow.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CDlgFundLogon.h"
+#include "CPaintManagerUI.h"
+#include "CSimTradeDataMgr.h"
+#include "CSysDPI.h"
+#include "CTradeCoperation.h"
+#include "CommonConfigInterface.h"
+#include "ConfigCopyHelper.h"
+#include "DTradeCTP.h"
+#include "LogonMessages.h"
+#include "SimTradeInterface.h"
+#include "StockCodeLoadThread.h"
+#include "resource.h"
+
+#include <objbase.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kFrameWidth = 1180;
+constexpr int kFrameHeight = 305;
+constexpr int kParkedPosition = 100000;
+
+bool g_firstSizeSeen = false;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
+ON_WM_CREATE()
+ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
+ON_WM_ERASEBKGND()
+ON_WM_TIMER()
+ON_MESSAGE(WM_SWITCH_FRONT, &CMainWindow::OnSwitchFront)
+ON_MESSAGE(WM_RECONNECT_MD, &CMainWindow::OnReconnectMd)
+ON_MESSAGE(WM_HIDE_MAINFRAME, &CMainWindow::OnHideMainFrame)
+END_MESSAGE_MAP()
+
+BOOL CMainWindow::PreCreateWindow(CREATESTRUCTW& cs) {
+    CFrameWnd::PreCreateWindow(cs);
+    cs.style &= ~WS_BORDER;
+    cs.dwExStyle &= ~WS_EX_CLIENTEDGE;
+    return TRUE;
+}
+
+int CMainWindow::OnCreate(LPCREATESTRUCT) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HICON icon = ::LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    ModifyStyleEx(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+    ::SetMenu(m_hWnd, nullptr);
+    ModifyStyle(WS_SYSMENU, 0);
+    ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+    ModifyStyle(WS_THICKFRAME, 0);
+    SetWindowText(L"CTP交易");
+
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring resources(path);
+    resources = resources.substr(0, resources.find_last_of(L'\\') + 1) + L"resource\\";
+    CPaintManagerUI::SetResourcePath(resources.c_str());
+    CPaintManagerUI::SetInstance(instance);
+
+    // The UI thread keeps COM for the whole run; the process ends without unwinding.
+    CoInitialize(nullptr);
+    CTradeCoperation::SetInitDLLNeeded(false);
+    ModifyStyle(WS_CAPTION, WS_MAXIMIZE, SWP_FRAMECHANGED);
+    MakeTopmostDefaultSize();
+    CenterWindow();
+    CreateSession();
+    return 0;
+}
+
+void CMainWindow::CreateSession() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    manager->GetServerIndex();
+    if (m_pTradeWnd == nullptr) {
+        m_pTradeWnd = new DTradeCTP(nullptr, m_hWnd);
+    }
+    m_pTradeWnd->Create(m_hWnd, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                        RECT{0, 0, 500, 500});
+    m_pTradeWnd->ShowWindow(false, true);
+    manager->SetTradeWindow(m_pTradeWnd->GetHWND());
+    if (m_pLogonDlg == nullptr) {
+        m_pLogonDlg = new CDlgFundLogon(this);
+        m_pLogonDlg->Create(IDD_FUND_LOGON, this);
+        m_pLogonDlg->CenterWindow();
+        manager->SetLogonWindow(m_pLogonDlg->GetSafeHwnd());
+    }
+    m_pLogonDlg->ShowWindow(SW_SHOWNORMAL);
+
+    if (CSimTradeDataMgr::GetInstance()->GetMarket2PriceTickMap().empty()) {
+        SimTradeInterface::GetInstance()->QueryInstrumentAll(m_hWnd);
+    }
+    CommonConfigInterface::GetInstance()->RequestCommonConfig();
+    const CString flow = ConfigCopyHelper::GetInstance()->GetModuleDir(false) + L"\\flow\\";
+    if (GetFileAttributesW(flow) == INVALID_FILE_ATTRIBUTES) {
+        CreateDirectoryW(flow, nullptr);
+    }
+    // Each connect starts the thread that waits in the API's Join.
+    manager->ConnectMd();
+    manager->ConnectTrade();
+    if (HANDLE thread = CreateThread(nullptr, 0, StockCodeLoadThread, nullptr, 0, nullptr)) {
+        CloseHandle(thread);
+    }
+    SetTimer(TIMER_QUOTE_PANEL, 500);
+    SetTimer(TIMER_WINDOW_SWAP, 500);
+    SetTimer(TIMER_QUERY_PUMP, 1200);
+    SetTimer(TIMER_PARK_FRAME, 500);
+}
+
+void CMainWindow::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    lpMMI->ptMinTrackSize.x = g_pDPI->Scale(541);
+    lpMMI->ptMinTrackSize.y = g_pDPI->Scale(kFrameHeight);
+    Default();
+}
+
+void CMainWindow::OnSize(UINT nType, int cx, int cy) {
+    CFrameWnd::OnSize(nType, cx, cy);
+    if (cx > 0 && cy > 0 && !g_firstSizeSeen) {
+        g_firstSizeSeen = true;
+        MakeTopmostDefaultSize();
+    }
+    if (m_pTradeWnd != nullptr && cy > 0 && m_pTradeWnd->GetHWND() != nullptr) {
+        ::MoveWindow(m_pTradeWnd->GetHWND(), 0, 0, cx, cy, TRUE);
+        const RECT area{0, 0, cx, cy};
+        ::InvalidateRect(m_pTradeWnd->GetHWND(), &area, TRUE);
+    }
+}
+
+BOOL CMainWindow::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void CMainWindow::OnTimer(UINT_PTR nIDEvent) {
+    switch (nIDEvent) {
+    case TIMER_QUOTE_PANEL:
+        if (m_pTradeWnd != nullptr) {
+            m_pTradeWnd->RefreshQuotePanel();
+        }
+        break;
+    case TIMER_QUERY_PUMP:
+        if (m_pTradeWnd != nullptr) {
+            PumpQuery();
+        }
+        break;
+    case TIMER_WINDOW_SWAP:
+        SwapWindows();
+        break;
+    case TIMER_PARK_FRAME:
+        ParkFrame();
+        break;
+    default:
+        CFrameWnd::OnTimer(nIDEvent);
+        break;
+    }
+}
+
+void CMainWindow::PumpQuery() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CtpQueryRequest request;
+    if (!manager->PopPendingQuery(request)) {
+        return;
+    }
+    switch (request.kind) {
+    case CTP_QUERY_POSITION:
+        manager->SendQueryPositions();
+        break;
+    case CTP_QUERY_ORDER:
+        manager->SendQueryOrders();
+        break;
+    case CTP_QUERY_CONTRACTS:
+        SendLogonProgress(L"请求交易码表信息");
+        manager->SendQueryContracts(std::string());
+        break;
+    case CTP_QUERY_TRADING_ACCOUNT:
+        manager->SendQueryTradingAccount();
+        break;
+    case CTP_QUERY_TRADE:
+        manager->SendQueryTrades();
+        break;
+    case CTP_QUERY_SETTLEMENT_CONFIRM:
+        SendLogonProgress(L"请求结算单确认");
+        manager->SendQuerySettlementConfirm();
+        break;
+    case CTP_QUERY_SETTLEMENT_INFO:
+        manager->SendQuerySettlementInfo();
+        break;
+    case CTP_QUERY_INVESTOR:
+        manager->SendQueryInvestor();
+        break;
+    case CTP_QUERY_TRANSFER_BANK:
+        manager->SendQueryTransferBanks();
+        break;
+    case CTP_QUERY_TRANSFER_SERIAL:
+        manager->SendQueryTransferSerials();
+        break;
+    case CTP_QUERY_BANK_BALANCE:
+        manager->SendQueryBankBalance();
+        break;
+    case CTP_QUERY_ACCOUNT_REGISTER:
+        manager->SendQueryAccountRegister();
+        break;
+    case CTP_QUERY_MARGIN_RATE:
+        manager->SendQueryMarginRate(request.param);
+        break;
+    case CTP_QUERY_OPTION_TRADE_COST:
+        manager->SendQueryOptionTradeCost(request.param);
+        break;
+    default:
+        return;
+    }
+    manager->PurgeDoneQueries();
+}
+
+void CMainWindow::SendLogonProgress(const wchar_t* text) {
+    LogonProgressInfo info{7, text};
+    if (m_pLogonDlg != nullptr && m_pLogonDlg->GetSafeHwnd() != nullptr) {
+        ::SendMessageW(m_pLogonDlg->GetSafeHwnd(), WM_LOGON_PROGRESS, LOGON_PROGRESS_KEY,
+                       reinterpret_cast<LPARAM>(&info));
+    }
+}
+
+void CMainWindow::SwapWindows() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const bool hasTradeWnd = m_pTradeWnd != nullptr && ::IsWindow(m_pTradeWnd->GetHWND());
+    if (manager->IsSessionReady() && manager->IsContractsLoaded()) {
+        if (hasTradeWnd && !::IsWindowVisible(m_pTradeWnd->GetHWND()) && !::IsIconic(m_hWnd)) {
+            CenterWindow();
+            m_pTradeWnd->ShowWindow(true, true);
+        }
+        if (m_pLogonDlg != nullptr) {
+            m_pLogonDlg->ShowWindow(SW_HIDE);
+        }
+        return;
+    }
+    if (hasTradeWnd && ::IsWindowVisible(m_pTradeWnd->GetHWND())) {
+        m_pTradeWnd->ShowWindow(false, true);
+        ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, kFrameWidth, kFrameHeight, TRUE);
+    }
+    if (m_pLogonDlg != nullptr) {
+        m_pLogonDlg->ShowWindow(SW_SHOWNORMAL);
+    }
+}
+
+void CMainWindow::ParkFrame() {
+    KillTimer(TIMER_PARK_FRAME);
+    MakeTopmostDefaultSize();
+    ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, kFrameWidth, kFrameHeight, TRUE);
+}
+
+void CMainWindow::MakeTopmostDefaultSize() {
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 200, kFrameWidth, kFrameHeight, SWP_NOMOVE);
+}
+
+LRESULT CMainWindow::OnSwitchFront(WPARAM, LPARAM lParam) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (manager->GetTraderApi() != nullptr) {
+        manager->ReleaseTraderApi();
+    }
+    if (!manager->SelectServer(static_cast<unsigned>(lParam))) {
+        return 0;
+    }
+    manager->ConnectTrade();
+    if (manager->GetMdApi() != nullptr) {
+        manager->ReleaseMdApi();
+    }
+    manager->ConnectMd();
+    return 0;
+}
+
+LRESULT CMainWindow::OnReconnectMd(WPARAM, LPARAM) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (manager->GetMdApi() != nullptr) {
+        manager->ReleaseMdApi();
+    }
+    manager->ConnectMd();
+    return 0;
+}
+
+LRESULT CMainWindow::OnHideMainFrame(WPARAM, LPARAM) {
+    SetTimer(TIMER_PARK_FRAME, 100);
+    return 0;
+}
