@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t kReadChunk = 64 * 1024;
 // A peer that lets this much pile up is not reading; it is dropped rather than allowed to eat the front's memory.
 constexpr std::size_t kMaxQueuedBytes = 64 * 1024 * 1024;
+// The socket's event may fold a close into the read before it; a quiet connection looks again this often.
+constexpr int kCloseCheckMs = 1000;
 
 } // namespace
 
@@ -155,7 +157,7 @@ bool Connection::HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone)
     return true;
 }
 
-bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone) {
+bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool& received) {
     for (;;) {
         const int count = recv(m_socket, reinterpret_cast<char*>(m_readBuffer.data()), static_cast<int>(kReadChunk), 0);
         if (count == 0) {
@@ -164,6 +166,7 @@ bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDo
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
+        received = true;
         reader.Feed({m_readBuffer.data(), static_cast<std::size_t>(count)});
         {
             std::lock_guard lock(m_outLock);
@@ -200,14 +203,18 @@ void Connection::Run() {
         if (quiet >= m_policy.IdleTimeoutMs()) {
             break;
         }
-        const int timeout = std::min(MillisecondsToNextDue(now), static_cast<int>(m_policy.IdleTimeoutMs() - quiet));
+        const int timeout =
+            std::min({MillisecondsToNextDue(now), static_cast<int>(m_policy.IdleTimeoutMs() - quiet), kCloseCheckMs});
         HANDLE handles[] = {m_socketEvent, m_wakeEvent};
         const DWORD woken =
             WSAWaitForMultipleEvents(2, handles, FALSE, static_cast<DWORD>(std::max(timeout, 1)), FALSE);
-        if (woken == WSA_WAIT_EVENT_0) {
-            lastReceive = Clock::now();
-            if (!ReadAvailable(reader, handshakeDone)) {
+        if (woken == WSA_WAIT_EVENT_0 || woken == WSA_WAIT_TIMEOUT) {
+            bool received = false;
+            if (!ReadAvailable(reader, handshakeDone, received)) {
                 break;
+            }
+            if (received) {
+                lastReceive = Clock::now();
             }
         }
         std::lock_guard lock(m_outLock);

@@ -60,7 +60,7 @@ private:
 
     void Run();
     // False when the connection must end: the peer's end, a socket error or a bad frame.
-    bool ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone);
+    bool ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool& received);
     bool HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone);
     // Under m_outLock: sends what is due; false when the socket failed.
     bool FlushLocked(Clock::time_point now);
