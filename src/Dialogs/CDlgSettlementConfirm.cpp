@@ -1,0 +1,502 @@
+#include "CDlgSettlementConfirm.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CPaintDC.h"
+#include "CPaletteAccess.h"
+#include "CSysDPI.h"
+#include "ColorConfig.h"
+#include "TextHelpers.h"
+#include "resource.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+constexpr wchar_t kEmptyStatement[] = L"上一个交易日结算单不存在，请点击确认按钮即可进行交易。";
+constexpr wchar_t kQueryFailed[] = L"提示：系统获取结算单异常，暂时无法确认结算单，交易功能可能受限。";
+constexpr wchar_t kTitle[] = L"交易结算单确认";
+constexpr wchar_t kFooter[] = L"确认以上结算数据后才可以进行登录交易，如有疑问，请联系客服000-000-0000";
+
+int Scaled(int value) {
+    return g_pDPI->Scale(value);
+}
+
+// Palette colours are 0xAARRGGBB; a missing key keeps the fallback.
+COLORREF PaletteColour(const wchar_t* key, COLORREF fallback) {
+    return CPaletteAccess::Colour(key, fallback);
+}
+
+void FillFramed(HDC dc, const RECT& rc, COLORREF fill, COLORREF frame) {
+    HBRUSH fillBrush = ::CreateSolidBrush(fill);
+    ::FillRect(dc, &rc, fillBrush);
+    ::DeleteObject(fillBrush);
+    HBRUSH frameBrush = ::CreateSolidBrush(frame);
+    ::FrameRect(dc, &rc, frameBrush);
+    ::DeleteObject(frameBrush);
+}
+
+void DrawLeftText(HDC dc, const wchar_t* text, RECT rc, HFONT font, COLORREF colour) {
+    HGDIOBJ old = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+    ::SetTextColor(dc, colour);
+    ::DrawTextW(dc, text, -1, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    if (old != nullptr) {
+        ::SelectObject(dc, old);
+    }
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDlgSettlementConfirm, CDialog)
+ON_WM_TIMER()
+ON_WM_SIZE()
+ON_WM_SHOWWINDOW()
+ON_WM_GETMINMAXINFO()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_CTLCOLOR()
+ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CDlgSettlementConfirm::OnCloseButton)
+ON_BN_CLICKED(IDC_SETTLEMENT_CONFIRM, &CDlgSettlementConfirm::OnConfirm)
+ON_BN_CLICKED(IDC_SETTLEMENT_LATER, &CDlgSettlementConfirm::OnLater)
+ON_MESSAGE(WM_DRAWITEM, &CDlgSettlementConfirm::OnDrawItem)
+ON_MESSAGE(WM_SETTLEMENT_CLOSE, &CDlgSettlementConfirm::OnSettlementClose)
+ON_MESSAGE(WM_SETTLEMENT_QUERY_RESULT, &CDlgSettlementConfirm::OnQueryResult)
+ON_MESSAGE(WM_SETTLEMENT_CONFIRM_RESULT, &CDlgSettlementConfirm::OnConfirmResult)
+END_MESSAGE_MAP()
+
+CDlgSettlementConfirm::CDlgSettlementConfirm(CWnd* pParent)
+    : CDialog(IDD_SETTLEMENT_CONFIRM, pParent), m_nTitleHeight(Scaled(34)), m_nBottomHeight(Scaled(60)) {}
+
+CDlgSettlementConfirm::~CDlgSettlementConfirm() = default;
+
+INT_PTR CDlgSettlementConfirm::DoModal() {
+    AfxSetResourceHandle(::GetModuleHandleW(nullptr));
+    return CDialog::DoModal();
+}
+
+std::wstring CDlgSettlementConfirm::EscapeScriptString(const std::wstring& text) {
+    std::wstring escaped;
+    escaped.reserve(text.size() + text.size() / 8);
+    for (const wchar_t ch : text) {
+        switch (ch) {
+        case L'\\':
+            escaped += L"\\\\";
+            break;
+        case L'\'':
+            escaped += L"\\'";
+            break;
+        case L'"':
+            escaped += L"\\\"";
+            break;
+        case L'\r':
+            escaped += L"\\r";
+            break;
+        case L'\n':
+            escaped += L"\\n";
+            break;
+        case L'\t':
+            escaped += L"\\t";
+            break;
+        default:
+            // Line and paragraph separators end a script line too; C0, DEL and C1 controls are never literal.
+            if (ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || ch == 0x2028 || ch == 0x2029) {
+                wchar_t code[8];
+                std::swprintf(code, 8, L"\\u%04X", static_cast<unsigned>(ch));
+                escaped += code;
+            } else {
+                escaped += ch;
+            }
+        }
+    }
+    return escaped;
+}
+
+void CDlgSettlementConfirm::SetStatementText(const std::wstring& text) {
+    m_statementText = text;
+    m_bHasStatement = true;
+    if (m_pBrowser && m_pBrowser->GetSafeHwnd() != nullptr) {
+        const std::wstring script = L"SetText('" + EscapeScriptString(text) + L"')";
+        m_pBrowser->ExecuteJavaScript(script.c_str());
+    }
+}
+
+BOOL CDlgSettlementConfirm::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int width = std::min(Scaled(964), static_cast<int>(work.right - work.left));
+    const int height = std::min(Scaled(610), static_cast<int>(work.bottom - work.top));
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, nullptr, work.left + (work.right - work.left - width) / 2,
+                   work.top + (work.bottom - work.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowText(kTitle);
+
+    m_titleFont = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
+    m_textFont = CPaletteAccess::Font(L"CommonFont.ChineseCharacters");
+    m_bWhiteSkin = ColorConfig::GetInstance()->GetClientSkinColor() == 2;
+    m_background = PaletteColour(m_bWhiteSkin ? L"Popup.Background.White" : L"Popup.Background.Gray",
+                                 m_bWhiteSkin ? RGB(0xFF, 0xFF, 0xFF) : m_background);
+    m_titleBackground = PaletteColour(m_bWhiteSkin ? L"Popup.TitleBk.White" : L"Popup.TitleBk.Gray",
+                                      m_bWhiteSkin ? RGB(0xF2, 0xF2, 0xF2) : m_titleBackground);
+    m_titleText = PaletteColour(m_bWhiteSkin ? L"Popup.TitleText.White" : L"Popup.TitleText.Gray",
+                                m_bWhiteSkin ? RGB(0x33, 0x33, 0x33) : m_titleText);
+    m_splitLine = PaletteColour(m_bWhiteSkin ? L"Popup.SplitLine.White" : L"Popup.SplitLine.Gray",
+                                m_bWhiteSkin ? RGB(0xDD, 0xDD, 0xDD) : m_splitLine);
+    m_contextText = PaletteColour(m_bWhiteSkin ? L"Popup.ContextText.White" : L"Popup.ContextText.Gray",
+                                  m_bWhiteSkin ? RGB(0x33, 0x33, 0x33) : m_contextText);
+    m_browserFrame = m_bWhiteSkin ? RGB(0xFA, 0xFA, 0xFA) : RGB(0x1F, 0x1F, 0x1F);
+    m_backgroundBrush.CreateSolidBrush(m_background);
+
+    wchar_t modulePath[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
+    std::wstring directory(modulePath);
+    directory.resize(directory.find_last_of(L"\\/") == std::wstring::npos ? 0 : directory.find_last_of(L"\\/"));
+    const std::string address = GbkToUtf8(("file:///" + WideToGbk(directory) + "/js/settlement.html").c_str());
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, address.c_str(), -1, nullptr, 0);
+    std::wstring url(static_cast<size_t>(std::max(length, 1)), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, address.c_str(), -1, url.data(), length);
+    url.resize(url.size() - 1);
+
+    ++m_nRetry;
+    m_pBrowser = std::make_unique<CCefBrowserWnd>();
+    m_pBrowser->Create(this, m_hWnd, url.c_str(), RECT{}, false);
+    m_pBrowser->AddBrowserSysMsg(VK_ESCAPE);
+    m_pBrowser->AddBrowserSysMsg(VK_RETURN);
+    m_pBrowser->SetAutoReleaseRecource(true);
+
+    SetTimer(TIMER_TEXT, 200);
+    SetTimer(TIMER_READY, 200);
+    LayoutControls();
+    return TRUE;
+}
+
+void CDlgSettlementConfirm::OnPageLoaded() {
+    if (!m_pBrowser || m_pBrowser->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    m_pBrowser->ShowWindow(SW_SHOW);
+    wchar_t script[32];
+    std::swprintf(script, 32, L"ChangeStyle(%d)", m_bWhiteSkin ? 2 : 1);
+    m_pBrowser->ExecuteJavaScript(script);
+    m_pBrowser->ExecuteJavaScript(L"SetFont('宋体')");
+    LayoutControls();
+    if (m_bHasStatement) {
+        SetStatementText(m_statementText);
+    }
+}
+
+bool CDlgSettlementConfirm::OnBrowserKey(UINT nKey) {
+    if (nKey == VK_ESCAPE) {
+        PostMessage(WM_SETTLEMENT_CLOSE);
+        return true;
+    }
+    if (nKey == VK_RETURN) {
+        SendConfirm();
+        return true;
+    }
+    return false;
+}
+
+BOOL CDlgSettlementConfirm::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_RETURN)) {
+        return OnBrowserKey(static_cast<UINT>(pMsg->wParam)) ? TRUE : FALSE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgSettlementConfirm::SendConfirm() {
+    // The front answers each request; a second one in flight only doubles the answer.
+    if (m_bClosing || m_bConfirmPending) {
+        return;
+    }
+    m_bConfirmPending = true;
+    SetTimer(TIMER_CONFIRM_ANSWER, kConfirmAnswerMs);
+    CCtpTradeDataMgr::GetInstance()->ConfirmSettlement();
+}
+
+void CDlgSettlementConfirm::EndWith(int result) {
+    m_bClosing = true;
+    KillTimer(TIMER_RETRY);
+    KillTimer(TIMER_CONFIRM_ANSWER);
+    if (result == IDOK) {
+        OnOK();
+    } else {
+        OnCancel();
+    }
+}
+
+void CDlgSettlementConfirm::OnTimer(UINT_PTR nIDEvent) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    switch (nIDEvent) {
+    case TIMER_TEXT:
+        if (manager->IsSettlementTextReady() && m_pBrowser && m_pBrowser->GetSafeHwnd() != nullptr) {
+            KillTimer(TIMER_TEXT);
+            const std::string text = manager->GetSettlementText();
+            SetStatementText(text.empty() ? std::wstring(kEmptyStatement) : std::wstring(GbkToWide(text)));
+        }
+        break;
+    case TIMER_READY:
+        if (!m_bClosing && manager->IsSessionReady()) {
+            EndWith(IDOK);
+        }
+        break;
+    case TIMER_CONFIRM_ANSWER:
+        KillTimer(TIMER_CONFIRM_ANSWER);
+        m_bConfirmPending = false;
+        break;
+    case TIMER_RETRY:
+        KillTimer(TIMER_RETRY);
+        break;
+    default:
+        CDialog::OnTimer(nIDEvent);
+    }
+}
+
+void CDlgSettlementConfirm::RetryLater() {
+    KillTimer(TIMER_RETRY);
+    if (m_nRetry < 3) {
+        SetTimer(TIMER_RETRY, 1000);
+        ++m_nRetry;
+    } else {
+        m_nRetry = 0;
+    }
+}
+
+void CDlgSettlementConfirm::OnCloseButton() {
+    EndWith(IDCANCEL);
+}
+
+void CDlgSettlementConfirm::OnConfirm() {
+    SendConfirm();
+}
+
+void CDlgSettlementConfirm::OnLater() {
+    EndWith(IDCANCEL);
+}
+
+LRESULT CDlgSettlementConfirm::OnSettlementClose(WPARAM, LPARAM) {
+    if (!m_bClosing) {
+        EndWith(IDCANCEL);
+    }
+    return 0;
+}
+
+LRESULT CDlgSettlementConfirm::OnQueryResult(WPARAM, LPARAM lParam) {
+    if (m_bClosing) {
+        return 0;
+    }
+    if (lParam == 0 || lParam == -212) {
+        // Nothing in this program keeps a statement outside the manager, so its text is the one shown.
+        const std::string text = CCtpTradeDataMgr::GetInstance()->GetSettlementText();
+        SetStatementText(text.empty() ? std::wstring(kEmptyStatement) : std::wstring(GbkToWide(text)));
+    } else if (lParam == -2 || lParam == -3) {
+        RetryLater();
+    } else {
+        SetStatementText(kQueryFailed);
+    }
+    LayoutControls();
+    return 0;
+}
+
+LRESULT CDlgSettlementConfirm::OnConfirmResult(WPARAM, LPARAM) {
+    // No module of this program sends this message, so its wParam is never a buffer of ours to free or read; the
+    // confirmation's answer arrives through the session becoming ready.
+    return 0;
+}
+
+void CDlgSettlementConfirm::LayoutControls() {
+    if (m_hWnd == nullptr) {
+        return;
+    }
+    RECT rc{};
+    ::GetClientRect(m_hWnd, &rc);
+    if (HWND close = ::GetDlgItem(m_hWnd, IDC_DIALOG_CLOSE)) {
+        ::MoveWindow(close, rc.right - m_nTitleHeight - 1, 1, m_nTitleHeight, m_nTitleHeight, TRUE);
+    }
+    m_browserRect = RECT{rc.left + 1, rc.top + m_nTitleHeight + 2, rc.right - 1, rc.bottom - m_nBottomHeight};
+    if (m_pBrowser && m_pBrowser->GetSafeHwnd() != nullptr) {
+        ::MoveWindow(m_pBrowser->GetSafeHwnd(), m_browserRect.left + 1, m_browserRect.top,
+                     m_browserRect.right - m_browserRect.left - 2, m_browserRect.bottom - m_browserRect.top, TRUE);
+    }
+    const RECT strips[] = {
+        {rc.left, rc.top + m_nTitleHeight, rc.right, m_browserRect.top},
+        {rc.left, m_browserRect.bottom, rc.right, rc.bottom},
+        {rc.left, m_browserRect.top, m_browserRect.left + 1, m_browserRect.bottom},
+        {m_browserRect.right - 1, m_browserRect.top, rc.right, m_browserRect.bottom},
+    };
+    for (const RECT& strip : strips) {
+        ::InvalidateRect(m_hWnd, &strip, FALSE);
+    }
+    const int buttonWidth = Scaled(62);
+    const int buttonHeight = Scaled(24);
+    const int confirmLeft = rc.right - buttonWidth - Scaled(21);
+    const int top = rc.bottom - buttonHeight - Scaled(18);
+    if (HWND confirm = ::GetDlgItem(m_hWnd, IDC_SETTLEMENT_CONFIRM)) {
+        ::MoveWindow(confirm, confirmLeft, top, buttonWidth, buttonHeight, TRUE);
+    }
+    if (HWND later = ::GetDlgItem(m_hWnd, IDC_SETTLEMENT_LATER)) {
+        ::MoveWindow(later, confirmLeft - Scaled(6) - buttonWidth, top, buttonWidth, buttonHeight, TRUE);
+    }
+}
+
+void CDlgSettlementConfirm::OnSize(UINT nType, int cx, int cy) {
+    CDialog::OnSize(nType, cx, cy);
+    LayoutControls();
+}
+
+void CDlgSettlementConfirm::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (bShow) {
+        LayoutControls();
+    }
+}
+
+void CDlgSettlementConfirm::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    lpMMI->ptMinTrackSize.x = 700;
+    lpMMI->ptMinTrackSize.y = 500;
+}
+
+BOOL CDlgSettlementConfirm::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+HBRUSH CDlgSettlementConfirm::OnCtlColor(CDC*, CWnd*, UINT) {
+    return m_backgroundBrush;
+}
+
+void CDlgSettlementConfirm::OnPaint() {
+    CPaintDC paint(this);
+    RECT rc{};
+    ::GetClientRect(m_hWnd, &rc);
+    HDC target = paint.GetSafeHdc();
+    HDC dc = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, std::max(1L, rc.right), std::max(1L, rc.bottom));
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+
+    FillFramed(dc, rc, m_background, m_background);
+    ::SetBkMode(dc, TRANSPARENT);
+    FillFramed(dc, RECT{0, 1, rc.right - 1, m_nTitleHeight + 1}, m_titleBackground, m_titleBackground);
+    DrawLeftText(dc, kTitle, RECT{Scaled(16), 1, Scaled(150), m_nTitleHeight + 1}, m_titleFont, m_titleText);
+    FillFramed(dc, RECT{1, m_nTitleHeight + 1, rc.right - 1, m_nTitleHeight + 2}, m_splitLine, m_splitLine);
+    FillFramed(dc, m_browserRect, m_browserFrame, m_browserFrame);
+    FillFramed(dc, RECT{rc.left, rc.bottom - m_nBottomHeight, rc.right, rc.bottom}, m_titleBackground, m_splitLine);
+    const int footerRight = Scaled(516) < rc.right - Scaled(160) ? Scaled(516) : rc.right - Scaled(160);
+    DrawLeftText(dc, kFooter, RECT{Scaled(16), rc.bottom - Scaled(38), footerRight, rc.bottom - Scaled(22)}, m_textFont,
+                 m_contextText);
+    HBRUSH border = ::CreateSolidBrush(RGB(0xFD, 0x6B, 0x3A));
+    ::FrameRect(dc, &rc, border);
+    ::DeleteObject(border);
+
+    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+}
+
+LRESULT CDlgSettlementConfirm::OnDrawItem(WPARAM, LPARAM lParam) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item == nullptr || item->CtlType != ODT_BUTTON) {
+        return FALSE;
+    }
+    const bool pushed = (item->itemState & ODS_SELECTED) != 0;
+    RECT rc = item->rcItem;
+    if (item->CtlID == IDC_DIALOG_CLOSE) {
+        FillFramed(item->hDC, rc, m_titleBackground, m_titleBackground);
+        ::SetBkMode(item->hDC, TRANSPARENT);
+        ::SetTextColor(item->hDC, m_titleText);
+        ::DrawTextW(item->hDC, L"×", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return TRUE;
+    }
+    const bool confirm = item->CtlID == IDC_SETTLEMENT_CONFIRM;
+    COLORREF fill = confirm ? RGB(0xFD, 0x6B, 0x3A) : (m_bWhiteSkin ? RGB(0xF0, 0xF0, 0xF0) : RGB(0x3A, 0x3A, 0x3A));
+    if (confirm) {
+        fill = PaletteColour(pushed ? L"BtnStyle3.BkPushed" : L"BtnStyle3.BkNormal", fill);
+    } else if (m_bWhiteSkin) {
+        fill = PaletteColour(pushed ? L"Popup.Cancel.Bk.Press.White" : L"Popup.Cancel.Bk.Normal.White", fill);
+    } else {
+        fill = PaletteColour(pushed ? L"Popup.Cancel.Bk.Press.Gray" : L"Popup.Cancel.Bk.Normal.Gray", fill);
+    }
+    const COLORREF frame =
+        confirm ? PaletteColour(pushed ? L"BtnStyle3.BorderPushed" : L"BtnStyle3.BorderNormal", fill) : fill;
+    FillFramed(item->hDC, rc, fill, frame);
+    wchar_t text[32] = {};
+    ::GetWindowTextW(item->hwndItem, text, 32);
+    ::SetBkMode(item->hDC, TRANSPARENT);
+    HGDIOBJ old = m_textFont != nullptr ? ::SelectObject(item->hDC, m_textFont) : nullptr;
+    ::SetTextColor(item->hDC, confirm ? RGB(0xFF, 0xFF, 0xFF) : m_contextText);
+    ::DrawTextW(item->hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (old != nullptr) {
+        ::SelectObject(item->hDC, old);
+    }
+    return TRUE;
+}
+
+int CDlgSettlementConfirm::HitEdge(CPoint point) const {
+    RECT rc{};
+    ::GetClientRect(m_hWnd, &rc);
+    const bool nearLeft = point.x < 10, nearRight = point.x >= rc.right - 10;
+    const bool nearTop = point.y < 10, nearBottom = point.y >= rc.bottom - 10;
+    if (nearTop && nearLeft) {
+        return WMSZ_TOPLEFT;
+    }
+    if (nearTop && nearRight) {
+        return WMSZ_TOPRIGHT;
+    }
+    if (nearBottom && nearLeft) {
+        return WMSZ_BOTTOMLEFT;
+    }
+    if (nearBottom && nearRight) {
+        return WMSZ_BOTTOMRIGHT;
+    }
+    if (point.x < 3) {
+        return WMSZ_LEFT;
+    }
+    if (point.x >= rc.right - 3) {
+        return WMSZ_RIGHT;
+    }
+    if (point.y < 3) {
+        return WMSZ_TOP;
+    }
+    if (point.y >= rc.bottom - 3) {
+        return WMSZ_BOTTOM;
+    }
+    return 0;
+}
+
+void CDlgSettlementConfirm::OnMouseMove(UINT, CPoint point) {
+    LPCWSTR cursor = IDC_ARROW;
+    switch (HitEdge(point)) {
+    case WMSZ_TOPLEFT:
+    case WMSZ_BOTTOMRIGHT:
+        cursor = IDC_SIZENWSE;
+        break;
+    case WMSZ_TOPRIGHT:
+    case WMSZ_BOTTOMLEFT:
+        cursor = IDC_SIZENESW;
+        break;
+    case WMSZ_LEFT:
+    case WMSZ_RIGHT:
+        cursor = IDC_SIZEWE;
+        break;
+    case WMSZ_TOP:
+    case WMSZ_BOTTOM:
+        cursor = IDC_SIZENS;
+        break;
+    default:
+        break;
+    }
+    ::SetCursor(::LoadCursorW(nullptr, cursor));
+}
+
+void CDlgSettlementConfirm::OnLButtonDown(UINT, CPoint point) {
+    const int edge = HitEdge(point);
+    ::ReleaseCapture();
+    if (edge != 0) {
+        ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_SIZE | static_cast<WPARAM>(edge), 0);
+    } else {
+        ::SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+    }
+}
