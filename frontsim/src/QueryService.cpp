@@ -21,6 +21,11 @@ bool Matches(std::string_view filter, std::string_view value) {
     return filter.empty() || filter == value;
 }
 
+// The instrument and exchange filters that most queries carry; an empty filter takes every contract.
+template <class Query> bool MatchesContract(const Query& q, const Contract& c) {
+    return Matches(FieldText(q.InstrumentID), c.instrumentId) && Matches(FieldText(q.ExchangeID), c.exchangeId);
+}
+
 // Times "HH:MM:SS" compare as text.
 bool InTimeRange(std::string_view time, std::string_view start, std::string_view end) {
     return (start.empty() || time >= start) && (end.empty() || time <= end);
@@ -89,8 +94,7 @@ void QueryService::Positions(const SessionIdentity& s, const CThostFtdcQryInvest
     for (const auto& [key, leg] : account->positions.Legs()) {
         const Contract& c = leg.GetContract();
         const InstrumentQuote* quote = m_broker.Quotes().Find(c.instrumentId);
-        if (!quote || !Matches(FieldText(q.InstrumentID), c.instrumentId) ||
-            !Matches(FieldText(q.ExchangeID), c.exchangeId)) {
+        if (!quote || !MatchesContract(q, c)) {
             continue;
         }
         for (CThostFtdcInvestorPositionField& record : leg.ToRecords(m_broker.Margins(), *quote)) {
@@ -146,7 +150,7 @@ void QueryService::MarginRates(const SessionIdentity& s, const CThostFtdcQryInst
     }
     std::vector<CThostFtdcInstrumentMarginRateField> records;
     for (const Contract& c : m_broker.Contracts().All()) {
-        if (!Matches(FieldText(q.InstrumentID), c.instrumentId) || !Matches(FieldText(q.ExchangeID), c.exchangeId)) {
+        if (!MatchesContract(q, c)) {
             continue;
         }
         CThostFtdcInstrumentMarginRateField r = {};
@@ -171,7 +175,7 @@ void QueryService::CommissionRates(const SessionIdentity& s, const CThostFtdcQry
     }
     std::vector<CThostFtdcInstrumentCommissionRateField> records;
     for (const Contract& c : m_broker.Contracts().All()) {
-        if (!Matches(FieldText(q.InstrumentID), c.instrumentId) || !Matches(FieldText(q.ExchangeID), c.exchangeId)) {
+        if (!MatchesContract(q, c)) {
             continue;
         }
         CThostFtdcInstrumentCommissionRateField r = {};
@@ -210,8 +214,7 @@ void QueryService::OptionTradeCost(const SessionIdentity& s, const CThostFtdcQry
 void QueryService::Instruments(const CThostFtdcQryInstrumentField& q, int requestId, Replies& out) {
     std::vector<CThostFtdcInstrumentField> records;
     for (const Contract& c : m_broker.Contracts().All()) {
-        if (Matches(FieldText(q.InstrumentID), c.instrumentId) && Matches(FieldText(q.ExchangeID), c.exchangeId) &&
-            Matches(FieldText(q.ProductID), c.productId)) {
+        if (MatchesContract(q, c) && Matches(FieldText(q.ProductID), c.productId)) {
             records.push_back(c.ToInstrument());
         }
     }
@@ -221,8 +224,7 @@ void QueryService::Instruments(const CThostFtdcQryInstrumentField& q, int reques
 void QueryService::DepthMarketData(const CThostFtdcQryDepthMarketDataField& q, int requestId, Replies& out) {
     std::vector<CThostFtdcDepthMarketDataField> records;
     for (const InstrumentQuote& quote : m_broker.Quotes().All()) {
-        if (Matches(FieldText(q.InstrumentID), quote.contract->instrumentId) &&
-            Matches(FieldText(q.ExchangeID), quote.contract->exchangeId)) {
+        if (MatchesContract(q, *quote.contract)) {
             records.push_back(m_broker.Quotes().Snapshot(quote, m_broker.TradingDay()));
         }
     }
