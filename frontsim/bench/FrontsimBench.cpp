@@ -8,9 +8,7 @@
 #include "FrameWriter.h"
 #include "FrontConfig.h"
 #include "FrontServer.h"
-
-#include <winsock2.h>
-#include <ws2tcpip.h>
+#include "LoopbackPingPong.h"
 
 #include <algorithm>
 #include <chrono>
@@ -262,85 +260,6 @@ bool MeasureFront(FrontResult& result) {
     return true;
 }
 
-SOCKET Listen(unsigned short& port) {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(s, 1);
-    int length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return s;
-}
-
-void NoDelay(SOCKET s) {
-    const BOOL on = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-}
-
-bool SendAll(SOCKET s, const std::vector<char>& data) {
-    std::size_t sent = 0;
-    while (sent < data.size()) {
-        const int count = send(s, data.data() + sent, static_cast<int>(data.size() - sent), 0);
-        if (count <= 0) {
-            return false;
-        }
-        sent += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-bool ReceiveAll(SOCKET s, std::vector<char>& data) {
-    std::size_t got = 0;
-    while (got < data.size()) {
-        const int count = recv(s, data.data() + got, static_cast<int>(data.size() - got), 0);
-        if (count <= 0) {
-            return false;
-        }
-        got += static_cast<std::size_t>(count);
-    }
-    return true;
-}
-
-Stats MeasureBare(std::size_t requestSize, std::size_t replySize) {
-    unsigned short port = 0;
-    SOCKET listener = Listen(port);
-    std::thread echo([&] {
-        SOCKET s = accept(listener, nullptr, nullptr);
-        NoDelay(s);
-        std::vector<char> request(requestSize);
-        const std::vector<char> reply(replySize, 1);
-        while (ReceiveAll(s, request) && SendAll(s, reply)) {
-        }
-        closesocket(s);
-    });
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    NoDelay(s);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    const std::vector<char> request(requestSize, 2);
-    std::vector<char> reply(replySize);
-    std::vector<double> micros;
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        const auto sentAt = Clock::now();
-        if (!SendAll(s, request) || !ReceiveAll(s, reply)) {
-            break;
-        }
-        if (i >= kWarmup) {
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
-        }
-    }
-    closesocket(s);
-    echo.join();
-    closesocket(listener);
-    return Summarize(micros);
-}
-
 } // namespace
 
 int main() {
@@ -361,7 +280,7 @@ int main() {
         std::printf("benchmark failed\n");
         return 1;
     }
-    const Stats bare = MeasureBare(requestSize, replySize);
+    const Stats bare = Summarize(MeasureLoopbackPingPong(requestSize, replySize, kWarmup, kRounds));
     WSACleanup();
     const double rate = kSustained / front.seconds;
     std::printf("frames: order %zu bytes, its two returns %zu bytes; %d rounds after %d warm-up rounds\n", requestSize,

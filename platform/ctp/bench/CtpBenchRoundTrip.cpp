@@ -4,9 +4,7 @@
 #include "CThostFtdcTraderApi.h"
 #include "FrameReader.h"
 #include "FrameWriter.h"
-
-#include <winsock2.h>
-#include <ws2tcpip.h>
+#include "LoopbackPingPong.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,52 +22,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWarmup = 200;
 constexpr int kRounds = 2000;
 
-SOCKET Listen(unsigned short& port) {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(s, 1);
-    int length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return s;
-}
-
-void NoDelay(SOCKET s) {
-    const BOOL on = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-}
-
-bool SendAll(SOCKET s, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const int sent = send(s, reinterpret_cast<const char*>(data), static_cast<int>(size), 0);
-        if (sent <= 0) {
-            return false;
-        }
-        data += sent;
-        size -= static_cast<std::size_t>(sent);
-    }
-    return true;
-}
-
-bool ReceiveAll(SOCKET s, std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const int got = recv(s, reinterpret_cast<char*>(data), static_cast<int>(size), 0);
-        if (got <= 0) {
-            return false;
-        }
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // A front that answers the handshake, heartbeats and every trading-account query.
 void ServeFront(SOCKET listener) {
     SOCKET s = accept(listener, nullptr, nullptr);
-    NoDelay(s);
+    SetNoDelay(s);
     ctp::wire::FrameReader reader(ctp::wire::Side::Trader, ctp::wire::Sender::Client);
     std::vector<std::uint8_t> buffer(64 * 1024);
     CThostFtdcTradingAccountField account = {};
@@ -137,7 +93,7 @@ double Median(std::vector<double> values) {
 
 std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& replySize) {
     unsigned short port = 0;
-    SOCKET listener = Listen(port);
+    SOCKET listener = ListenOnLoopback(port);
     std::thread front(ServeFront, listener);
 
     // The library's own guard of 1000 requests per second would cap the loop, not measure it.
@@ -180,45 +136,6 @@ std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& 
     return micros;
 }
 
-std::vector<double> MeasureBareWinsock(std::size_t requestSize, std::size_t replySize) {
-    unsigned short port = 0;
-    SOCKET listener = Listen(port);
-    std::thread echo([&] {
-        SOCKET s = accept(listener, nullptr, nullptr);
-        NoDelay(s);
-        std::vector<std::uint8_t> request(requestSize);
-        std::vector<std::uint8_t> reply(replySize, 1);
-        while (ReceiveAll(s, request.data(), request.size()) && SendAll(s, reply.data(), reply.size())) {
-        }
-        closesocket(s);
-    });
-
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    NoDelay(s);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    std::vector<std::uint8_t> request(requestSize, 2);
-    std::vector<std::uint8_t> reply(replySize);
-    std::vector<double> micros;
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        const auto sentAt = Clock::now();
-        if (!SendAll(s, request.data(), request.size()) || !ReceiveAll(s, reply.data(), reply.size())) {
-            std::fprintf(stderr, "ping-pong %d failed\n", i);
-            break;
-        }
-        if (i >= kWarmup) {
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
-        }
-    }
-    closesocket(s);
-    echo.join();
-    closesocket(listener);
-    return micros;
-}
-
 } // namespace
 
 int main() {
@@ -227,7 +144,7 @@ int main() {
     std::size_t requestSize = 0;
     std::size_t replySize = 0;
     const std::vector<double> library = MeasureClientLibrary(requestSize, replySize);
-    const std::vector<double> bare = MeasureBareWinsock(requestSize, replySize);
+    const std::vector<double> bare = MeasureLoopbackPingPong(requestSize, replySize, kWarmup, kRounds);
     WSACleanup();
     if (library.empty() || bare.empty()) {
         std::printf("benchmark failed\n");
