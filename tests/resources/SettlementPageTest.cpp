@@ -1,6 +1,7 @@
 // The settlement page beside the program (js\settlement.html), shown by the browser window as the settlement
 // dialog shows it: ChangeStyle for the skin, SetFont('宋体'), then the statement through SetText.
 #include "CCefBrowserWnd.h"
+#include "CDlgSettlementConfirm.h"
 #include "WindowCapture.h"
 
 #include <afxwin.h>
@@ -23,35 +24,9 @@ std::wstring PageUrl() {
     return L"file:///" + ProgramDirectory() + L"/js/settlement.html";
 }
 
-// A statement as a script string, escaped the way the dialog must: quote, backslash, line breaks, the two Unicode
-// line separators and every other control character.
+// The statement as the settlement dialog hands it to the page.
 std::wstring SetTextScript(const std::wstring& text) {
-    std::wstring script = L"SetText('";
-    for (wchar_t ch : text) {
-        switch (ch) {
-        case L'\\':
-            script += L"\\\\";
-            break;
-        case L'\'':
-            script += L"\\'";
-            break;
-        case L'\r':
-            script += L"\\r";
-            break;
-        case L'\n':
-            script += L"\\n";
-            break;
-        default:
-            if (ch < 0x20 || ch == 0x2028 || ch == 0x2029) {
-                wchar_t escape[8];
-                swprintf(escape, 8, L"\\u%04X", static_cast<unsigned>(ch));
-                script += escape;
-            } else {
-                script.push_back(ch);
-            }
-        }
-    }
-    return script + L"')";
+    return L"SetText('" + CDlgSettlementConfirm::EscapeScriptString(text) + L"')";
 }
 
 const wchar_t kStatement[] = L"                              中国期货保证金监控中心\r\n"
