@@ -167,7 +167,6 @@ int CCefBrowserWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     m_view.SetLimitText(0);
-    m_view.SetMargins(8, 8);
     m_view.SetKeyHandler([this](UINT nKey) { return ForwardKey(nKey); });
     ApplyStyle();
     PostMessage(WM_CEF_LOAD_PAGE);
@@ -257,6 +256,7 @@ void CCefBrowserWnd::ApplyStyle() {
     const CCefTextStyle style = m_page.Resolve(m_styleIndex);
     m_background = style.background.value_or(RGB(255, 255, 255));
     m_foreground = style.color.value_or(RGB(0, 0, 0));
+    m_padding = style.paddingPx.value_or(RECT{8, 0, 8, 0});
     m_backgroundBrush.DeleteObject();
     m_backgroundBrush.CreateSolidBrush(m_background);
 
@@ -289,6 +289,7 @@ void CCefBrowserWnd::ApplyStyle() {
     m_font.CreateFontIndirect(&logFont);
     if (m_view.GetSafeHwnd() != nullptr) {
         m_view.SetFont(&m_font);
+        ApplyTextRect();
         m_view.Invalidate();
     }
     if (m_hWnd != nullptr) {
@@ -300,6 +301,17 @@ void CCefBrowserWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
     if (m_view.GetSafeHwnd() != nullptr) {
         m_view.MoveWindow(0, 0, cx, cy);
+        ApplyTextRect();
+    }
+}
+
+// A new font or size resets the edit's formatting rectangle, so the page's padding is laid on again each time.
+void CCefBrowserWnd::ApplyTextRect() {
+    CRect text;
+    m_view.GetClientRect(&text);
+    text.DeflateRect(m_padding.left, m_padding.top, m_padding.right, m_padding.bottom);
+    if (text.Width() > 0 && text.Height() > 0) {
+        m_view.SendMessage(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
     }
 }
 

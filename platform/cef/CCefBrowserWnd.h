@@ -52,6 +52,7 @@ protected:
 private:
     void LoadPage();
     void ApplyStyle();
+    void ApplyTextRect();
     void SetText(const std::wstring& text);
     void ReleaseResources();
     bool ForwardKey(UINT nKey);
@@ -70,6 +71,7 @@ private:
     int m_styleIndex = 0;
     COLORREF m_background = RGB(255, 255, 255);
     COLORREF m_foreground = RGB(0, 0, 0);
+    RECT m_padding = {8, 0, 8, 0}; // the page's padding around the text
     bool m_bLoaded = false;
     bool m_bAutoRelease = false;
 };

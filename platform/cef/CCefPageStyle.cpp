@@ -132,6 +132,30 @@ int ParseFontSize(std::wstring_view value) {
     return 0;
 }
 
+// The padding shorthand in pixels: one to four lengths, top first and then clockwise, as CSS spreads them.
+std::optional<RECT> ParsePadding(std::wstring_view value) {
+    std::vector<int> sides;
+    for (std::wstring_view word : Split(value, L' ')) {
+        word = Trim(word);
+        if (word.empty()) {
+            continue;
+        }
+        const int px = word == L"0" ? 0 : ParseFontSize(word);
+        if (px == 0 && word != L"0") {
+            return std::nullopt;
+        }
+        sides.push_back(px);
+    }
+    if (sides.empty() || sides.size() > 4) {
+        return std::nullopt;
+    }
+    const int top = sides[0];
+    const int right = sides.size() > 1 ? sides[1] : top;
+    const int bottom = sides.size() > 2 ? sides[2] : top;
+    const int left = sides.size() > 3 ? sides[3] : right;
+    return RECT{left, top, right, bottom};
+}
+
 } // namespace
 
 std::optional<COLORREF> CCefPageStyle::ParseColor(std::wstring_view value) {
@@ -286,6 +310,8 @@ CCefTextStyle CCefPageStyle::ParseDeclarations(std::wstring_view block) {
             }
         } else if (property == L"font-size") {
             style.fontSizePx = ParseFontSize(value);
+        } else if (property == L"padding") {
+            style.paddingPx = ParsePadding(value);
         }
     }
     return style;
@@ -303,6 +329,9 @@ void CCefPageStyle::Apply(CCefTextStyle& target, const CCefTextStyle& source) {
     }
     if (source.fontSizePx > 0) {
         target.fontSizePx = source.fontSizePx;
+    }
+    if (source.paddingPx) {
+        target.paddingPx = source.paddingPx;
     }
 }
 

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
-// What the page's simple CSS says about the text view: colours, font families and size.
+// What the page's simple CSS says about the text view: colours, font families and size, and the space around the
+// text.
 struct CCefTextStyle {
     std::optional<COLORREF> background;
     std::optional<COLORREF> color;
     std::vector<std::wstring> fontFamilies; // in the order the page prefers them
     int fontSizePx = 0;                     // 0 when the page gives none
+    std::optional<RECT> paddingPx;          // left, top, right, bottom
 };
 
 // The style and title of a page, read from its <title> and <style> blocks. The rules that count are those of the

@@ -105,6 +105,25 @@ TEST(CefPageStyle, ResolvesBaseRulesAndTheChosenStyleClass) {
     EXPECT_TRUE(none.fontFamilies.empty());
 }
 
+TEST(CefPageStyle, SpreadsThePaddingShorthandOverTheFourSides) {
+    const struct {
+        const wchar_t* value;
+        std::optional<RECT> expected; // left, top, right, bottom
+    } cases[] = {
+        {L"12px 16px", RECT{16, 12, 16, 12}},   {L"4px", RECT{4, 4, 4, 4}},   {L"1px 2px 3px", RECT{2, 1, 2, 3}},
+        {L"1px 2px 3px 4px", RECT{4, 1, 2, 3}}, {L"0 6pt", RECT{8, 0, 8, 0}}, {L"auto", std::nullopt},
+        {L"1px 2px 3px 4px 5px", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::wstring html = L"<style>#content { padding: " + std::wstring(c.value) + L"; }</style>";
+        const std::optional<RECT> padding = CCefPageStyle::FromHtml(html).Resolve(0).paddingPx;
+        ASSERT_EQ(padding.has_value(), c.expected.has_value()) << testing::PrintToString(std::wstring(c.value));
+        if (padding) {
+            EXPECT_TRUE(EqualRect(&*padding, &*c.expected)) << testing::PrintToString(std::wstring(c.value));
+        }
+    }
+}
+
 TEST(CefPageStyle, ParsesCssColours) {
     const struct {
         const wchar_t* text;
