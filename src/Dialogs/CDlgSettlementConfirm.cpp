@@ -1,6 +1,7 @@
 #include "CDlgSettlementConfirm.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "CDlgConfirm.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
 #include "CSysDPI.h"
@@ -25,6 +26,21 @@ int Scaled(int value) {
 // Palette colours are 0xAARRGGBB; a missing key keeps the fallback.
 COLORREF PaletteColour(const wchar_t* key, COLORREF fallback) {
     return CPaletteAccess::Colour(key, fallback);
+}
+
+// A translucent palette colour laid over an opaque base.
+COLORREF Blend(DWORD argb, COLORREF base) {
+    const unsigned alpha = argb >> 24;
+    const COLORREF colour = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
+    if (alpha == 255) {
+        return colour;
+    }
+    if (alpha == 0) {
+        return base;
+    }
+    auto channel = [alpha](unsigned over, unsigned under) { return (over * alpha + under * (255 - alpha)) / 255; };
+    return RGB(channel(GetRValue(colour), GetRValue(base)), channel(GetGValue(colour), GetGValue(base)),
+               channel(GetBValue(colour), GetBValue(base)));
 }
 
 void FillFramed(HDC dc, const RECT& rc, COLORREF fill, COLORREF frame) {
@@ -60,7 +76,6 @@ ON_WM_CTLCOLOR()
 ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CDlgSettlementConfirm::OnCloseButton)
 ON_BN_CLICKED(IDC_SETTLEMENT_CONFIRM, &CDlgSettlementConfirm::OnConfirm)
 ON_BN_CLICKED(IDC_SETTLEMENT_LATER, &CDlgSettlementConfirm::OnLater)
-ON_MESSAGE(WM_DRAWITEM, &CDlgSettlementConfirm::OnDrawItem)
 ON_MESSAGE(WM_SETTLEMENT_CLOSE, &CDlgSettlementConfirm::OnSettlementClose)
 ON_MESSAGE(WM_SETTLEMENT_QUERY_RESULT, &CDlgSettlementConfirm::OnQueryResult)
 ON_MESSAGE(WM_SETTLEMENT_CONFIRM_RESULT, &CDlgSettlementConfirm::OnConfirmResult)
@@ -122,6 +137,13 @@ void CDlgSettlementConfirm::SetStatementText(const std::wstring& text) {
     }
 }
 
+void CDlgSettlementConfirm::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DIALOG_CLOSE, m_btnClose);
+    DDX_Control(pDX, IDC_SETTLEMENT_CONFIRM, m_btnConfirm);
+    DDX_Control(pDX, IDC_SETTLEMENT_LATER, m_btnLater);
+}
+
 BOOL CDlgSettlementConfirm::OnInitDialog() {
     CDialog::OnInitDialog();
 
@@ -149,6 +171,31 @@ BOOL CDlgSettlementConfirm::OnInitDialog() {
                                   m_bWhiteSkin ? RGB(0x33, 0x33, 0x33) : m_contextText);
     m_browserFrame = m_bWhiteSkin ? RGB(0xFA, 0xFA, 0xFA) : RGB(0x1F, 0x1F, 0x1F);
     m_backgroundBrush.CreateSolidBrush(m_background);
+
+    const int scale = CPaletteAccess::ScalePercent();
+    m_btnClose.SetScale(scale);
+    m_btnClose.SetImage(L"Caption.Close", 34, 3);
+    m_btnClose.SetBkColors(m_titleBackground, TC_NO_COLOR, TC_NO_COLOR, TC_NO_COLOR);
+    m_btnConfirm.SetScale(scale);
+    m_btnConfirm.SetTextFont(m_textFont);
+    m_btnConfirm.SetBkColors(Blend(CPaletteAccess::Argb(L"BtnStyle3.BkNormal"), m_titleBackground),
+                             Blend(CPaletteAccess::Argb(L"BtnStyle3.BkHot"), m_titleBackground),
+                             Blend(CPaletteAccess::Argb(L"BtnStyle3.BkPushed"), m_titleBackground), TC_NO_COLOR);
+    m_btnConfirm.SetTextColors(m_contextText, m_contextText, m_contextText, TC_NO_COLOR);
+    m_btnConfirm.SetFrameColors(PaletteColour(L"BtnStyle3.BorderNormal", RGB(0xFD, 0x6B, 0x3A)),
+                                PaletteColour(L"BtnStyle3.BorderHot", RGB(0xFF, 0x8D, 0x5F)),
+                                PaletteColour(L"BtnStyle3.BorderPushed", RGB(0xE0, 0x55, 0x2A)), TC_NO_COLOR);
+    m_btnLater.SetScale(scale);
+    m_btnLater.SetTextFont(m_textFont);
+    m_btnLater.SetBkColors(
+        PaletteColour(m_bWhiteSkin ? L"Popup.Cancel.Bk.Normal.White" : L"Popup.Cancel.Bk.Normal.Gray",
+                      m_bWhiteSkin ? RGB(0xF0, 0xF0, 0xF0) : RGB(0x33, 0x33, 0x33)),
+        PaletteColour(m_bWhiteSkin ? L"Popup.Cancel.Bk.Hover.White" : L"Popup.Cancel.Bk.Hover.Gray",
+                      m_bWhiteSkin ? RGB(0xE6, 0xE6, 0xE6) : RGB(0x3D, 0x3D, 0x3D)),
+        PaletteColour(m_bWhiteSkin ? L"Popup.Cancel.Bk.Press.White" : L"Popup.Cancel.Bk.Press.Gray",
+                      m_bWhiteSkin ? RGB(0xD9, 0xD9, 0xD9) : RGB(0x47, 0x47, 0x47)),
+        TC_NO_COLOR);
+    m_btnLater.SetTextColors(m_contextText, m_contextText, m_contextText, TC_NO_COLOR);
 
     wchar_t modulePath[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, modulePath, MAX_PATH);
@@ -274,7 +321,12 @@ void CDlgSettlementConfirm::OnConfirm() {
 }
 
 void CDlgSettlementConfirm::OnLater() {
-    EndWith(IDCANCEL);
+    CDlgConfirm confirm;
+    AfxSetResourceHandle(::GetModuleHandleW(nullptr));
+    // The session may have become ready while the question was open; the dialog is then already ending.
+    if (confirm.DoModal() == IDCANCEL && !m_bClosing) {
+        EndWith(IDCANCEL);
+    }
 }
 
 LRESULT CDlgSettlementConfirm::OnSettlementClose(WPARAM, LPARAM) {
@@ -394,44 +446,6 @@ void CDlgSettlementConfirm::OnPaint() {
     ::SelectObject(dc, oldBitmap);
     ::DeleteObject(bitmap);
     ::DeleteDC(dc);
-}
-
-LRESULT CDlgSettlementConfirm::OnDrawItem(WPARAM, LPARAM lParam) {
-    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-    if (item == nullptr || item->CtlType != ODT_BUTTON) {
-        return FALSE;
-    }
-    const bool pushed = (item->itemState & ODS_SELECTED) != 0;
-    RECT rc = item->rcItem;
-    if (item->CtlID == IDC_DIALOG_CLOSE) {
-        FillFramed(item->hDC, rc, m_titleBackground, m_titleBackground);
-        ::SetBkMode(item->hDC, TRANSPARENT);
-        ::SetTextColor(item->hDC, m_titleText);
-        ::DrawTextW(item->hDC, L"×", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        return TRUE;
-    }
-    const bool confirm = item->CtlID == IDC_SETTLEMENT_CONFIRM;
-    COLORREF fill = confirm ? RGB(0xFD, 0x6B, 0x3A) : (m_bWhiteSkin ? RGB(0xF0, 0xF0, 0xF0) : RGB(0x3A, 0x3A, 0x3A));
-    if (confirm) {
-        fill = PaletteColour(pushed ? L"BtnStyle3.BkPushed" : L"BtnStyle3.BkNormal", fill);
-    } else if (m_bWhiteSkin) {
-        fill = PaletteColour(pushed ? L"Popup.Cancel.Bk.Press.White" : L"Popup.Cancel.Bk.Normal.White", fill);
-    } else {
-        fill = PaletteColour(pushed ? L"Popup.Cancel.Bk.Press.Gray" : L"Popup.Cancel.Bk.Normal.Gray", fill);
-    }
-    const COLORREF frame =
-        confirm ? PaletteColour(pushed ? L"BtnStyle3.BorderPushed" : L"BtnStyle3.BorderNormal", fill) : fill;
-    FillFramed(item->hDC, rc, fill, frame);
-    wchar_t text[32] = {};
-    ::GetWindowTextW(item->hwndItem, text, 32);
-    ::SetBkMode(item->hDC, TRANSPARENT);
-    HGDIOBJ old = m_textFont != nullptr ? ::SelectObject(item->hDC, m_textFont) : nullptr;
-    ::SetTextColor(item->hDC, confirm ? RGB(0xFF, 0xFF, 0xFF) : m_contextText);
-    ::DrawTextW(item->hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    if (old != nullptr) {
-        ::SelectObject(item->hDC, old);
-    }
-    return TRUE;
 }
 
 int CDlgSettlementConfirm::HitEdge(CPoint point) const {

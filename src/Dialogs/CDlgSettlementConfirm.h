@@ -4,6 +4,8 @@
 #include "CCefBrowserInterface.h"
 #include "CCefBrowserWnd.h"
 #include "CDialog.h"
+#include "CDpiButton.h"
+#include "CExButton.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +43,7 @@ public:
     bool OnBrowserKey(UINT nKey) override;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -54,7 +57,6 @@ protected:
     afx_msg void OnCloseButton();
     afx_msg void OnConfirm();
     afx_msg void OnLater();
-    afx_msg LRESULT OnDrawItem(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnSettlementClose(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnQueryResult(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConfirmResult(WPARAM wParam, LPARAM lParam);
@@ -84,6 +86,9 @@ private:
     HFONT m_titleFont = nullptr;
     HFONT m_textFont = nullptr;
     CBrush m_backgroundBrush;
+    CDpiButton m_btnClose;
+    CExButton m_btnConfirm;
+    CExButton m_btnLater;
     RECT m_browserRect{};
     std::unique_ptr<CCefBrowserWnd> m_pBrowser;
 };

@@ -1,7 +1,14 @@
 #include "CDlgSettlementConfirm.h"
 
+#include "CARPalette.h"
 #include "CCefScriptParser.h"
+#include "CControlUI.h"
+#include "CPaintManagerUI.h"
+#include "ColorConfig.h"
+#include "DialogProbe.h"
+#include "GlobalEnvTesting.h"
 #include "LoginTesting.h"
+#include "ModalScript.h"
 #include "WindowCapture.h"
 #include "resource.h"
 
@@ -9,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,50 +48,6 @@ TEST(SettlementEscape, EveryStatementReachesThePageAsText) {
     }
 }
 
-// Runs a dialog modally and feeds it the test's steps from a thread timer inside the modal loop; each step answers
-// true when done, and the next one runs at the following tick.
-class ModalScript {
-public:
-    using Step = std::function<bool()>;
-
-    INT_PTR Run(CDlgSettlementConfirm& dialog, std::vector<Step> steps) {
-        s_current = this;
-        m_steps = std::move(steps);
-        m_next = 0;
-        m_ticks = 0;
-        m_dialog = &dialog;
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &ModalScript::Tick);
-        const INT_PTR result = dialog.DoModal();
-        ::KillTimer(nullptr, timer);
-        s_current = nullptr;
-        return result;
-    }
-    size_t Done() const { return m_next; }
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        ModalScript* self = s_current;
-        if (self == nullptr || self->m_next >= self->m_steps.size()) {
-            return;
-        }
-        // A step that never comes true would hang the modal loop; end it as refused instead.
-        if (++self->m_ticks > 200) {
-            self->m_next = self->m_steps.size();
-            self->m_dialog->PostMessage(WM_SETTLEMENT_CLOSE);
-            return;
-        }
-        if (self->m_steps[self->m_next]()) {
-            ++self->m_next;
-        }
-    }
-
-    static inline ModalScript* s_current = nullptr;
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    int m_ticks = 0;
-    CDlgSettlementConfirm* m_dialog = nullptr;
-};
-
 const std::wstring kStatement = L"交易结算单\r\n客户号 000123  交易日 20261215\r\n"
                                 L"资金状况  币种：人民币\n期初结存 1,000,000.00\n"
                                 L"备注：路径 C:\\ctp\\flow, 客户's 说明 以上";
@@ -92,7 +56,31 @@ class SettlementDialogTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
+        ASSERT_NE(m_env.Env(), nullptr);
         m_probe->AppendSettlementText(Gbk(kStatement.c_str()), true);
+        const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
+        CPaintManagerUI::SetResourcePath(resources.c_str());
+    }
+    void TearDown() override {
+        SelectSkin(1);
+        SessionTest::TearDown();
+    }
+
+    void SelectSkin(int skin) {
+        ColorConfig::GetInstance()->SetClientSkinColorNotSave(skin);
+        if (CARPalette* palette = m_env.Env()->GetMemberAs<CARPalette>(GENV_AR_PALETTE)) {
+            palette->SelectSkin(skin);
+            palette->Release();
+        }
+    }
+
+    // Runs the dialog modally through the steps; whatever is left open when a step never comes true is closed.
+    static INT_PTR RunModal(CDlgSettlementConfirm& dialog, ModalScript& script, std::vector<ModalScript::Step> steps) {
+        return script.Run([&dialog] { return dialog.DoModal(); }, std::move(steps),
+                          [&dialog] {
+                              DialogProbe::CloseOpenPopups();
+                              dialog.PostMessage(WM_SETTLEMENT_CLOSE);
+                          });
     }
 
     static bool PageShows(CDlgSettlementConfirm& dialog, const std::wstring& text) {
@@ -101,22 +89,29 @@ protected:
     static void Click(CDlgSettlementConfirm& dialog, UINT id) {
         ::SendMessageW(::GetDlgItem(dialog.GetSafeHwnd(), static_cast<int>(id)), BM_CLICK, 0, 0);
     }
+    // Posted, so that the modal popup behind the button runs from the dialog's loop and not from the step.
+    static void PostClick(CDlgSettlementConfirm& dialog, UINT id) {
+        dialog.PostMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog.GetSafeHwnd(), static_cast<int>(id))));
+    }
+    static CPaintManagerUI* Question() { return DialogProbe::FindDuiWindow(L"DConfirm"); }
+
+    EnvironmentFixture m_env;
 };
 
 TEST_F(SettlementDialogTest, ConfirmSendsOneRequestAndEndsWhenTheSessionIsReady) {
     CDlgSettlementConfirm dialog;
     ModalScript script;
     int sentAfterTwoClicks = -1;
-    const INT_PTR result =
-        script.Run(dialog, {[&] { return PageShows(dialog, kStatement); },
-                            [&] {
-                                EXPECT_FALSE(SaveWindowPng(dialog.GetSafeHwnd(), L"settlement_confirm_dark").empty());
-                                Click(dialog, IDC_SETTLEMENT_CONFIRM);
-                                Click(dialog, IDC_SETTLEMENT_CONFIRM);
-                                sentAfterTwoClicks = m_api.Count("ReqSettlementInfoConfirm");
-                                m_probe->SetSessionReady(true);
-                                return true;
-                            }});
+    const INT_PTR result = RunModal(dialog, script,
+                                    {[&] { return PageShows(dialog, kStatement); },
+                                     [&] {
+                                         Click(dialog, IDC_SETTLEMENT_CONFIRM);
+                                         Click(dialog, IDC_SETTLEMENT_CONFIRM);
+                                         sentAfterTwoClicks = m_api.Count("ReqSettlementInfoConfirm");
+                                         m_probe->SetSessionReady(true);
+                                         return true;
+                                     }});
     EXPECT_EQ(script.Done(), 2u);
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(sentAfterTwoClicks, 1);
@@ -128,7 +123,6 @@ TEST_F(SettlementDialogTest, RefusingOrEscapeEndsWithTwoAndSendsNothing) {
         std::function<void(CDlgSettlementConfirm&)> refuse;
     };
     const Case cases[] = {
-        {"not now", [](CDlgSettlementConfirm& dialog) { Click(dialog, IDC_SETTLEMENT_LATER); }},
         {"close button", [](CDlgSettlementConfirm& dialog) { Click(dialog, IDC_DIALOG_CLOSE); }},
         {"Esc in the page",
          [](CDlgSettlementConfirm& dialog) {
@@ -139,11 +133,12 @@ TEST_F(SettlementDialogTest, RefusingOrEscapeEndsWithTwoAndSendsNothing) {
         SCOPED_TRACE(c.name);
         CDlgSettlementConfirm dialog;
         ModalScript script;
-        const INT_PTR result = script.Run(dialog, {[&] { return PageShows(dialog, kStatement); },
-                                                   [&] {
-                                                       c.refuse(dialog);
-                                                       return true;
-                                                   }});
+        const INT_PTR result = RunModal(dialog, script,
+                                        {[&] { return PageShows(dialog, kStatement); },
+                                         [&] {
+                                             c.refuse(dialog);
+                                             return true;
+                                         }});
         EXPECT_EQ(script.Done(), 2u);
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(m_api.Count("ReqSettlementInfoConfirm"), 0);
@@ -154,8 +149,8 @@ TEST_F(SettlementDialogTest, AnEmptyStatementSaysSoAndForeignResultsAreIgnoredOr
     m_probe->AppendSettlementText("", true);
     CDlgSettlementConfirm dialog;
     ModalScript script;
-    const INT_PTR result = script.Run(
-        dialog,
+    const INT_PTR result = RunModal(
+        dialog, script,
         {[&] { return PageShows(dialog, L"上一个交易日结算单不存在，请点击确认按钮即可进行交易。"); },
          [&] {
              // Nothing of ours sent it: the wParam must be neither read nor freed.
@@ -168,6 +163,112 @@ TEST_F(SettlementDialogTest, AnEmptyStatementSaysSoAndForeignResultsAreIgnoredOr
          }});
     EXPECT_EQ(script.Done(), 2u);
     EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST_F(SettlementDialogTest, NotNowAsksFirstAndOnlyTheLogOutEndsTheDialog) {
+    struct Case {
+        const char* name;
+        std::function<void(CPaintManagerUI*)> answer;
+        bool logsOut;
+    };
+    const Case cases[] = {
+        {"confirm_logonout", [](CPaintManagerUI* q) { DialogProbe::ClickControl(q, L"confirm_logonout"); }, true},
+        {"confirm_ok", [](CPaintManagerUI* q) { DialogProbe::ClickControl(q, L"confirm_ok"); }, false},
+        {"confirm_close", [](CPaintManagerUI* q) { DialogProbe::ClickControl(q, L"confirm_close"); }, false},
+        {"Esc", [](CPaintManagerUI* q) { DialogProbe::PostKey(q->GetPaintWindow(), VK_ESCAPE); }, false},
+        {"Enter", [](CPaintManagerUI* q) { DialogProbe::PostKey(q->GetPaintWindow(), VK_RETURN); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t managersBefore = CPaintManagerUI::GetPaintManagers().size();
+        CDlgSettlementConfirm dialog;
+        ModalScript script;
+        RECT host{};
+        bool stayedOpen = false;
+        std::vector<ModalScript::Step> steps = {
+            [&] {
+                if (!PageShows(dialog, kStatement)) {
+                    return false;
+                }
+                PostClick(dialog, IDC_SETTLEMENT_LATER);
+                return true;
+            },
+            [&] {
+                CPaintManagerUI* question = Question();
+                if (question == nullptr) {
+                    return false;
+                }
+                ::GetWindowRect(::GetParent(question->GetPaintWindow()), &host);
+                c.answer(question);
+                return true;
+            },
+        };
+        if (!c.logsOut) {
+            steps.push_back([&] {
+                if (Question() != nullptr) {
+                    return false;
+                }
+                stayedOpen = ::IsWindowVisible(dialog.GetSafeHwnd()) != FALSE;
+                dialog.PostMessage(WM_SETTLEMENT_CLOSE);
+                return true;
+            });
+        }
+        const INT_PTR result = RunModal(dialog, script, std::move(steps));
+        EXPECT_FALSE(script.GaveUp());
+        EXPECT_EQ(script.Done(), c.logsOut ? 2u : 3u);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(stayedOpen, !c.logsOut);
+        EXPECT_EQ(host.right - host.left, 282);
+        EXPECT_EQ(host.bottom - host.top, 162);
+        // The question's window took its object with it.
+        EXPECT_EQ(CPaintManagerUI::GetPaintManagers().size(), managersBefore);
+        EXPECT_EQ(m_api.Count("ReqSettlementInfoConfirm"), 0);
+    }
+}
+
+TEST_F(SettlementDialogTest, StatementAndQuestionInBothSkins) {
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        const std::wstring suffix = skin == 2 ? L"white" : L"dark";
+        CDlgSettlementConfirm dialog;
+        ModalScript script;
+        DWORD questionBackground = 0;
+        const INT_PTR result = RunModal(
+            dialog, script,
+            {[&] {
+                 if (!PageShows(dialog, kStatement)) {
+                     return false;
+                 }
+                 ::RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr,
+                                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                 EXPECT_FALSE(SaveWindowPng(dialog.GetSafeHwnd(), (L"settlement_confirm_" + suffix).c_str()).empty());
+                 PostClick(dialog, IDC_SETTLEMENT_LATER);
+                 return true;
+             },
+             [&] {
+                 CPaintManagerUI* question = Question();
+                 if (question == nullptr) {
+                     return false;
+                 }
+                 HWND host = ::GetParent(question->GetPaintWindow());
+                 ::RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                 EXPECT_FALSE(SaveWindowPng(host, (L"settlement_logout_question_" + suffix).c_str()).empty());
+                 questionBackground = DialogProbe::FindControl(question, L"confirm_root")->GetBkColor();
+                 DialogProbe::ClickControl(question, L"confirm_ok");
+                 return true;
+             },
+             [&] {
+                 if (Question() != nullptr) {
+                     return false;
+                 }
+                 dialog.PostMessage(WM_SETTLEMENT_CLOSE);
+                 return true;
+             }});
+        EXPECT_FALSE(script.GaveUp());
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(questionBackground, skin == 2 ? 0xFFFFFFFFu : 0xFF1F1F1Fu);
+    }
 }
 
 } // namespace
