@@ -25,22 +25,6 @@ std::vector<int> LoginProbe::Unfinished() const {
     return kinds;
 }
 
-int RecordingApi::Count(const char* method) const {
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [method](const Call& c) { return c.method == method; }));
-}
-
-int RecordingApi::Note(const char* method, const void* record, size_t size, int requestId) {
-    Call call;
-    call.method = method;
-    if (record != nullptr) {
-        call.record.assign(static_cast<const char*>(record), static_cast<const char*>(record) + size);
-    }
-    call.requestId = requestId;
-    calls.push_back(std::move(call));
-    return result;
-}
-
 HiddenWindow::HiddenWindow() {
     static const ATOM s_class = [] {
         WNDCLASSEXW windowClass = {};

@@ -6,6 +6,7 @@
 #include "CTradeHandler.h"
 #include "CTraderApi.h"
 #include "CtpFieldText.h"
+#include "RecordingTraderApi.h"
 
 #include <windows.h>
 
@@ -42,59 +43,6 @@ public:
     std::vector<int> Unfinished() const;
 };
 
-// Stands for the library's trader object: keeps every request with a copy of its record, answers each with the
-// result the test sets and reports the trading day the test sets.
-class RecordingApi final : public CThostFtdcTraderApi {
-public:
-    struct Call {
-        std::string method;
-        std::vector<char> record;
-        int requestId = 0;
-    };
-
-    std::vector<Call> calls;
-    int result = 0;
-    char tradingDay[9] = "20261216";
-
-    template <class Record> Record Last(const char* method) const {
-        Record record = {};
-        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
-            if (call->method == method) {
-                std::memcpy(&record, call->record.data(), std::min(call->record.size(), sizeof record));
-                break;
-            }
-        }
-        return record;
-    }
-    int Count(const char* method) const;
-
-    void Release() override {}
-    void Init() override {}
-    int Join() override { return 0; }
-    const char* GetTradingDay() override { return tradingDay; }
-    void RegisterFront(char*) override {}
-    void RegisterNameServer(char*) override {}
-    void RegisterFensUserInfo(CThostFtdcFensUserInfoField*) override {}
-    void RegisterSpi(CThostFtdcTraderSpi*) override {}
-    void SubscribePrivateTopic(THOST_TE_RESUME_TYPE) override {}
-    void SubscribePublicTopic(THOST_TE_RESUME_TYPE) override {}
-
-#define CTP_REQ(method, record)                                                                                        \
-    int method(CThostFtdc##record##Field* pRecord, int nRequestID) override {                                          \
-        return Note(#method, pRecord, sizeof *pRecord, nRequestID);                                                    \
-    }
-#define CTP_INFO(method, record)                                                                                       \
-    int method(CThostFtdc##record##Field* pRecord) override {                                                          \
-        return Note(#method, pRecord, sizeof *pRecord, 0);                                                             \
-    }
-#include "ctp_trader_requests.def"
-#undef CTP_INFO
-#undef CTP_REQ
-
-private:
-    int Note(const char* method, const void* record, size_t size, int requestId);
-};
-
 // A top-level window that is never shown; it only collects what is posted to it.
 class HiddenWindow {
 public:
@@ -122,7 +70,7 @@ protected:
     std::string TraceSince();
     void SetIdentity(const char* investorId);
 
-    RecordingApi m_api;
+    RecordingTraderApi m_api;
     std::unique_ptr<CTraderApi> m_tracedApi;
     std::unique_ptr<CTradeHandler> m_handler;
     std::unique_ptr<LoginProbe> m_probe;

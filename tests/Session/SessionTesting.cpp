@@ -12,17 +12,6 @@ std::vector<int> ManagerProbe::States(CtpQueryKind kind) const {
     return states;
 }
 
-int RecordingTraderApi::Note(const char* method, const void* record, size_t size, int requestId) {
-    Call call;
-    call.method = method;
-    if (record != nullptr) {
-        call.record.assign(static_cast<const char*>(record), static_cast<const char*>(record) + size);
-    }
-    call.requestId = requestId;
-    calls.push_back(std::move(call));
-    return result;
-}
-
 tagTradeStockName MakeStock(uint16_t market, int subMarket, const char* code, const wchar_t* name, uint8_t kind,
                             uint8_t rank) {
     tagTradeStockName record = {};

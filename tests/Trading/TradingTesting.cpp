@@ -46,16 +46,6 @@ int RecordingMdApi::Note(const char* method, char* codes[], int count) {
     return result;
 }
 
-std::vector<RecordingTraderApi::Call> RecordingTrader::Calls(const std::string& method) const {
-    std::vector<RecordingTraderApi::Call> found;
-    for (const RecordingTraderApi::Call& call : library.calls) {
-        if (call.method == method) {
-            found.push_back(call);
-        }
-    }
-    return found;
-}
-
 ScopedIdentity::ScopedIdentity(const char* broker, const char* user, const char* investor) {
     CtpLoginIdentity::Update([&](CtpLoginIdentity& identity) {
         SetFieldText(identity.BrokerID, broker);

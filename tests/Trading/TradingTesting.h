@@ -104,7 +104,7 @@ public:
     RecordingTrader& operator=(const RecordingTrader&) = delete;
 
     // The calls of one method, in order.
-    std::vector<RecordingTraderApi::Call> Calls(const std::string& method) const;
+    std::vector<RecordingTraderApi::Call> Calls(const std::string& method) const { return library.Calls(method); }
 
     RecordingTraderApi library;
     CTraderApi api{&library};
