@@ -4,59 +4,80 @@
 #include "CCtpTradeDataMgr.h"
 #include "CDlgSettlementConfirm.h"
 #include "CGlobalEnv.h"
+#include "CLightCanvas.h"
 #include "CNrvDialog.h"
 #include "CPackager.h"
 #include "CPaletteAccess.h"
+#include "CSysDPI.h"
 #include "CTradeLog.h"
+#include "DPasswordModifyFirst.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
 #include "DlgMessageBox.h"
+#include "FuturesText.h"
 #include "IDialogFactory.h"
 #include "LOCK_DLG_PARAM.h"
 #include "LogonInputCheck.h"
 #include "LogonMessages.h"
 #include "MonitorLog.h"
 #include "TextHelpers.h"
+#include "TradeControlMsg.h"
 #include "TradeMessages.h"
 #include "resource.h"
 
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 namespace {
 
-constexpr UINT IDC_LOGON_ACCOUNT_EDIT = 817;
 constexpr UINT WM_LOGON_SUBMIT = 1257;
 constexpr wchar_t kLogonText[] = L"交易登录";
 constexpr wchar_t kCancelText[] = L"取消登录";
 constexpr wchar_t kPasswordDefault[] = L"交易密码";
+constexpr wchar_t kCodeDefault[] = L"验证码";
+constexpr wchar_t kErrorText[] = L"您输入的账号或密码有误";
+constexpr wchar_t kBullet = L'\x25CF';
 constexpr int kUsageEvent = 205;
 
+constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
 constexpr COLORREF kAccent = RGB(0xFD, 0x6B, 0x3A);
 constexpr COLORREF kAccentHot = RGB(0xFF, 0x8D, 0x5F);
 constexpr COLORREF kAccentPressed = RGB(0xCD, 0x55, 0x2C);
+constexpr COLORREF kOpenAccountPressed = RGB(0xCF, 0x5A, 0x33);
 constexpr COLORREF kLink = RGB(0x33, 0x93, 0xE4);
 constexpr COLORREF kLinkHot = RGB(0x00, 0xB4, 0xE7);
 constexpr COLORREF kLinkPressed = RGB(0x00, 0x5A, 0xA6);
+constexpr COLORREF kStaticText = RGB(0x88, 0x86, 0x86);
+constexpr COLORREF kFrame = RGB(0x66, 0x66, 0x66);
+constexpr COLORREF kErrorColour = RGB(0xFE, 0x30, 0x2F);
 
-// Form anchors at 100 %: the account box spans 166..489 and the fields sit 9 pixels inside it.
-constexpr int kFormLeft = 175;
-constexpr int kFormRight = 481;
-constexpr int kPasswordLineY = 259;
-constexpr int kCodeLineY = 301;
+// The account box at 100 %; the form's fields sit 9 pixels inside it.
+constexpr int kBoxX = 166;
+constexpr int kBoxY = 182;
+constexpr int kBoxWidth = 323;
+constexpr int kBoxHeight = 36;
+constexpr int kBoxInset = 9;
+constexpr int kEditHeight = 31;
+// The bottom block counts from the dialog's height: the login button, the progress bar right under it, the status
+// line below.
+constexpr int kLogonY = CDlgFundLogon::kHeight - 80 - 35 - 1;
+constexpr int kBarTop = kLogonY + 35;
+constexpr int kStatusTop = kBarTop + 10;
+constexpr int kStatusBottom = kStatusTop + 18;
 
 // The one login dialog of the process, for the soft keyboard's callback.
 CDlgFundLogon* g_pLogonDialog = nullptr;
 
 CString WindowText(const CWnd& wnd) {
-    const int length = ::GetWindowTextLengthW(wnd.GetSafeHwnd());
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    ::GetWindowTextW(wnd.GetSafeHwnd(), text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    return CString(text.c_str());
+    CString text;
+    if (wnd.GetSafeHwnd() != nullptr) {
+        wnd.GetWindowText(text);
+    }
+    return text;
 }
 
 IDialogFactory* DialogFactory() {
@@ -69,100 +90,97 @@ IDialogFactory* DialogFactory() {
     return factory;
 }
 
+// The dialog's scale: the terminal's DPI choice, but only when the system is scaled at all.
+int DialogScale() {
+    const int system = g_pDPI->GetSystemPercent();
+    if (system <= 100) {
+        return 100;
+    }
+    switch (g_pDPI->GetMode()) {
+    case DPI_MODE_NONE:
+        return 100;
+    case DPI_MODE_USER:
+        return g_pDPI->GetUserPercent();
+    default:
+        return system;
+    }
+}
+
+void CreateEditFont(CFont& font, const wchar_t* face, int pixels) {
+    font.CreateFont(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+
 } // namespace
 
 void CDlgFundLogon::OnSoftKeyInput(int kind, CString text) {
     if (g_pLogonDialog == nullptr || g_pLogonDialog->GetSafeHwnd() == nullptr) {
         return;
     }
-    HWND edit = ::GetDlgItem(g_pLogonDialog->GetSafeHwnd(), IDC_LOGON_PASSWORD);
-    CString current = WindowText(*CWnd::FromHandle(edit));
+    CEditCtrl& edit = g_pLogonDialog->m_editPassword;
+    CString current = WindowText(edit);
     if (current.CompareNoCase(kPasswordDefault) == 0) {
         current.Empty();
     }
     if (kind == 0) {
         current += text;
-        ::SetWindowTextW(edit, current.GetString());
+        edit.SetWindowText(current);
     } else if (kind == 1) {
         if (!current.IsEmpty()) {
             current = current.Left(current.GetLength() - 1);
-            ::SetWindowTextW(edit, current.GetString());
+            edit.SetWindowText(current);
         }
     } else if (kind == 2) {
         g_pLogonDialog->PostMessage(WM_LOGON_SUBMIT);
     }
 }
 
-namespace {
-
-void FillRect(HDC dc, const CRect& rect, COLORREF colour) {
-    HBRUSH brush = ::CreateSolidBrush(colour);
-    ::FillRect(dc, &rect, brush);
-    ::DeleteObject(brush);
-}
-
-void Line(HDC dc, int x, int y, int x2, int y2, COLORREF colour) {
-    HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ old = ::SelectObject(dc, pen);
-    ::MoveToEx(dc, x, y, nullptr);
-    ::LineTo(dc, x2, y2);
-    ::SelectObject(dc, old);
-    ::DeleteObject(pen);
-}
-
-void Text(HDC dc, const wchar_t* text, CRect rect, UINT flags, HFONT font, COLORREF colour) {
-    HGDIOBJ old = font != nullptr ? ::SelectObject(dc, font) : nullptr;
-    ::SetTextColor(dc, colour);
-    ::DrawTextW(dc, text, -1, &rect, flags | DT_SINGLELINE | DT_NOPREFIX);
-    if (old != nullptr) {
-        ::SelectObject(dc, old);
-    }
-}
-
-// One frame of a palette image strip, drawn at (x, y) with the given size; a missing image draws nothing.
-void Image(Gdiplus::Graphics& g, const wchar_t* name, int x, int y, int cx, int cy, int frame = 0, int frames = 1) {
-    Gdiplus::Image* image = CPaletteAccess::Image(name);
-    if (image == nullptr) {
-        return;
-    }
-    const int fw = static_cast<int>(image->GetWidth()) / frames;
-    const int fh = static_cast<int>(image->GetHeight());
-    g.DrawImage(image, Gdiplus::Rect(x, y, cx, cy), fw * frame, 0, fw, fh, Gdiplus::UnitPixel);
-}
-
-} // namespace
-
 BEGIN_MESSAGE_MAP(CDlgFundLogon, CDialogBase)
 ON_BN_CLICKED(IDC_LOGON_SUBMIT, &CDlgFundLogon::OnLogon)
-ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CDlgFundLogon::OnClose)
+ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CDlgFundLogon::OnCloseButton)
 ON_BN_CLICKED(IDC_LOGON_REFRESH_CODE, &CDlgFundLogon::OnRefreshCode)
 ON_BN_CLICKED(IDC_LOGON_SOFT_KEYBOARD, &CDlgFundLogon::OnSoftKeyboard)
 ON_BN_CLICKED(IDC_LOGON_RISK_DISCLOSURE, &CDlgFundLogon::OnRiskDisclosure)
 ON_BN_CLICKED(IDC_LOGON_FORGOT_ACCOUNT, &CDlgFundLogon::OnForgotAccount)
-ON_WM_CLOSE()
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
 ON_WM_NCHITTEST()
+ON_WM_NCMOUSEMOVE()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSELEAVE()
 ON_WM_TIMER()
 ON_WM_SHOWWINDOW()
+ON_MESSAGE(WM_PRINTCLIENT, &CDlgFundLogon::OnPrintClient)
+ON_MESSAGE(WM_NCMOUSELEAVE, &CDlgFundLogon::OnNcMouseLeave)
+ON_MESSAGE(WM_TC_BUTTON_CLICK, &CDlgFundLogon::OnButtonClick)
 ON_MESSAGE(WM_LOGON_SUBMIT, &CDlgFundLogon::OnLogonSubmit)
+ON_MESSAGE(WM_LOGON_END, &CDlgFundLogon::OnLogonEnd)
+ON_MESSAGE(WM_LOGON_RESET, &CDlgFundLogon::OnLogonReset)
 ON_MESSAGE(WM_LOGON_PROGRESS, &CDlgFundLogon::OnLogonProgress)
 ON_MESSAGE(WM_LOGON_SETTLEMENT, &CDlgFundLogon::OnLogonSettlement)
+ON_MESSAGE(WM_SWITCH_FRONT, &CDlgFundLogon::OnSwitchFront)
 ON_MESSAGE(WM_LOGON_NEED_VERIFY, &CDlgFundLogon::OnNeedVerify)
 ON_MESSAGE(WM_LOGON_FIRST_PASSWORD, &CDlgFundLogon::OnFirstPassword)
 ON_MESSAGE(WM_TRADE_SHOW_ERROR, &CDlgFundLogon::OnShowError)
+ON_MESSAGE(WM_ACCOUNT_TAB, &CDlgFundLogon::OnAccountTab)
+ON_MESSAGE(WM_ACCOUNT_SELECTED, &CDlgFundLogon::OnAccountSelected)
+ON_MESSAGE(WM_ACCOUNT_DELETED, &CDlgFundLogon::OnDeleteAccount)
+ON_MESSAGE(WM_ACCOUNT_SPACE, &CDlgFundLogon::OnAccountSpace)
 END_MESSAGE_MAP()
 
-CDlgFundLogon::CDlgFundLogon(CWnd* pParent) : CDialogBase(IDD_FUND_LOGON, pParent), m_pParent(pParent) {
+CDlgFundLogon::CDlgFundLogon(CWnd* pParent)
+    : CDialogBase(IDD_FUND_LOGON, pParent), m_pParent(pParent), m_historyFile(AccountHistoryFile::DefaultPath()),
+      m_accountBox(this) {
     g_pLogonDialog = this;
     CTradeServerManager* servers = CTradeServerManager::GetInstance();
     servers->ResetSkeletonMD5ServerAddrParam();
     servers->CheckSkeletonMD5UpdateInfo();
-}
-
-CRect CDlgFundLogon::ScaledRect(int x, int y, int cx, int cy) const {
-    return CRect(Scale(x), Scale(y), Scale(x + cx), Scale(y + cy));
 }
 
 CDlgFundLogon::~CDlgFundLogon() {
@@ -176,6 +194,24 @@ CDlgFundLogon::~CDlgFundLogon() {
     if (m_hBackBrush != nullptr) {
         ::DeleteObject(m_hBackBrush);
     }
+    for (HICON icon : {m_hIconSmall, m_hIconLarge}) {
+        if (icon != nullptr) {
+            ::DestroyIcon(icon);
+        }
+    }
+}
+
+CRect CDlgFundLogon::ScaledRect(int x, int y, int cx, int cy) const {
+    return CRect(Scale(x), Scale(y), Scale(x) + Scale(cx), Scale(y) + Scale(cy));
+}
+
+CRect CDlgFundLogon::ScaledBounds(int left, int top, int right, int bottom) const {
+    return CRect(Scale(left), Scale(top), Scale(right), Scale(bottom));
+}
+
+void CDlgFundLogon::Place(CWnd& wnd, int x, int y, int cx, int cy) {
+    const CRect rect = ScaledRect(x, y, cx, cy);
+    wnd.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool CDlgFundLogon::IsWhiteSkin() const {
@@ -183,148 +219,392 @@ bool CDlgFundLogon::IsWhiteSkin() const {
 }
 
 COLORREF CDlgFundLogon::BackColour() const {
-    return IsWhiteSkin() ? RGB(0xFF, 0xFF, 0xFF) : CPaletteAccess::Colour(L"FrameBk", RGB(0x19, 0x19, 0x19));
+    return IsWhiteSkin() ? kWhite : CPaletteAccess::Colour(L"FrameBk", RGB(0x19, 0x19, 0x19));
+}
+
+BOOL CDlgFundLogon::SetParam(IUnknown* pParam) {
+    if (auto* box = CPackager<bool>::FromUnknown(pParam)) {
+        m_bCentre = box->GetData();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CDlgFundLogon::DoModal() {
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E");
+    if (mutex == nullptr) {
+        return 0;
+    }
+    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+        ::CloseHandle(mutex);
+        return 0;
+    }
+    CDialogBase::DoModal();
+    ::CloseHandle(mutex);
+    return m_endResult;
+}
+
+void CDlgFundLogon::DoDataExchange(CDataExchange* pDX) {
+    CDialogBase::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LOGON_SUBMIT, m_btnLogon);
+    DDX_Control(pDX, IDC_LOGON_OPEN_ACCOUNT, m_btnOpenAccount);
+    DDX_Control(pDX, IDC_LOGON_REFRESH_CODE, m_btnRefreshCode);
+    DDX_Control(pDX, IDC_LOGON_FORGOT_ACCOUNT, m_btnForgotAccount);
+    DDX_Control(pDX, IDC_LOGON_FORGOT_PASSWORD, m_btnForgotPassword);
+    DDX_Control(pDX, IDC_LOGON_RISK_DISCLOSURE, m_btnRisk);
+    DDX_Control(pDX, IDC_DIALOG_CLOSE, m_btnClose);
+    DDX_Control(pDX, IDC_LOGON_SOFT_KEYBOARD, m_btnKeyboard);
+    DDX_Control(pDX, IDC_LOGON_REMEMBER_ACCOUNT, m_chkRemember);
+    DDX_Control(pDX, IDC_LOGON_HIDE_ACCOUNT, m_chkHide);
+    DDX_Control(pDX, IDC_LOGON_AGREE, m_chkAgree);
+}
+
+void CDlgFundLogon::LoadPalette() {
+    m_fontTitle = CPaletteAccess::Font(L"CommonFont.TradeTitle");
+    m_fontText = CPaletteAccess::Font(L"CommonFont.ChineseCharacters");
+    m_fontCaption = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
+    m_imgBackground = CPaletteAccess::Image(L"Fund.Background");
+    m_imgLock = CPaletteAccess::Image(L"Fund.Lock");
+    m_imgLockHover = CPaletteAccess::Image(L"Fund.LockHover");
+    m_imgShield = CPaletteAccess::Image(L"Fund.Sheild");
+    m_imgShieldHover = CPaletteAccess::Image(L"Fund.SheildHover");
+    m_imgWarning = CPaletteAccess::Image(L"Fund.MsgWarning");
+    m_imgServer = CPaletteAccess::Image(L"Fund.Server");
+    m_imgServerHover = CPaletteAccess::Image(L"Fund.ServerHover");
+    m_imgArrowRight = CPaletteAccess::Image(L"Common.ArrowRight");
+}
+
+void CDlgFundLogon::CreateEdits() {
+    CreateEditFont(m_passwordFont, L"宋体", Scale(14));
+    CreateEditFont(m_editFont, ColorConfig::GetInstance()->GetClientSkinFont() == 1 ? L"微软雅黑" : L"宋体", Scale(14));
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    m_editPassword.Create(style, ScaledRect(198, 227, 282, kEditHeight), this, IDC_LOGON_PASSWORD);
+    m_editPassword.m_bSelectAllOnFocus = TRUE;
+    m_editPassword.SetDefaultText(kPasswordDefault);
+    m_editPassword.SetDefaultTextFont(m_fontText);
+    m_editPassword.SetTextFont(m_editFont);
+    m_editPassword.SetPasswordFont(m_passwordFont);
+    m_editPassword.SetPasswordChar(kBullet);
+    m_editPassword.SetMsgInterface(this);
+
+    m_editCode.Create(style, ScaledRect(200, 269, 175, kEditHeight), this, IDC_LOGON_VERIFY_CODE);
+    m_editCode.m_bSelectAllOnFocus = TRUE;
+    m_editCode.m_nMaxChars = 4;
+    m_editCode.SetDefaultText(kCodeDefault);
+    m_editCode.SetDefaultTextFont(m_fontText);
+    m_editCode.SetTextFont(m_editFont);
+    m_editCode.ShowWindow(SW_HIDE);
 }
 
 BOOL CDlgFundLogon::OnInitDialog() {
     CDialogBase::OnInitDialog();
     SetWindowText(L"CTP交易登录");
-    m_scale = CPaletteAccess::ScalePercent();
+    m_scale = DialogScale();
     SetWindowPos(nullptr, 0, 0, Scale(kWidth), Scale(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const COLORREF back = BackColour();
+    const bool white = IsWhiteSkin();
     if (m_hBackBrush != nullptr) {
         ::DeleteObject(m_hBackBrush);
     }
-    m_hBackBrush = ::CreateSolidBrush(BackColour());
+    m_hBackBrush = ::CreateSolidBrush(back);
 
-    const COLORREF back = BackColour();
-    HFONT caption = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
-    HFONT text = CPaletteAccess::Font(L"CommonFont.ChineseCharacters");
-    auto place = [this](CWnd& wnd, const CRect& rect) {
-        wnd.SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-
-    m_btnLogon.SubclassDlgItem(IDC_LOGON_SUBMIT, this);
-    m_btnLogon.SetTextFont(caption);
-    place(m_btnLogon, ScaledRect(175, 386, 306, 35));
-    m_btnOpenAccount.SubclassDlgItem(IDC_LOGON_OPEN_ACCOUNT, this);
-    m_btnOpenAccount.SetTextFont(caption);
-    m_btnOpenAccount.SetBkColors(back, back, back, TC_NO_COLOR);
-    m_btnOpenAccount.SetTextColors(kAccent, kAccentHot, RGB(0xCF, 0x5A, 0x33), TC_NO_COLOR);
-    m_btnOpenAccount.SetFrameColors(kAccent, kAccentHot, RGB(0xCF, 0x5A, 0x33), TC_NO_COLOR);
-    place(m_btnOpenAccount, ScaledRect(494, 187, 70, 31));
-    const struct {
-        CExButton* button;
-        UINT id;
-        CRect rect;
-    } links[] = {
-        {&m_btnRefreshCode, IDC_LOGON_REFRESH_CODE, ScaledRect(444, 275, 36, 18)},
-        {&m_btnForgotAccount, IDC_LOGON_FORGOT_ACCOUNT, ScaledRect(358, 270, 60, 18)},
-        {&m_btnForgotPassword, IDC_LOGON_FORGOT_PASSWORD, ScaledRect(425, 270, 60, 18)},
-        {&m_btnRisk, IDC_LOGON_RISK_DISCLOSURE, ScaledRect(222, 358, 113, 18)},
-    };
-    for (const auto& link : links) {
-        link.button->SubclassDlgItem(link.id, this);
-        link.button->SetTextFont(text);
-        link.button->SetBkColors(back, back, back, TC_NO_COLOR);
-        link.button->SetTextColors(kLink, kLinkHot, kLinkPressed, TC_NO_COLOR);
-        place(*link.button, link.rect);
-    }
-    const struct {
-        CSelectButton* box;
-        UINT id;
-        CRect rect;
-    } boxes[] = {
-        {&m_chkRemember, IDC_LOGON_REMEMBER_ACCOUNT, ScaledRect(175, 270, 85, 18)},
-        {&m_chkHide, IDC_LOGON_HIDE_ACCOUNT, ScaledRect(261, 270, 85, 18)},
-        {&m_chkAgree, IDC_LOGON_AGREE, ScaledRect(175, 358, 44, 18)},
-    };
-    const COLORREF boxText = IsWhiteSkin() ? RGB(0x66, 0x66, 0x66) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    for (const auto& box : boxes) {
-        box.box->SubclassDlgItem(box.id, this);
-        box.box->SetTextFont(text);
-        box.box->SetTextColor(boxText);
-        box.box->SetScale(m_scale);
-        place(*box.box, box.rect);
-    }
     m_chkRemember.SetWindowText(L"记住账号");
     m_chkHide.SetWindowText(L"隐藏账号");
     m_chkAgree.SetWindowText(L"同意");
     m_chkAgree.SetCheck(TRUE);
+    LoadPalette();
 
-    m_btnClose.SubclassDlgItem(IDC_DIALOG_CLOSE, this);
+    m_btnLogon.SetTextFont(m_fontCaption);
+    ApplyLogonButtonLook();
+    m_btnOpenAccount.SetTextFont(m_fontCaption);
+    m_btnOpenAccount.SetBkColors(back, back, back, TC_NO_COLOR);
+    m_btnOpenAccount.SetTextColors(kAccent, kAccentHot, kOpenAccountPressed, TC_NO_COLOR);
+    m_btnOpenAccount.SetFrameColors(kAccent, kAccentHot, kOpenAccountPressed, TC_NO_COLOR);
+    for (CExButton* link : {&m_btnRefreshCode, &m_btnForgotAccount, &m_btnForgotPassword, &m_btnRisk}) {
+        link->SetTextFont(m_fontText);
+        link->SetBkColors(back, back, back, TC_NO_COLOR);
+        link->SetTextColors(kLink, kLinkHot, kLinkPressed, TC_NO_COLOR);
+    }
+    const COLORREF boxText = white ? RGB(0x66, 0x66, 0x66) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
+    for (CSelectButton* box : {&m_chkRemember, &m_chkHide, &m_chkAgree}) {
+        box->SetTextFont(m_fontText);
+        box->SetTextColor(boxText);
+        box->SetScale(m_scale);
+    }
     m_btnClose.SetImage(L"Fund.Close", 14, 3);
     m_btnClose.SetScale(m_scale);
-    place(m_btnClose, ScaledRect(kWidth - 22, 8, 14, 14));
-    m_btnKeyboard.SubclassDlgItem(IDC_LOGON_SOFT_KEYBOARD, this);
     m_btnKeyboard.SetImage(L"Fund.KeyBoard", 14, 3);
     m_btnKeyboard.SetScale(m_scale);
-    place(m_btnKeyboard, ScaledRect(494, 238, 14, 14));
 
-    // The account box of the remembered accounts takes this place; until then a plain edit on its line.
-    const DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-    m_editAccount.Create(editStyle, ScaledRect(198, 190, 282, 22), this, IDC_LOGON_ACCOUNT_EDIT);
-    m_editPassword.Create(editStyle | ES_PASSWORD, ScaledRect(198, 232, 282, 22), this, IDC_LOGON_PASSWORD);
-    m_editCode.Create(WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, ScaledRect(200, 274, 175, 22), this,
-                      IDC_LOGON_VERIFY_CODE);
-    ::SendMessageW(m_editAccount.GetSafeHwnd(), EM_LIMITTEXT, 64, 0);
-    ::SendMessageW(m_editPassword.GetSafeHwnd(), EM_LIMITTEXT, 64, 0);
-    ::SendMessageW(m_editCode.GetSafeHwnd(), EM_LIMITTEXT, 4, 0);
-    ::SendMessageW(m_editPassword.GetSafeHwnd(), EM_SETPASSWORDCHAR, 0x25CF, 0);
-    for (CEdit* edit : {&m_editAccount, &m_editPassword, &m_editCode}) {
-        ::SendMessageW(edit->GetSafeHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(caption), FALSE);
+    Place(m_btnClose, kWidth - 22, 8, 14, 14);
+    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
+    m_accountBox.SetScale(m_scale);
+    m_accountBox.SetTextInset(32);
+    m_accountBox.SetIconInset(kBoxInset);
+    m_accountBox.SetBkColor(back);
+    m_accountBox.SetTextColor(strong);
+    if (m_accountBox.Create(IDD_FUND_ACCOUNT_BOX, this)) {
+        const CRect box = ScaledRect(kBoxX, kBoxY, kBoxWidth, kBoxHeight);
+        m_accountBox.SetWindowPos(nullptr, box.left, box.top, box.Width(), box.Height(),
+                                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_accountBox.SetBorderColor(white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47));
+        if (!white) {
+            // The drop-down continues the open box, so it takes the dialog's background.
+            m_accountBox.SetListColors(back, strong,
+                                       CPaletteAccess::Colour(L"Keyboard.SuggestList.BkHover", RGB(0x2A, 0x30, 0x3A)),
+                                       RGB(0x3A, 0x3F, 0x47));
+        }
     }
-    ::SendMessageW(m_editAccount.GetSafeHwnd(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"资金账号"));
-    ::SendMessageW(m_editPassword.GetSafeHwnd(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(kPasswordDefault));
-    ::SendMessageW(m_editCode.GetSafeHwnd(), EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"验证码"));
+    Place(m_btnOpenAccount, 494, 187, 70, 31);
+
+    m_x0 = kBoxX + kBoxInset;
+    m_x1 = kBoxX + kBoxWidth - kBoxInset + 1;
+
+    CreateEdits();
+    m_passwordLineY = 227 + kEditHeight + 1;
+    Place(m_btnKeyboard, 494, m_passwordLineY - 14 - 6 - 1, 14, 14);
     m_btnRefreshCode.ShowWindow(SW_HIDE);
 
+    MoveMiddleRow(m_passwordLineY + 10 + 1);
+
+    Place(m_btnLogon, m_x0, kLogonY, 306, 35);
+    Place(m_chkAgree, m_x0, kLogonY - 10 - 18, 44, 18);
+    Place(m_btnRisk, 222, kLogonY - 10 - 18, 113, 18);
+
+    m_tabOrder = {m_accountBox.GetEdit(), &m_editPassword};
+    m_tabOrder.erase(std::remove(m_tabOrder.begin(), m_tabOrder.end(), nullptr), m_tabOrder.end());
+
+    LoadAccountHistory();
+    FillAccountList();
+
+    CEditCtrl* accountEdit = m_accountBox.GetEdit();
+    if (accountEdit != nullptr && m_accountBox.GetAccountText().IsEmpty()) {
+        accountEdit->SetFocus();
+    } else {
+        m_editPassword.SetFocus();
+    }
+    UpdateData(FALSE);
+
+    LoadWindowIcon();
+    if (m_bCentre) {
+        CenterWindow(CWnd::GetDesktopWindow());
+    }
+    ShowServerName(CCtpTradeDataMgr::GetInstance()->GetServerIndex());
+    UpdateServerAreas();
+    return FALSE;
+}
+
+void CDlgFundLogon::LoadWindowIcon() {
+    CString file;
+    file.Format(L"\\res\\%s", L"korv.ico");
+    const CString path = FUTURES::GetTradePath() + file;
+    m_hIconSmall = static_cast<HICON>(::LoadImageW(nullptr, path, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                   ::GetSystemMetrics(SM_CYSMICON), LR_LOADFROMFILE));
+    m_hIconLarge = static_cast<HICON>(::LoadImageW(nullptr, path, IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                                   ::GetSystemMetrics(SM_CYICON), LR_LOADFROMFILE));
+    if (m_hIconSmall != nullptr) {
+        SetIcon(m_hIconSmall, FALSE);
+    }
+    if (m_hIconLarge != nullptr) {
+        SetIcon(m_hIconLarge, TRUE);
+    }
+}
+
+void CDlgFundLogon::ShowServerName(int index) {
     std::vector<SERVER_HOST_INFO> servers;
-    const int index = CCtpTradeDataMgr::GetInstance()->GetServerIndex();
     if (CTradeServerManager::GetInstance()->GetTcpServerList(1, servers) && index >= 0 &&
         index < static_cast<int>(servers.size())) {
         m_serverName = servers[static_cast<size_t>(index)].name.c_str();
     }
-    SetLogonState(true);
-    ::SetFocus(m_editAccount.GetSafeHwnd());
-    return FALSE;
+    Invalidate(FALSE);
 }
 
-// Enter in the account edit moves on to the password; anywhere else it is the login click.
-void CDlgFundLogon::OnOK() {
-    if (::GetFocus() == m_editAccount.GetSafeHwnd()) {
-        ::SetFocus(m_editPassword.GetSafeHwnd());
+// The remembered accounts ---------------------------------------------------------------------------------------
+
+void CDlgFundLogon::LoadAccountHistory() {
+    m_history.clear();
+    m_account = m_historyFile.ReadLastAccount();
+    if (!m_account.IsEmpty()) {
+        m_accountBox.SetAccountText(m_account);
+    }
+    m_history = m_historyFile.ReadAccounts();
+    m_chkHide.SetCheck(m_historyFile.ReadHideAccount() ? TRUE : FALSE);
+    m_chkRemember.SetCheck(m_historyFile.ReadRememberAccount() ? TRUE : FALSE);
+    if (m_account.IsEmpty()) {
+        m_accountBox.SetAccountText(m_history.empty() ? CString() : m_history.front());
+    }
+    if (!m_chkRemember.GetCheck()) {
+        m_accountBox.SetAccountText(CString());
+    }
+    m_chkRemember.SetCheck(TRUE);
+}
+
+void CDlgFundLogon::FillAccountList() {
+    if (m_accountBox.GetSafeHwnd() == nullptr) {
         return;
+    }
+    m_accountBox.SetHideAccount(m_chkHide.GetCheck() != FALSE);
+    const CString text = m_accountBox.GetAccountText();
+    if (text.Find(L'*') < 0) {
+        m_account = text;
+    }
+    RefillAccountList();
+}
+
+void CDlgFundLogon::RefillAccountList() {
+    m_accountBox.ResetContent();
+    for (const CString& entry : m_history) {
+        m_accountBox.AddEntry(entry);
+    }
+    m_accountBox.ResetBar(TRUE);
+}
+
+void CDlgFundLogon::SaveAccountHistory() {
+    const bool remember = m_chkRemember.GetCheck() != FALSE;
+    if (remember) {
+        MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.remember");
+        if (!m_account.IsEmpty() && std::find(m_history.begin(), m_history.end(), m_account) == m_history.end()) {
+            m_history.push_back(m_account);
+        }
+        m_historyFile.WriteAccounts(m_history);
+        m_historyFile.WriteLastAccount(m_account);
+    } else if (!m_account.IsEmpty()) {
+        const auto found = std::find(m_history.begin(), m_history.end(), m_account);
+        if (found != m_history.end()) {
+            m_history.erase(found);
+        }
+        m_historyFile.WriteAccounts(m_history);
+    }
+    m_historyFile.WriteOptions(m_chkHide.GetCheck() != FALSE, remember);
+    // The list picks by index into the history, so it has to follow every change of it.
+    RefillAccountList();
+}
+
+void CDlgFundLogon::OnHideToggle() {
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.hide");
+    UpdateData(TRUE);
+    FillAccountList();
+    UpdateData(FALSE);
+    m_accountBox.SetAccountText(m_account);
+}
+
+LRESULT CDlgFundLogon::OnAccountSelected(WPARAM, LPARAM) {
+    if (m_accountBox.GetSafeHwnd() == nullptr) {
+        return 0;
+    }
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.accountswitch");
+    UpdateData(TRUE);
+    const int index = m_accountBox.GetCursel();
+    if (index >= 0 && index < static_cast<int>(m_history.size())) {
+        m_account = m_history[static_cast<size_t>(index)];
+    }
+    UpdateData(FALSE);
+    return 1;
+}
+
+LRESULT CDlgFundLogon::OnDeleteAccount(WPARAM, LPARAM lParam) {
+    if (lParam < 0 || lParam >= static_cast<LPARAM>(m_history.size())) {
+        return 0;
+    }
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.accountdelete");
+    const CString removed = m_history[static_cast<size_t>(lParam)];
+    m_history.erase(m_history.begin() + lParam);
+    if (removed == m_account) {
+        m_historyFile.WriteLastAccount(CString());
+    }
+    m_historyFile.WriteAccounts(m_history);
+    return 0;
+}
+
+LRESULT CDlgFundLogon::OnAccountTab(WPARAM, LPARAM) {
+    m_editPassword.SetFocus();
+    return 0;
+}
+
+LRESULT CDlgFundLogon::OnAccountSpace(WPARAM, LPARAM) {
+    return 0;
+}
+
+// Keys ----------------------------------------------------------------------------------------------------------
+
+BOOL CDlgFundLogon::PreTranslateMessage(MSG* pMsg) {
+    // Esc must not end the program while a login runs.
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
+        return TRUE;
+    }
+    return CDialogBase::PreTranslateMessage(pMsg);
+}
+
+bool CDlgFundLogon::OnEditCtrlReturn(CEditCtrl* pEdit) {
+    if (pEdit == &m_editPassword && m_editCode.GetSafeHwnd() != nullptr && m_editCode.IsWindowVisible()) {
+        m_editCode.SetFocus();
+        return true;
+    }
+    return false;
+}
+
+// Enter moves along the tab order; on its last entry, or outside it, it is the login click.
+void CDlgFundLogon::OnOK() {
+    const HWND focus = ::GetFocus();
+    for (size_t i = 0; i < m_tabOrder.size(); ++i) {
+        if (m_tabOrder[i]->GetSafeHwnd() == focus) {
+            if (i + 1 < m_tabOrder.size()) {
+                m_tabOrder[i + 1]->SetFocus();
+                return;
+            }
+            break;
+        }
     }
     OnLogon();
 }
 
-// Esc ends the program while idle; while logging in it is swallowed.
 void CDlgFundLogon::OnCancel() {
-    if (!m_bRunning) {
-        OnClose();
-    }
+    CloseAndQuit();
 }
 
-void CDlgFundLogon::OnClose() {
+void CDlgFundLogon::OnCloseButton() {
+    CloseAndQuit();
+}
+
+// Closing the login dialog ends the program: the frame gets WM_CLOSE.
+void CDlgFundLogon::CloseAndQuit() {
+    m_endResult = 0;
     if (m_pParent != nullptr) {
         m_pParent->PostMessage(WM_CLOSE);
     }
+    CDialogBase::OnOK();
 }
+
+LRESULT CDlgFundLogon::OnButtonClick(WPARAM wParam, LPARAM) {
+    // The close button's click comes as WM_COMMAND as well; it is handled there, once.
+    if (wParam == IDC_LOGON_HIDE_ACCOUNT) {
+        OnHideToggle();
+    }
+    return 0;
+}
+
+BOOL CDlgFundLogon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && (header->code == EDITCTRL_NOTIFY_SETFOCUS || header->code == EDITCTRL_NOTIFY_KILLFOCUS)) {
+        if (header->hwndFrom == m_editPassword.GetSafeHwnd()) {
+            InvalidateEditStrip(m_passwordLineY);
+        } else if (header->hwndFrom == m_editCode.GetSafeHwnd()) {
+            InvalidateEditStrip(m_codeLineY);
+        }
+    }
+    return CDialogBase::OnNotify(wParam, lParam, pResult);
+}
+
+// The login click ----------------------------------------------------------------------------------------------
 
 void CDlgFundLogon::ShowPrompt(const wchar_t* text) {
     DlgMessageBox(m_hWnd, text, L"提示", 0, 2, L"", 70, false);
 }
 
-void CDlgFundLogon::InvalidateStatus() {
-    CRect rect(Scale(kFormLeft), Scale(421), Scale(kFormRight + 1), Scale(449));
-    InvalidateRect(&rect, FALSE);
-}
-
 bool CDlgFundLogon::CheckLogonInput() {
-    const CString account = WindowText(m_editAccount);
     const CString password = WindowText(m_editPassword);
     const CString code = WindowText(m_editCode);
-    const LogonInput input{account.GetString(), password.GetString(), m_bCodeRow, code.GetString(),
+    const LogonInput input{m_account.GetString(), password.GetString(), m_bCodeRow, code.GetString(),
                            m_verifyCode.GetString()};
     const LogonInputResult result = CheckLogonInputs(input);
     if (result.message == nullptr) {
@@ -333,7 +613,7 @@ bool CDlgFundLogon::CheckLogonInput() {
     ShowPrompt(result.message);
     if (result.fault == LogonInputFault::WrongCode) {
         RefreshVerifyCode();
-        ::SetFocus(m_editCode.GetSafeHwnd());
+        m_editCode.SetFocus();
     }
     return false;
 }
@@ -354,6 +634,7 @@ void CDlgFundLogon::OnLogon() {
         KillTimer(TIMER_SETTLEMENT_WATCH);
         CCtpTradeDataMgr::GetInstance()->Logout();
         SetLogonState(true);
+        UpdateData(FALSE);
         return;
     }
     CTradeLog::TradeLog(L"[TradeLogon]logon.");
@@ -363,6 +644,14 @@ void CDlgFundLogon::OnLogon() {
     if (maintainFlag == L"1") {
         ShowPrompt(maintainText.GetString());
         return;
+    }
+    UpdateData(TRUE);
+    // A masked entry chosen from the list leaves the account as the history gave it.
+    if (m_accountBox.GetEdit() != nullptr) {
+        const CString text = m_accountBox.GetAccountText();
+        if (text.Find(L'*') < 0) {
+            m_account = text;
+        }
     }
     if (!CheckLogonInput()) {
         return;
@@ -382,14 +671,17 @@ void CDlgFundLogon::OnLogon() {
     SetLogonState(false);
     SetTimer(TIMER_SETTLEMENT_WATCH, 1000);
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    const CString account = WindowText(m_editAccount);
-    const CString password = WindowText(m_editPassword);
-    if (!manager->StartLogin(WideToGbk(account.GetString()), WideToGbk(password.GetString()))) {
+    std::string password = WideToGbk(WindowText(m_editPassword).GetString());
+    const bool started = manager->StartLogin(WideToGbk(m_account.GetString()), password);
+    SecureZeroMemory(password.data(), password.size());
+    if (!started) {
         KillTimer(TIMER_SETTLEMENT_WATCH);
         ShowPrompt(L"连接交易服务器失败");
         manager->ConnectTrade();
         SetLogonState(true);
     }
+    SaveAccountHistory();
+    UpdateData(FALSE);
 }
 
 void CDlgFundLogon::ApplyLogonButtonLook() {
@@ -399,9 +691,8 @@ void CDlgFundLogon::ApplyLogonButtonLook() {
         m_btnLogon.SetTextColors(kAccent, kAccentHot, kAccentPressed, kAccent);
         m_btnLogon.SetFrameColors(kAccent, kAccentHot, kAccentPressed, kAccent);
     } else {
-        const COLORREF white = RGB(0xFF, 0xFF, 0xFF);
         m_btnLogon.SetBkColors(kAccent, kAccentHot, kAccentPressed, kAccent);
-        m_btnLogon.SetTextColors(white, white, white, white);
+        m_btnLogon.SetTextColors(kWhite, kWhite, kWhite, kWhite);
         m_btnLogon.SetFrameColors(kAccent, kAccentHot, kAccentPressed, kAccent);
     }
     m_btnLogon.Invalidate(FALSE);
@@ -421,18 +712,37 @@ void CDlgFundLogon::SetLogonState(bool idle) {
         InvalidateStatus();
         RefreshVerifyCode();
     }
-    CWnd* inputs[] = {&m_editAccount,      &m_editPassword,      &m_editCode,      &m_btnOpenAccount, &m_btnClose,
-                      &m_chkRemember,      &m_chkHide,           &m_chkAgree,      &m_btnRisk,        &m_btnKeyboard,
-                      &m_btnForgotAccount, &m_btnForgotPassword, &m_btnRefreshCode};
+    EnableInputs(idle);
+}
+
+void CDlgFundLogon::EnableInputs(bool enable) {
+    m_bInputsEnabled = enable;
+    if (!enable && !AnyServerState(0)) {
+        // A hot server line would still look clickable.
+        SetServerStates(0);
+        InvalidateServerStrip();
+    }
+    CWnd* inputs[] = {&m_editPassword, &m_btnOpenAccount,     &m_btnClose,         &m_chkRemember,
+                      &m_chkHide,      &m_chkAgree,           &m_btnForgotAccount, &m_btnForgotPassword,
+                      &m_btnRisk,      &m_btnKeyboard,        &m_editCode,         &m_btnRefreshCode,
+                      &m_accountBox,   m_accountBox.GetEdit()};
     for (CWnd* input : inputs) {
-        input->EnableWindow(idle ? TRUE : FALSE);
+        if (input != nullptr && input->GetSafeHwnd() != nullptr) {
+            input->EnableWindow(enable ? TRUE : FALSE);
+        }
     }
 }
 
 void CDlgFundLogon::RefreshVerifyCode() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    m_verifyCode.Format(L"%d%d%d%d", std::rand() % 10, std::rand() % 10, std::rand() % 10, std::rand() % 10);
-    ::SetWindowTextW(m_editCode.GetSafeHwnd(), L"");
+    const int a = std::rand() % 10;
+    const int b = std::rand() % 10;
+    const int c = std::rand() % 10;
+    const int d = std::rand() % 10;
+    m_verifyCode.Format(L"%d%d%d%d", a, b, c, d);
+    if (m_editCode.GetSafeHwnd() != nullptr) {
+        m_editCode.SetWindowText(L"");
+    }
     Invalidate(FALSE);
 }
 
@@ -441,26 +751,24 @@ void CDlgFundLogon::OnRefreshCode() {
 }
 
 void CDlgFundLogon::MoveMiddleRow(int y) {
-    const struct {
-        CWnd* wnd;
-        int x;
-        int cx;
-    } row[] = {{&m_chkRemember, kFormLeft, 85},
-               {&m_chkHide, kFormLeft + 86, 85},
-               {&m_btnForgotAccount, 358, 60},
-               {&m_btnForgotPassword, 425, 60}};
-    for (const auto& item : row) {
-        const CRect rect = ScaledRect(item.x, y, item.cx, 18);
-        item.wnd->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    Place(m_chkRemember, m_x0, y, 85, 18);
+    Place(m_chkHide, m_x0 + 86, y, 85, 18);
+    Place(m_btnForgotAccount, 358, y, 60, 18);
+    Place(m_btnForgotPassword, 425, y, 60, 18);
+    m_separatorX = 358 + 60;
+    m_separatorY = y + 4;
 }
 
 void CDlgFundLogon::ShowVerifyRow() {
+    const int codeY = m_passwordLineY + 9 + 1;
+    Place(m_editCode, 200, codeY, 175, kEditHeight);
     m_editCode.ShowWindow(SW_SHOW);
+    m_codeLineY = codeY + kEditHeight + 1;
+    Place(m_btnRefreshCode, 444, m_codeLineY - 18 - 8, 36, 18);
     m_btnRefreshCode.ShowWindow(SW_SHOW);
-    MoveMiddleRow(kCodeLineY + 11);
-    Invalidate(FALSE);
+    MoveMiddleRow(m_codeLineY + 10 + 1);
+    // The moved controls repaint too: what the move copied along is not always what they show.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void CDlgFundLogon::OnSoftKeyboard() {
@@ -471,12 +779,12 @@ void CDlgFundLogon::OnSoftKeyboard() {
         return;
     }
     CRect button;
-    ::GetWindowRect(m_btnKeyboard.GetSafeHwnd(), &button);
+    m_btnKeyboard.GetWindowRect(&button);
     CRect self;
     GetWindowRect(&self);
     LOCK_DLG_PARAM param;
     param.x = button.left + Scale(33);
-    param.y = self.top + Scale(kPasswordLineY);
+    param.y = self.top + Scale(m_passwordLineY);
     param.callback = &CDlgFundLogon::OnSoftKeyInput;
     param.nShuffleDigits = 0;
     param.nKind = 2;
@@ -504,21 +812,30 @@ void CDlgFundLogon::OnForgotAccount() {
 // inert rather than opening an address the broker has not given.
 void CDlgFundLogon::OnRiskDisclosure() {}
 
+// Painting ------------------------------------------------------------------------------------------------------
+
 BOOL CDlgFundLogon::OnEraseBkgnd(CDC*) {
     return TRUE;
 }
 
-HBRUSH CDlgFundLogon::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor) {
-    const bool white = IsWhiteSkin();
-    if (nCtlColor == CTLCOLOR_EDIT) {
-        ::SetBkColor(pDC->GetSafeHdc(), BackColour());
-        ::SetTextColor(pDC->GetSafeHdc(), white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0));
-    } else if (nCtlColor == CTLCOLOR_STATIC) {
+HBRUSH CDlgFundLogon::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    const HWND control = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
+    if (nCtlColor == CTLCOLOR_EDIT || control == m_editPassword.GetSafeHwnd() || control == m_editCode.GetSafeHwnd()) {
         // Disabled edits ask as statics while a login runs.
-        ::SetBkColor(pDC->GetSafeHdc(), BackColour());
-        ::SetTextColor(pDC->GetSafeHdc(), RGB(0x88, 0x86, 0x86));
+        const bool enabled = control == nullptr || ::IsWindowEnabled(control);
+        pDC->SetBkColor(BackColour());
+        pDC->SetTextColor(!enabled        ? kStaticText
+                          : IsWhiteSkin() ? RGB(0x33, 0x33, 0x33)
+                                          : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB));
+        return m_hBackBrush;
     }
-    return m_hBackBrush;
+    if (control == m_chkHide.GetSafeHwnd() || control == m_chkRemember.GetSafeHwnd()) {
+        return m_hBackBrush;
+    }
+    // Everything else shows what the dialog paints behind it (WM_PRINTCLIENT).
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(kStaticText);
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
 }
 
 LRESULT CDlgFundLogon::OnNcHitTest(CPoint point) {
@@ -530,102 +847,248 @@ LRESULT CDlgFundLogon::OnNcHitTest(CPoint point) {
 }
 
 void CDlgFundLogon::OnPaint() {
-    PAINTSTRUCT ps;
-    HDC target = ::BeginPaint(m_hWnd, &ps);
+    CPaintDC paint(this);
     CRect client;
     GetClientRect(&client);
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, client.Width(), client.Height());
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-    ::SetBkMode(dc, TRANSPARENT);
+    CMemDC memory(paint, client);
+    Paint(memory.GetDC(), client);
+}
 
+LRESULT CDlgFundLogon::OnPrintClient(WPARAM wParam, LPARAM) {
+    CRect client;
+    GetClientRect(&client);
+    Paint(*CDC::FromHandle(reinterpret_cast<HDC>(wParam)), client);
+    return 0;
+}
+
+void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
+    CLightCanvas canvas(&dc);
     const bool white = IsWhiteSkin();
     const COLORREF back = BackColour();
     const COLORREF band = white ? RGB(0xF6, 0xF6, 0xF6) : CPaletteAccess::Colour(L"Popup.TitleBk.Gray", 0x2B2B2B);
     const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF muted = white ? RGB(0x66, 0x66, 0x66) : RGB(0x88, 0x86, 0x86);
     const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
-    HFONT title = CPaletteAccess::Font(L"CommonFont.TradeTitle");
-    HFONT text = CPaletteAccess::Font(L"CommonFont.ChineseCharacters");
-    HFONT caption = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
-    const int x0 = Scale(kFormLeft);
-    const int x1 = Scale(kFormRight);
     const int W = client.Width();
-    const int H = client.Height();
+    const int x0 = Scale(m_x0);
+    const int x1 = Scale(m_x1);
 
-    FillRect(dc, client, back);
-    FillRect(dc, CRect(0, 0, W, Scale(128)), band);
-    {
-        Gdiplus::Graphics g(dc);
-        Image(g, L"Fund.Background", 0, 0, Scale(670), Scale(93));
-        const bool passwordFocus = ::GetFocus() == m_editPassword.GetSafeHwnd();
-        Image(g, L"Fund.Account", x0, Scale(193), Scale(14), Scale(14));
-        Image(g, passwordFocus ? L"Fund.LockHover" : L"Fund.Lock", x0, Scale(kPasswordLineY - 24), Scale(14),
-              Scale(14));
-        Image(g, L"Fund.Server", x0, Scale(153), Scale(14), Scale(14));
-        Image(g, L"Common.ArrowRight", Scale(468), Scale(151), Scale(12), Scale(12), 0, 3);
-        if (m_bCodeRow) {
-            const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
-            Image(g, codeFocus ? L"Fund.SheildHover" : L"Fund.Sheild", x0, Scale(kCodeLineY - 24), Scale(14),
-                  Scale(14));
-        }
-        if (m_bCodeRow && m_bErrorShown) {
-            Image(g, L"Fund.MsgWarning", Scale(250), Scale(432), Scale(16), Scale(16));
-        }
-    }
-    Text(dc, L"期货交易登录(CTP)", CRect(0, Scale(98), W, Scale(123)), DT_CENTER | DT_VCENTER, title, strong);
+    canvas.FillSolidRect(client, back);
+    canvas.FillSolidRect(CRect(0, 0, W, Scale(128)), band);
+    canvas.FrameRect(client, kFrame);
+    canvas.SetFont(m_fontTitle);
+    canvas.SetTextColor(strong);
+    canvas.DrawText(L"期货交易登录(CTP)", CRect(0, Scale(98), W, Scale(123)), DT_CENTER | kTextFlags);
+    DrawImageFrame(&dc, m_imgBackground, CRect(0, 0, Scale(670), Scale(93)), 0, 1, 0);
 
-    const CString server = m_serverName.IsEmpty() ? CString(L"请选择交易服务器") : m_serverName;
-    Text(dc, server.GetString(), CRect(Scale(202), Scale(144), Scale(465), Scale(175)), DT_LEFT | DT_VCENTER, caption,
-         strong);
-    Line(dc, x0, Scale(175), x1, Scale(175), idleLine);
-    Line(dc, x0, Scale(218), x1, Scale(218), ::GetFocus() == m_editAccount.GetSafeHwnd() ? kAccent : idleLine);
-    Line(dc, x0, Scale(kPasswordLineY), x1, Scale(kPasswordLineY),
-         ::GetFocus() == m_editPassword.GetSafeHwnd() ? kAccent : idleLine);
+    const bool passwordFocus = ::GetFocus() == m_editPassword.GetSafeHwnd();
+    const int lockY = Scale(m_passwordLineY - 24);
+    DrawImageFrame(&dc, passwordFocus ? m_imgLockHover : m_imgLock, CRect(x0, lockY, x0 + Scale(14), lockY + Scale(14)),
+                   0, 1, 0);
+    PaintServerLine(dc, canvas);
+    canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : idleLine, 1, x1, Scale(m_passwordLineY));
 
-    const CRect bar(x0, Scale(421), x1, Scale(423));
+    const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
     if (m_progressWidth > 0) {
-        FillRect(dc, CRect(bar.left, bar.top, std::min(bar.left + m_progressWidth, bar.right), bar.bottom), kAccentHot);
+        const CRect done(bar.left, bar.top, std::min(bar.left + m_progressWidth, bar.right), bar.bottom);
+        canvas.FillSolidRect(done, kAccentHot);
+        canvas.FrameRect(done, kAccentHot);
     }
-    const CRect status(x0, Scale(431), x1, Scale(449));
-    if (m_bCodeRow) {
-        Line(dc, x0, Scale(kCodeLineY), Scale(375), Scale(kCodeLineY),
-             ::GetFocus() == m_editCode.GetSafeHwnd() ? kAccent : idleLine);
-        Line(dc, Scale(418), Scale(316), Scale(418), Scale(327), idleLine);
-        if (m_bErrorShown) {
-            CRect errorRect(Scale(270), status.top, status.right, status.bottom);
-            Text(dc, L"您输入的账号或密码有误", errorRect, DT_LEFT | DT_VCENTER, text, RGB(0xFE, 0x30, 0x2F));
-        } else {
-            Text(dc, m_statusText.GetString(), status, DT_CENTER | DT_VCENTER, text, muted);
-        }
-        if (m_verifyCode.GetLength() == 4) {
-            for (int i = 0; i < 4; ++i) {
-                const wchar_t digit[2] = {m_verifyCode[i], L'\0'};
-                const CRect cell(Scale(376 + 17 * i), Scale(kCodeLineY - 27), Scale(376 + 17 * (i + 1)),
-                                 Scale(kCodeLineY - 4));
-                Text(dc, digit, cell, DT_CENTER | DT_VCENTER, caption, strong);
-            }
-        }
-    } else {
-        Line(dc, Scale(418), Scale(274), Scale(418), Scale(285), idleLine);
-        Text(dc, m_statusText.GetString(), status, DT_CENTER | DT_VCENTER, text, muted);
-    }
-    Text(dc, L"客服热线：000-000-0000", CRect(Scale(5), H - Scale(34), W, H - Scale(16)), DT_CENTER | DT_VCENTER, text,
-         muted);
-    HPEN framePen = ::CreatePen(PS_SOLID, 1, RGB(0x66, 0x66, 0x66));
-    HGDIOBJ oldPen = ::SelectObject(dc, framePen);
-    HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-    ::Rectangle(dc, 0, 0, W, H);
-    ::SelectObject(dc, oldBrush);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(framePen);
-
-    ::BitBlt(target, 0, 0, W, H, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::EndPaint(m_hWnd, &ps);
+    PaintStatusLine(dc, canvas);
+    const int H = client.Height();
+    canvas.DrawText(L"客服热线：000-000-0000", CRect(Scale(5), H - Scale(34), W, H - Scale(16)),
+                    DT_CENTER | kTextFlags);
 }
+
+void CDlgFundLogon::UpdateServerAreas() {
+    m_rcServerIcon = ScaledBounds(m_x0, 143, 203, 175);
+    m_rcServerName = ScaledBounds(202, 144, 465, 175);
+    m_rcServerArrow = ScaledBounds(464, 149, 480, 165);
+}
+
+void CDlgFundLogon::PaintServerLine(CDC& dc, CLightCanvas& canvas) {
+    UpdateServerAreas();
+    const bool white = IsWhiteSkin();
+    const bool hot = !AnyServerState(0);
+    const COLORREF normalText = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
+    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
+    const int x0 = Scale(m_x0);
+    canvas.SetFont(m_fontCaption);
+    canvas.SetTextColor(hot ? kAccent : normalText);
+    const CString name = m_serverName.IsEmpty() ? CString(L"请选择交易服务器") : m_serverName;
+    canvas.DrawText(name, m_rcServerName, DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
+    const int iconY = Scale(153);
+    DrawImageFrame(&dc, hot ? m_imgServerHover : m_imgServer, CRect(x0, iconY, x0 + Scale(14), iconY + Scale(14)), 0, 1,
+                   0);
+    DrawImageFrame(&dc, m_imgArrowRight, m_rcServerArrow, hot ? 1 : 0, 3, 0);
+    canvas.DrawLine(x0, Scale(175), hot ? kAccent : idleLine, 1, Scale(m_x1), Scale(175));
+}
+
+void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas) {
+    const bool white = IsWhiteSkin();
+    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
+    const COLORREF muted = white ? RGB(0x66, 0x66, 0x66) : kStaticText;
+    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
+    const int x0 = Scale(m_x0);
+    const CRect status = ScaledBounds(m_x0, kStatusTop, m_x1, kStatusBottom);
+    const int separatorX = Scale(m_separatorX);
+    const int separatorY = Scale(m_separatorY);
+    canvas.DrawLine(separatorX, separatorY, idleLine, 1, separatorX, separatorY + Scale(11));
+    canvas.SetFont(m_fontText);
+    if (!m_bCodeRow) {
+        canvas.SetTextColor(muted);
+        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
+        return;
+    }
+    const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
+    const int lineY = Scale(m_codeLineY);
+    canvas.DrawLine(x0, lineY, codeFocus ? kAccent : idleLine, 1, Scale(375), lineY);
+    const int shieldY = Scale(m_codeLineY - 24);
+    DrawImageFrame(&dc, codeFocus ? m_imgShieldHover : m_imgShield,
+                   CRect(x0, shieldY, x0 + Scale(14), shieldY + Scale(14)), 0, 1, 0);
+    if (m_bErrorShown) {
+        // Icon, gap and text are centred as one piece.
+        const int icon = Scale(16);
+        const int gap = Scale(4);
+        const int textWidth = dc.GetTextExtent(kErrorText, static_cast<int>(wcslen(kErrorText))).cx;
+        const int left = status.left + (status.Width() - (icon + gap + textWidth)) / 2;
+        DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
+        canvas.SetTextColor(kErrorColour);
+        canvas.DrawText(kErrorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
+                        DT_LEFT | kTextFlags);
+    } else {
+        canvas.SetTextColor(muted);
+        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
+    }
+    // The digits are painted, not typed anywhere: the user reads and types them.
+    canvas.SetFont(m_fontCaption);
+    canvas.SetTextColor(strong);
+    if (m_verifyCode.GetLength() == 4) {
+        const int cell = (446 - 376) / 4;
+        for (int i = 0; i < 4; ++i) {
+            const CRect rect = ScaledBounds(376 + cell * i, m_codeLineY - 27, 376 + cell * (i + 1), m_codeLineY - 4);
+            canvas.DrawText(m_verifyCode.Mid(i, 1), rect, DT_CENTER | kTextFlags);
+        }
+    }
+}
+
+void CDlgFundLogon::InvalidateStatus() {
+    const CRect rect = ScaledBounds(m_x0, kBarTop, m_x1 + 1, kStatusBottom);
+    InvalidateRect(&rect, FALSE);
+}
+
+void CDlgFundLogon::InvalidateServerStrip() {
+    const CRect strip = ScaledBounds(m_x0, 144, m_x1 + 1, 180);
+    InvalidateRect(&strip, FALSE);
+}
+
+void CDlgFundLogon::InvalidateEditStrip(int lineY) {
+    const CRect strip = ScaledBounds(m_x0, lineY - kEditHeight, m_x1 + 1, lineY + 1);
+    InvalidateRect(&strip, FALSE);
+}
+
+// The server line ------------------------------------------------------------------------------------------------
+
+bool CDlgFundLogon::InServerLine(CPoint point) const {
+    return m_rcServerIcon.PtInRect(point) || m_rcServerName.PtInRect(point) || m_rcServerArrow.PtInRect(point);
+}
+
+void CDlgFundLogon::SetServerStates(int state) {
+    std::fill(std::begin(m_serverStates), std::end(m_serverStates), state);
+}
+
+bool CDlgFundLogon::AnyServerState(int state) const {
+    return std::find(std::begin(m_serverStates), std::end(m_serverStates), state) != std::end(m_serverStates);
+}
+
+void CDlgFundLogon::ServerLineMove(CPoint point) {
+    if (!m_bInputsEnabled) {
+        return;
+    }
+    if (InServerLine(point)) {
+        if (AnyServerState(0)) {
+            SetServerStates(1);
+        }
+    } else if (AnyServerState(1)) {
+        SetServerStates(0);
+    }
+    InvalidateServerStrip();
+}
+
+void CDlgFundLogon::ServerLineDown(CPoint point) {
+    if (!m_bInputsEnabled || !InServerLine(point)) {
+        return;
+    }
+    SetServerStates(2);
+    ServerLineUp(point);
+    OpenLatencyTest();
+    InvalidateServerStrip();
+}
+
+void CDlgFundLogon::ServerLineUp(CPoint point) {
+    if (!m_bInputsEnabled) {
+        return;
+    }
+    if (InServerLine(point) && AnyServerState(2)) {
+        SetServerStates(1);
+    }
+    if (!std::all_of(std::begin(m_serverStates), std::end(m_serverStates), [](int state) { return state == 0; })) {
+        SetServerStates(0);
+    }
+    InvalidateServerStrip();
+}
+
+void CDlgFundLogon::ServerLineLeave() {
+    SetServerStates(0);
+    InvalidateServerStrip();
+}
+
+// The latency test of the trade fronts comes with its own window; until then a click on the server line only
+// shows its press.
+void CDlgFundLogon::OpenLatencyTest() {}
+
+void CDlgFundLogon::OnNcMouseMove(UINT nHitTest, CPoint point) {
+    if (!m_bTrackingLeave) {
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, m_hWnd, 0};
+        m_bTrackingLeave = ::TrackMouseEvent(&track) != FALSE;
+    }
+    CPoint client = point;
+    ScreenToClient(&client);
+    ServerLineMove(client);
+    CDialogBase::OnNcMouseMove(nHitTest, point);
+}
+
+void CDlgFundLogon::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+    m_accountBox.CloseDialog();
+    CPoint client = point;
+    ScreenToClient(&client);
+    ServerLineDown(client);
+    ServerLineUp(client);
+    CDialogBase::OnNcLButtonDown(nHitTest, point);
+}
+
+LRESULT CDlgFundLogon::OnNcMouseLeave(WPARAM, LPARAM) {
+    m_bTrackingLeave = false;
+    ServerLineLeave();
+    return 0;
+}
+
+void CDlgFundLogon::OnMouseMove(UINT, CPoint point) {
+    ServerLineMove(point);
+}
+
+void CDlgFundLogon::OnLButtonDown(UINT, CPoint point) {
+    ServerLineDown(point);
+}
+
+void CDlgFundLogon::OnLButtonUp(UINT, CPoint point) {
+    ServerLineUp(point);
+}
+
+void CDlgFundLogon::OnMouseLeave() {
+    ServerLineLeave();
+}
+
+// Timers and session messages -------------------------------------------------------------------------------------
 
 void CDlgFundLogon::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == TIMER_SETTLEMENT_WATCH) {
@@ -640,7 +1103,7 @@ void CDlgFundLogon::OnTimer(UINT_PTR nIDEvent) {
         return;
     }
     if (nIDEvent == TIMER_LOGON_PROGRESS) {
-        const CRect bar(Scale(kFormLeft), Scale(421), Scale(kFormRight), Scale(423));
+        const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
         if (m_progressWidth < bar.Width()) {
             m_progressWidth = std::min(m_progressWidth + 5, static_cast<int>(bar.Width() * m_progressRatio));
         } else {
@@ -662,6 +1125,19 @@ void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
     } else {
         KillTimer(TIMER_SETTLEMENT_WATCH);
     }
+}
+
+LRESULT CDlgFundLogon::OnLogonEnd(WPARAM, LPARAM) {
+    CTradeLog::TradeLog(L"[TradeLogon]Quit Dialog.");
+    m_endResult = 0;
+    CDialogBase::OnOK();
+    return 0;
+}
+
+LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
+    SetLogonState(true);
+    m_editPassword.SetWindowText(L"");
+    return 0;
 }
 
 LRESULT CDlgFundLogon::OnLogonProgress(WPARAM wParam, LPARAM lParam) {
@@ -690,19 +1166,33 @@ LRESULT CDlgFundLogon::OnLogonSettlement(WPARAM, LPARAM) {
     if (dialog.DoModal() != IDOK) {
         CCtpTradeDataMgr::GetInstance()->Logout();
         SetLogonState(true);
+        UpdateData(FALSE);
     }
     return 0;
+}
+
+LRESULT CDlgFundLogon::OnSwitchFront(WPARAM wParam, LPARAM lParam) {
+    if (m_pParent != nullptr) {
+        m_pParent->PostMessage(WM_SWITCH_FRONT, wParam, lParam);
+    }
+    ShowServerName(static_cast<int>(lParam));
+    return Default();
 }
 
 LRESULT CDlgFundLogon::OnNeedVerify(WPARAM, LPARAM) {
     m_bCodeRow = true;
     m_bErrorShown = true;
+    RefreshVerifyCode();
     ShowVerifyRow();
     SetLogonState(true);
     return 0;
 }
 
 LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
+    // The front wants a new password before the first login: the old one is what was just typed here.
+    std::string password = WideToGbk(WindowText(m_editPassword).GetString());
+    DPasswordModifyFirst::Run(m_hWnd, WideToGbk(m_account.GetString()), password);
+    SecureZeroMemory(password.data(), password.size());
     SetLogonState(true);
     return 0;
 }

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "AccountHistoryFile.h"
 #include "CDialogBase.h"
 #include "CDpiButton.h"
-#include "CEdit.h"
+#include "CEditCtrl.h"
 #include "CExButton.h"
+#include "CFundLogonDlg.h"
 #include "CSelectButton.h"
+#include "EditCtrlMsgInterface.h"
 
-// The login dialog (template 30036): a borderless, owner-painted window with the account and the password, the
-// server line, the options, the risk agreement and the login click with its cancel, the progress of the login
-// chain and the session's login errors. It lives as long as the main frame.
-class CDlgFundLogon : public CDialogBase {
+#include <vector>
+
+class CLightCanvas;
+namespace Gdiplus {
+class Image;
+}
+
+// The login dialog (template 30036): a borderless, owner-painted window with the account box and its remembered
+// accounts, the password, the server line, the options, the risk agreement and the login click with its cancel, the
+// progress of the login chain and the session's login errors. It lives as long as the main frame.
+class CDlgFundLogon : public CDialogBase, public EditCtrlMsgInterface {
 public:
     explicit CDlgFundLogon(CWnd* pParent);
     ~CDlgFundLogon() override;
@@ -22,16 +32,40 @@ public:
     // The soft keyboard's callback: 0 a character, 1 backspace, 2 the login click; on the one login dialog.
     static void OnSoftKeyInput(int kind, CString text);
 
+    // A CPackager<bool>: centre the dialog on the desktop. Any other parameter is refused (0).
+    BOOL SetParam(IUnknown* pParam) override;
+    // Runs the dialog modally unless another one already does in this session (then 0); the end result.
+    INT_PTR DoModal() override;
+
+    // idle true: ready for a login; false: logging in, inputs disabled, progress running.
+    void SetLogonState(bool idle);
+    // The remembered accounts after a login start (remember on: add and make it the last; off: forget it).
+    void SaveAccountHistory();
+    // The server name of the trade server list's entry index; another index keeps the name.
+    void ShowServerName(int index);
+
+    const CString& GetAccount() const { return m_account; }
+    const std::vector<CString>& GetHistory() const { return m_history; }
+    const CString& GetServerName() const { return m_serverName; }
     const CString& GetVerifyCode() const { return m_verifyCode; }
+    // 0 normal, 1 hover, 2 pressed; the three parts of the server line always share it.
+    int GetServerLineState() const { return m_serverStates[0]; }
     bool IsVerifyRowShown() const { return m_bCodeRow; }
     bool IsLoggingIn() const { return m_bRunning; }
+    CFundLogonDlg& GetAccountBox() { return m_accountBox; }
+
+    bool OnEditCtrlReturn(CEditCtrl* pEdit) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+
     afx_msg void OnLogon();
-    afx_msg void OnClose();
+    afx_msg void OnCloseButton();
     afx_msg void OnRefreshCode();
     afx_msg void OnSoftKeyboard();
     afx_msg void OnRiskDisclosure();
@@ -40,34 +74,123 @@ protected:
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnMouseLeave();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNcMouseLeave(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnButtonClick(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonSubmit(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLogonEnd(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnLogonReset(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonProgress(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLogonSettlement(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSwitchFront(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNeedVerify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFirstPassword(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowError(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccountTab(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccountSelected(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeleteAccount(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAccountSpace(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void SetLogonState(bool idle);
+    void LoadPalette();
+    void CreateEdits();
+    void LoadAccountHistory();
+    void FillAccountList();
+    void RefillAccountList();
+    void OnHideToggle();
     void ApplyLogonButtonLook();
+    void EnableInputs(bool enable);
     bool CheckLogonInput();
     void RefreshVerifyCode();
     void ShowVerifyRow();
     void MoveMiddleRow(int y);
     void ShowPrompt(const wchar_t* text);
+    void CloseAndQuit();
+    void LoadWindowIcon();
+
+    void Paint(CDC& dc, const CRect& client);
+    void PaintServerLine(CDC& dc, CLightCanvas& canvas);
+    void PaintStatusLine(CDC& dc, CLightCanvas& canvas);
+    void UpdateServerAreas();
+    bool InServerLine(CPoint point) const;
+    void SetServerStates(int state);
+    bool AnyServerState(int state) const;
+    void ServerLineMove(CPoint point);
+    void ServerLineDown(CPoint point);
+    void ServerLineUp(CPoint point);
+    void ServerLineLeave();
+    // The server latency test, modal over this dialog, is opened from here.
+    void OpenLatencyTest();
+    void InvalidateServerStrip();
+    void InvalidateEditStrip(int lineY);
     void InvalidateStatus();
+
     int Scale(int value) const { return MulDiv(value, m_scale, 100); }
     CRect ScaledRect(int x, int y, int cx, int cy) const;
+    CRect ScaledBounds(int left, int top, int right, int bottom) const;
+    void Place(CWnd& wnd, int x, int y, int cx, int cy);
     bool IsWhiteSkin() const;
     COLORREF BackColour() const;
 
     CWnd* m_pParent;
-    CEdit m_editAccount;
-    CEdit m_editPassword;
-    CEdit m_editCode;
+    AccountHistoryFile m_historyFile;
+    CString m_account;
+    CString m_verifyCode;
+    CString m_statusText;
+    CString m_serverName;
+    bool m_bRunning = false;
+    bool m_bInputsEnabled = true;
+    bool m_bCodeRow = false;
+    bool m_bErrorShown = false;
+    bool m_bCentre = false;
+    bool m_bTrackingLeave = false;
+    int m_endResult = 0;
+    int m_progressWidth = 0;
+    double m_progressRatio = 0.25;
+    int m_serverStates[3] = {0, 0, 0};
+    CRect m_rcServerIcon;
+    CRect m_rcServerName;
+    CRect m_rcServerArrow;
+    std::vector<CString> m_history;
+    std::vector<CWnd*> m_tabOrder;
+    int m_scale = 100;
+
+    // Anchors at 100 %: the form's left and right edge, the lines under the password and the code, the separator
+    // between the two links of the middle row.
+    int m_x0 = 0;
+    int m_x1 = 0;
+    int m_passwordLineY = 0;
+    int m_codeLineY = 0;
+    int m_separatorX = 0;
+    int m_separatorY = 0;
+
+    HFONT m_fontTitle = nullptr;
+    HFONT m_fontText = nullptr;
+    HFONT m_fontCaption = nullptr;
+    Gdiplus::Image* m_imgBackground = nullptr;
+    Gdiplus::Image* m_imgLock = nullptr;
+    Gdiplus::Image* m_imgLockHover = nullptr;
+    Gdiplus::Image* m_imgShield = nullptr;
+    Gdiplus::Image* m_imgShieldHover = nullptr;
+    Gdiplus::Image* m_imgWarning = nullptr;
+    Gdiplus::Image* m_imgServer = nullptr;
+    Gdiplus::Image* m_imgServerHover = nullptr;
+    Gdiplus::Image* m_imgArrowRight = nullptr;
+
+    CFundLogonDlg m_accountBox;
+    CEditCtrl m_editPassword;
+    CEditCtrl m_editCode;
+    CFont m_passwordFont;
+    CFont m_editFont;
     CExButton m_btnLogon;
     CExButton m_btnOpenAccount;
     CExButton m_btnRefreshCode;
@@ -80,13 +203,6 @@ private:
     CSelectButton m_chkHide;
     CSelectButton m_chkAgree;
     HBRUSH m_hBackBrush = nullptr;
-    CString m_statusText;
-    CString m_serverName;
-    CString m_verifyCode;
-    bool m_bRunning = false;
-    bool m_bCodeRow = false;
-    bool m_bErrorShown = false;
-    int m_scale = 100;
-    int m_progressWidth = 0;
-    double m_progressRatio = 0.25;
+    HICON m_hIconSmall = nullptr;
+    HICON m_hIconLarge = nullptr;
 };

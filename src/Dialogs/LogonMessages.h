@@ -6,6 +6,9 @@
 
 // Messages between the main frame and the login dialog.
 inline constexpr UINT WM_LOGON_PROGRESS = 1124;
+// Sent by no module of this program: end the login dialog, respectively bring it back to idle.
+inline constexpr UINT WM_LOGON_END = 1617;
+inline constexpr UINT WM_LOGON_RESET = 1618;
 inline constexpr UINT WM_LOGON_SETTLEMENT = 2045;
 inline constexpr UINT WM_SWITCH_FRONT = 2255;
 inline constexpr UINT WM_RECONNECT_MD = 3256;

@@ -1,96 +1,251 @@
-#include "CARPalette.h"
-#include "CDlgFundLogon.h"
-#include "ColorConfig.h"
-#include "GlobalEnvTesting.h"
+#include "CFundListWnd.h"
+#include "CPackager.h"
+#include "LogonDialogFixture.h"
+#include "LogonMessages.h"
+#include "LogonTesting.h"
+#include "RecordingFrame.h"
+#include "TradeControlMsg.h"
 #include "TradeMessages.h"
 #include "WindowCapture.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-class LogonDialogTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(m_env.Env(), nullptr);
-        m_palette = m_env.Env()->GetMemberAs<CARPalette>(GENV_AR_PALETTE);
-        ASSERT_NE(m_palette, nullptr);
-    }
-    void TearDown() override { SelectSkin(1); }
+const wchar_t* SkinName(int skin) {
+    return skin == 1 ? L"dark" : L"white";
+}
 
-    void SelectSkin(int skin) {
-        ColorConfig::GetInstance()->SetClientSkinColorNotSave(skin);
-        m_palette->SelectSkin(skin);
-    }
-
-    std::unique_ptr<CDlgFundLogon> Open() {
-        auto dialog = std::make_unique<CDlgFundLogon>(nullptr);
-        EXPECT_TRUE(dialog->Create(IDD_FUND_LOGON, nullptr));
-        dialog->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        dialog->ShowWindow(SW_SHOW);
-        dialog->UpdateWindow();
-        return dialog;
-    }
-
-    static void Settle() {
-        PumpMessagesUntil([](void*) { return false; }, nullptr, 300);
-    }
-
-    EnvironmentFixture m_env;
-    CARPalette* m_palette = nullptr;
-};
-
-TEST_F(LogonDialogTest, PaintsInBothSkins) {
+TEST_F(LogonDialogTest, PaintsInBothSkinsWithARememberedAccount) {
     for (const int skin : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "skin " << skin);
         SelectSkin(skin);
+        WriteHistory(L"10012345", L"10012345,20026789,", L"0", L"1");
         auto dialog = Open();
         Settle();
         CRect client;
         dialog->GetClientRect(&client);
         EXPECT_EQ(client.Width(), CDlgFundLogon::kWidth);
         EXPECT_EQ(client.Height(), CDlgFundLogon::kHeight);
-        EXPECT_FALSE(::IsWindowVisible(dialog->GetDlgItem(IDC_LOGON_VERIFY_CODE)->GetSafeHwnd()));
-        const std::wstring png = SaveWindowPng(dialog->GetSafeHwnd(), skin == 1 ? L"logon_dark" : L"logon_white");
-        EXPECT_FALSE(png.empty());
+        EXPECT_FALSE(::IsWindowVisible(Item(*dialog, IDC_LOGON_VERIFY_CODE)));
+        CFundLogonDlg& box = dialog->GetAccountBox();
+        EXPECT_STREQ(box.GetAccountText(), L"10012345");
+        CRect boxRect;
+        box.GetWindowRect(&boxRect);
+        dialog->ScreenToClient(&boxRect);
+        EXPECT_EQ(boxRect, CRect(166, 182, 166 + 323, 182 + 36));
+        const std::wstring name = std::wstring(L"logon_") + SkinName(skin);
+        EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), name.c_str()).empty());
+
+        box.SendMessage(WM_TC_BUTTON_CLICK, CFundLogonDlg::IDC_ACCOUNT);
+        CFundListWnd* list = box.GetList();
+        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() != FALSE; }));
+        Settle();
+        CRect listRect;
+        list->GetWindowRect(&listRect);
+        box.GetWindowRect(&boxRect);
+        EXPECT_EQ(listRect, CRect(boxRect.left, boxRect.bottom, boxRect.right, boxRect.bottom + 3 * 37 + 1));
+        EXPECT_TRUE(
+            LogonTesting::SaveComposedPng(dialog->GetSafeHwnd(), list->GetSafeHwnd(), (name + L"_accounts").c_str()));
         dialog->DestroyWindow();
     }
 }
 
-TEST_F(LogonDialogTest, VerifyRequestShowsTheCodeRowOnce) {
-    SelectSkin(2);
-    auto dialog = Open();
-    HWND code = dialog->GetDlgItem(IDC_LOGON_VERIFY_CODE)->GetSafeHwnd();
-    HWND remember = dialog->GetDlgItem(IDC_LOGON_REMEMBER_ACCOUNT)->GetSafeHwnd();
-    CRect before;
-    ::GetWindowRect(remember, &before);
-    for (int i = 0; i < 2; ++i) {
-        dialog->SendMessage(WM_LOGON_NEED_VERIFY);
-        EXPECT_TRUE(dialog->IsVerifyRowShown());
-        EXPECT_TRUE(::IsWindowVisible(code));
-        EXPECT_TRUE(::IsWindowVisible(dialog->GetDlgItem(IDC_LOGON_REFRESH_CODE)->GetSafeHwnd()));
-        EXPECT_FALSE(dialog->IsLoggingIn());
-        const CString verify = dialog->GetVerifyCode();
-        ASSERT_EQ(verify.GetLength(), 4);
-        for (int d = 0; d < 4; ++d) {
-            EXPECT_TRUE(verify[d] >= L'0' && verify[d] <= L'9');
+TEST_F(LogonDialogTest, VerifyRequestShowsTheCodeRowOnceWithTheErrorLine) {
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        WriteHistory(L"10012345", L"10012345,", L"0", L"1");
+        auto dialog = Open();
+        HWND code = Item(*dialog, IDC_LOGON_VERIFY_CODE);
+        HWND remember = Item(*dialog, IDC_LOGON_REMEMBER_ACCOUNT);
+        CRect before;
+        ::GetWindowRect(remember, &before);
+        for (int i = 0; i < 2; ++i) {
+            dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+            EXPECT_TRUE(dialog->IsVerifyRowShown());
+            EXPECT_TRUE(::IsWindowVisible(code));
+            EXPECT_TRUE(::IsWindowVisible(Item(*dialog, IDC_LOGON_REFRESH_CODE)));
+            EXPECT_FALSE(dialog->IsLoggingIn());
+            const CString verify = dialog->GetVerifyCode();
+            ASSERT_EQ(verify.GetLength(), 4);
+            for (int d = 0; d < 4; ++d) {
+                EXPECT_TRUE(verify[d] >= L'0' && verify[d] <= L'9');
+            }
         }
+        CRect after;
+        ::GetWindowRect(remember, &after);
+        // The options row moves down under the code row, by the same amount however often it is shown.
+        EXPECT_EQ(after.top - before.top, 312 - 270);
+        ::SetFocus(code);
+        Settle();
+        const std::wstring name = std::wstring(L"logon_") + SkinName(skin) + L"_code";
+        EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), name.c_str()).empty());
+        dialog->DestroyWindow();
     }
-    CRect after;
-    ::GetWindowRect(remember, &after);
-    // The options row moves down under the code row, by the same amount each time it is shown.
-    EXPECT_EQ(after.top - before.top, 312 - 270);
+}
+
+TEST_F(LogonDialogTest, PasswordEditsShowBulletsAndTheirDefaultTexts) {
+    auto dialog = Open();
+    auto* password = static_cast<CEditCtrl*>(CWnd::FromHandlePermanent(Item(*dialog, IDC_LOGON_PASSWORD)));
+    auto* code = static_cast<CEditCtrl*>(CWnd::FromHandlePermanent(Item(*dialog, IDC_LOGON_VERIFY_CODE)));
+    ASSERT_NE(password, nullptr);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(::SendMessageW(password->GetSafeHwnd(), EM_GETPASSWORDCHAR, 0, 0), 0x25CF);
+    EXPECT_EQ(::SendMessageW(code->GetSafeHwnd(), EM_GETPASSWORDCHAR, 0, 0), 0);
+    ::SetFocus(dialog->GetAccountBox().GetEdit()->GetSafeHwnd());
+    EXPECT_TRUE(password->IsShowingDefaultText());
+    EXPECT_TRUE(Text(password->GetSafeHwnd()).IsEmpty());
+    dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+    ::SetFocus(code->GetSafeHwnd());
+    for (const wchar_t c : std::wstring(L"123456")) {
+        ::SendMessageW(code->GetSafeHwnd(), WM_CHAR, c, 1);
+    }
+    EXPECT_STREQ(Text(code->GetSafeHwnd()), L"1234");
+    ::SetWindowTextW(password->GetSafeHwnd(), L"secret");
     Settle();
-    EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), L"logon_white_code").empty());
+    EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), L"logon_white_typed").empty());
     dialog->DestroyWindow();
 }
 
-} // namespace
+TEST_F(LogonDialogTest, ServerLineHoversAndLetsGoButDoesNothingWhileLoggingIn) {
+    auto dialog = Open();
+    CRect window;
+    dialog->GetWindowRect(&window);
+    const auto ncMove = [&](int x, int y) {
+        dialog->SendMessage(WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(window.left + x, window.top + y));
+    };
+    // HTNOWHERE: the press is the server line's, without starting a drag of the window.
+    const auto ncPress = [&](int x, int y) {
+        dialog->SendMessage(WM_NCLBUTTONDOWN, HTNOWHERE, MAKELPARAM(window.left + x, window.top + y));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int state;
+    };
+    const Step steps[] = {
+        {"over the name", [&] { ncMove(300, 160); }, 1},
+        {"still over it", [&] { ncMove(310, 161); }, 1},
+        {"below the line", [&] { ncMove(300, 200); }, 0},
+        {"over the icon", [&] { ncMove(180, 160); }, 1},
+        {"mouse gone", [&] { dialog->SendMessage(WM_NCMOUSELEAVE); }, 0},
+        {"over the arrow", [&] { ncMove(472, 157); }, 1},
+        {"press and release", [&] { ncPress(472, 157); }, 0},
+        {"press outside", [&] { ncPress(100, 300); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(dialog->GetServerLineState(), step.state);
+        EXPECT_TRUE(dialog->IsWindowVisible());
+    }
+    ncMove(300, 160);
+    Settle();
+    EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), L"logon_white_server_hover").empty());
 
-namespace {
+    dialog->SetLogonState(false);
+    EXPECT_TRUE(dialog->IsLoggingIn());
+    // Starting a login drops the hover look, and the line stays dead until the login ends.
+    EXPECT_EQ(dialog->GetServerLineState(), 0);
+    ncMove(300, 160);
+    EXPECT_EQ(dialog->GetServerLineState(), 0);
+    dialog->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 160));
+    EXPECT_EQ(dialog->GetServerLineState(), 0);
+    dialog->SetLogonState(true);
+    ncMove(300, 160);
+    EXPECT_EQ(dialog->GetServerLineState(), 1);
+    dialog->DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, EscapeEndsTheProgramOnlyWhenIdle) {
+    RecordingFrame frame;
+    ASSERT_TRUE(frame.CreateFrame());
+    auto dialog = Open(&frame);
+    Settle();
+    EXPECT_TRUE(frame.Received(WM_HIDE_MAINFRAME));
+    ::SetFocus(Item(*dialog, IDC_LOGON_PASSWORD));
+    dialog->SetLogonState(false);
+    // While logging in the inputs are disabled, so the key goes to the dialog itself.
+    LogonTesting::PostKey(dialog->GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_FALSE(frame.Received(WM_CLOSE));
+
+    dialog->SetLogonState(true);
+    ::SetFocus(dialog->GetAccountBox().GetEdit()->GetSafeHwnd());
+    LogonTesting::PostKey(dialog->GetAccountBox().GetEdit()->GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    EXPECT_TRUE(frame.Received(WM_CLOSE));
+    dialog->DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, SwitchFrontReachesTheFrameAndShowsTheServer) {
+    RecordingFrame frame;
+    ASSERT_TRUE(frame.CreateFrame());
+    auto dialog = Open(&frame);
+    const CString before = dialog->GetServerName();
+    dialog->SendMessage(WM_SWITCH_FRONT, 0, 1000);
+    EXPECT_EQ(dialog->GetServerName(), before);
+    Settle();
+    EXPECT_TRUE(frame.Received(WM_SWITCH_FRONT));
+    dialog->DestroyWindow();
+    frame.DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, TakesItsCentringFlagAndRunsModallyOnlyOnce) {
+    CDlgFundLogon dialog(nullptr);
+    auto* other = new CPackager<int>(1);
+    other->AddRef();
+    EXPECT_FALSE(dialog.SetParam(other));
+    other->Release();
+    auto* centre = new CPackager<bool>(true);
+    centre->AddRef();
+    EXPECT_TRUE(dialog.SetParam(centre));
+    centre->Release();
+
+    // Another login dialog of the session holds the mutex: this one does not start.
+    HANDLE running = CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E");
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+    CloseHandle(running);
+
+    ASSERT_TRUE(dialog.Create(IDD_FUND_LOGON, nullptr));
+    CRect window;
+    dialog.GetWindowRect(&window);
+    CRect desktop;
+    ::GetWindowRect(::GetDesktopWindow(), &desktop);
+    EXPECT_NEAR(window.CenterPoint().x, desktop.CenterPoint().x, 1);
+    EXPECT_NEAR(window.CenterPoint().y, desktop.CenterPoint().y, 1);
+    // The icon comes from res\korv.ico of the trade directory.
+    EXPECT_NE(dialog.GetIcon(FALSE), nullptr);
+    EXPECT_NE(dialog.GetIcon(TRUE), nullptr);
+    dialog.DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, ResetAndEndMessagesFromOtherModules) {
+    auto dialog = Open();
+    HWND password = Item(*dialog, IDC_LOGON_PASSWORD);
+    ::SetWindowTextW(password, L"typed");
+    dialog->SetLogonState(false);
+    EXPECT_STREQ(Text(Item(*dialog, IDC_LOGON_SUBMIT)), L"取消登录");
+    EXPECT_FALSE(::IsWindowEnabled(password));
+    dialog->SendMessage(WM_LOGON_RESET);
+    EXPECT_FALSE(dialog->IsLoggingIn());
+    EXPECT_STREQ(Text(Item(*dialog, IDC_LOGON_SUBMIT)), L"交易登录");
+    EXPECT_TRUE(::IsWindowEnabled(password));
+    EXPECT_STREQ(Text(password), L"");
+    dialog->SendMessage(WM_LOGON_END);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    dialog->DestroyWindow();
+}
 
 TEST_F(LogonDialogTest, BaseAnswersItsHookMessageAndClosesOnDelete) {
     auto dialog = Open();
@@ -101,13 +256,9 @@ TEST_F(LogonDialogTest, BaseAnswersItsHookMessageAndClosesOnDelete) {
     EXPECT_FALSE(::IsWindow(window));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(LogonDialogTest, SoftKeyboardEditsThePassword) {
     auto dialog = Open();
-    HWND password = dialog->GetDlgItem(IDC_LOGON_PASSWORD)->GetSafeHwnd();
+    HWND password = Item(*dialog, IDC_LOGON_PASSWORD);
     struct Step {
         const wchar_t* before;
         int kind;
@@ -128,9 +279,7 @@ TEST_F(LogonDialogTest, SoftKeyboardEditsThePassword) {
         SCOPED_TRACE(testing::Message() << "step " << (&step - steps));
         ::SetWindowTextW(password, step.before);
         CDlgFundLogon::OnSoftKeyInput(step.kind, step.text);
-        wchar_t text[64] = {};
-        ::GetWindowTextW(password, text, 64);
-        EXPECT_STREQ(text, step.after);
+        EXPECT_EQ(Text(password), step.after);
     }
     dialog.reset();
     // Without a login dialog the callback does nothing.

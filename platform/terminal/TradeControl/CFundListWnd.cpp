@@ -9,11 +9,7 @@
 namespace {
 
 constexpr ULONGLONG kHidingMs = 300;
-constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kText = RGB(51, 51, 51);
 constexpr COLORREF kCurrentText = RGB(253, 107, 58);
-constexpr COLORREF kHotBackground = RGB(242, 244, 247);
-constexpr COLORREF kBorder = RGB(211, 215, 223);
 constexpr COLORREF kMark = RGB(153, 153, 153);
 constexpr COLORREF kMarkHot = RGB(253, 107, 58);
 constexpr COLORREF kThumb = RGB(200, 204, 212);
@@ -73,6 +69,16 @@ void CFundListWnd::SetItemHeight(int nHeight) {
 
 void CFundListWnd::SetLeftOffset(int nOffset) {
     m_nLeftOffset = nOffset;
+}
+
+void CFundListWnd::SetColors(COLORREF background, COLORREF text, COLORREF hotBackground, COLORREF border) {
+    m_background = background;
+    m_text = text;
+    m_hotBackground = hotBackground;
+    m_border = border;
+    if (m_hWnd != nullptr) {
+        Invalidate(FALSE);
+    }
 }
 
 void CFundListWnd::AddString(const CString& text) {
@@ -215,7 +221,7 @@ void CFundListWnd::OnPaint() {
     GetClientRect(&client);
     CMemDC memory(paint, client);
     CDC& dc = memory.GetDC();
-    dc.FillSolidRect(&client, kBackground);
+    dc.FillSolidRect(&client, m_background);
     HFONT font = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
     HGDIOBJ oldFont = font != nullptr ? dc.SelectObject(font) : nullptr;
     dc.SetBkMode(TRANSPARENT);
@@ -232,12 +238,12 @@ void CFundListWnd::OnPaint() {
             break;
         }
         if (index == m_nHot) {
-            dc.FillSolidRect(&rcRow, kHotBackground);
+            dc.FillSolidRect(&rcRow, m_hotBackground);
         }
         const CString shown = GetDisplayText(index);
         const bool isCurrent =
             !current.IsEmpty() && (current == m_entries[static_cast<size_t>(index)] || current == shown);
-        dc.SetTextColor(isCurrent ? kCurrentText : kText);
+        dc.SetTextColor(isCurrent ? kCurrentText : m_text);
         CRect rcText = rcRow;
         rcText.left += m_nLeftOffset;
         rcText.right -= ScaleValue(32);
@@ -267,11 +273,11 @@ void CFundListWnd::OnPaint() {
         dc.SelectObject(oldFont);
     }
     // Joined to the box above it, the drop-down leaves its top edge open.
-    dc.FillSolidRect(client.left, client.top, 1, client.Height(), kBorder);
-    dc.FillSolidRect(client.right - 1, client.top, 1, client.Height(), kBorder);
-    dc.FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, kBorder);
+    dc.FillSolidRect(client.left, client.top, 1, client.Height(), m_border);
+    dc.FillSolidRect(client.right - 1, client.top, 1, client.Height(), m_border);
+    dc.FillSolidRect(client.left, client.bottom - 1, client.Width(), 1, m_border);
     if (!m_bDropDown) {
-        dc.FillSolidRect(client.left, client.top, client.Width(), 1, kBorder);
+        dc.FillSolidRect(client.left, client.top, client.Width(), 1, m_border);
     }
 }
 

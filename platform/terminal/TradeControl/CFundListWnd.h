@@ -26,6 +26,8 @@ public:
     // Where the entry texts start, in pixels from the left edge.
     void SetLeftOffset(int nOffset);
     void SetEditPtr(CEditCtrl* pEdit) { m_pEdit = pEdit; }
+    // The list's colours for the owner's skin; the entry equal to the edit's text keeps the accent colour.
+    void SetColors(COLORREF background, COLORREF text, COLORREF hotBackground, COLORREF border);
 
     void AddString(const CString& text);
     void ResetContent();
@@ -85,4 +87,8 @@ private:
     int m_nLeftOffset = 8;
     bool m_bPassword = false;
     ULONGLONG m_closedAt = 0;
+    COLORREF m_background = RGB(255, 255, 255);
+    COLORREF m_text = RGB(51, 51, 51);
+    COLORREF m_hotBackground = RGB(242, 244, 247);
+    COLORREF m_border = RGB(211, 215, 223);
 };
