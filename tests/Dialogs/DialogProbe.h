@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuiTesting.h"
+
 #include <windows.h>
 
 #include <string>
@@ -11,18 +13,16 @@ class CPaintManagerUI;
 // Finding and driving the windows the dialogs open, as a user would: by what they show, through posted input.
 namespace DialogProbe {
 
+using GuiTesting::ChildTexts;
+using GuiTesting::FindThreadWindow;
+using GuiTesting::PostKey;
+
 // The paint manager of the visible DuiLib window of that class on this thread, or null.
 CPaintManagerUI* FindDuiWindow(const wchar_t* windowClass);
 // The named control of the window, or null.
 CControlUI* FindControl(CPaintManagerUI* manager, const wchar_t* name);
 // Posts a left click at the centre of the named control; false when it is not there.
 bool ClickControl(CPaintManagerUI* manager, const wchar_t* name);
-void PostKey(HWND window, UINT key);
-
-// The first visible top-level window of this thread with the title, or null.
-HWND FindThreadWindow(const wchar_t* title);
-// The texts of the window's child windows.
-std::vector<std::wstring> ChildTexts(HWND window);
 
 // When the terminal's message box ("提示") is open: its texts are added to shown and OK is pressed.
 bool AnswerMessageBox(std::vector<std::wstring>& shown);

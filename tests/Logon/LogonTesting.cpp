@@ -12,20 +12,6 @@ namespace LogonTesting {
 
 namespace {
 
-class GdiplusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    }
-    void TearDown() override { Gdiplus::GdiplusShutdown(m_token); }
-
-private:
-    ULONG_PTR m_token = 0;
-};
-
-const auto* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
 std::vector<std::wstring>* g_prompts = nullptr;
 
 BOOL CALLBACK CollectText(HWND child, LPARAM context) {
@@ -73,48 +59,6 @@ void CALLBACK AnswerTick(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-bool Pump(const std::function<bool()>& done, DWORD timeoutMs) {
-    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        if (done()) {
-            return true;
-        }
-        const ULONGLONG now = GetTickCount64();
-        if (now >= deadline) {
-            return false;
-        }
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(deadline - now, 20)),
-                                  QS_ALLINPUT);
-    }
-}
-
-void Flush() {
-    for (int idle = 0; idle < 3;) {
-        bool handled = false;
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            handled = true;
-            if (!AfxPreTranslateMessage(&msg)) {
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-        }
-        if (handled) {
-            idle = 0;
-        } else {
-            ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-    }
-}
-
 std::vector<std::wstring> AnswerPrompts(const std::function<void()>& action) {
     std::vector<std::wstring> prompts;
     g_prompts = &prompts;
@@ -123,18 +67,6 @@ std::vector<std::wstring> AnswerPrompts(const std::function<void()>& action) {
     KillTimer(nullptr, timer);
     g_prompts = nullptr;
     return prompts;
-}
-
-void PostKey(HWND window, UINT key) {
-    PostMessageW(window, WM_KEYDOWN, key, 1);
-    PostMessageW(window, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
-}
-
-void PostClick(HWND window, POINT client) {
-    const LPARAM at = MAKELPARAM(client.x, client.y);
-    PostMessageW(window, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
 std::string Utf8(const wchar_t* text) {

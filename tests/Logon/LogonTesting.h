@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuiTesting.h"
+
 #include <afxwin.h>
 
 #include <functional>
@@ -11,15 +13,13 @@
 // terminal's message boxes, posted keys and pictures of a window with its popup.
 namespace LogonTesting {
 
-// Runs the thread's messages the way the program's loop does until done() holds or the time is up.
-bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 3000);
-// Lets the messages of the moment, and those they post, be handled.
-void Flush();
+using GuiTesting::Flush;
+using GuiTesting::PostClick;
+using GuiTesting::PostKey;
+using GuiTesting::Pump;
+
 // Runs action() while every "提示" message box that opens is answered with OK; the texts the boxes showed.
 std::vector<std::wstring> AnswerPrompts(const std::function<void()>& action);
-// A key press as the keyboard would post it (down, then up).
-void PostKey(HWND window, UINT key);
-void PostClick(HWND window, POINT client);
 // Saves window, with popup drawn over it where it stands on the screen, as <name>.png in the test artifacts.
 bool SaveComposedPng(HWND window, HWND popup, const wchar_t* name);
 // For failure messages.
