@@ -20,7 +20,9 @@
 #include "LogonInputCheck.h"
 #include "LogonMessages.h"
 #include "MonitorLog.h"
+#include "OpenUrlInBrowser.h"
 #include "TextHelpers.h"
+#include "TradeCom.h"
 #include "TradeControlMsg.h"
 #include "TradeMessages.h"
 #include "resource.h"
@@ -78,6 +80,35 @@ CString WindowText(const CWnd& wnd) {
         wnd.GetWindowText(text);
     }
     return text;
+}
+
+// The factories' dialogs load their templates from the module that holds them; the program's own module is the
+// resource module again afterwards. A module that is not loaded leaves the resource module as it is.
+class ScopedResourceModule {
+public:
+    explicit ScopedResourceModule(const wchar_t* module) : m_module(::GetModuleHandleW(module)) {
+        if (m_module != nullptr) {
+            AfxSetResourceHandle(m_module);
+        }
+    }
+    ~ScopedResourceModule() {
+        if (m_module != nullptr) {
+            AfxSetResourceHandle(::GetModuleHandleW(nullptr));
+        }
+    }
+    ScopedResourceModule(const ScopedResourceModule&) = delete;
+    ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
+
+private:
+    HMODULE m_module;
+};
+
+constexpr wchar_t kCommonDialogModule[] = L"TradeDialogCommonFactory.dll";
+
+// The broker's page in the user's browser, maximised; nothing when the broker gives no web address.
+void OpenBrokerPage(CTradeServerManager::BrokerPage page) {
+    const std::wstring url = CTradeServerManager::GetInstance()->GetBrokerPage(page);
+    OpenUrlInBrowser::OpenQSInBrowser(CString(url.c_str()), SW_SHOWMAXIMIZED);
 }
 
 IDialogFactory* DialogFactory() {
@@ -144,6 +175,8 @@ ON_BN_CLICKED(IDC_LOGON_REFRESH_CODE, &CDlgFundLogon::OnRefreshCode)
 ON_BN_CLICKED(IDC_LOGON_SOFT_KEYBOARD, &CDlgFundLogon::OnSoftKeyboard)
 ON_BN_CLICKED(IDC_LOGON_RISK_DISCLOSURE, &CDlgFundLogon::OnRiskDisclosure)
 ON_BN_CLICKED(IDC_LOGON_FORGOT_ACCOUNT, &CDlgFundLogon::OnForgotAccount)
+ON_BN_CLICKED(IDC_LOGON_OPEN_ACCOUNT, &CDlgFundLogon::OnOpenAccount)
+ON_BN_CLICKED(IDC_LOGON_FORGOT_PASSWORD, &CDlgFundLogon::OnForgotPassword)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
@@ -659,6 +692,7 @@ void CDlgFundLogon::OnLogon() {
     if (CTradeServerManager::GetInstance()->m_bNeedRiskAgreement && !CCommonConfig::IsConfirmRiskByUser()) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.softAgreement");
         if (IDialogFactory* factory = DialogFactory()) {
+            const ScopedResourceModule resources(kCommonDialogModule);
             factory->Close(DLG_RISK_AGREEMENT, 0);
             if (CNrvDialog* agreement = factory->Create(DLG_RISK_AGREEMENT, m_hWnd, 0)) {
                 agreement->DoModal();
@@ -773,6 +807,7 @@ void CDlgFundLogon::ShowVerifyRow() {
 
 void CDlgFundLogon::OnSoftKeyboard() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.keyboard");
+    const ScopedResourceModule resources(kCommonDialogModule);
     IDialogFactory* factory = DialogFactory();
     CNrvDialog* keyboard = factory != nullptr ? factory->CreateDialogObject(DLG_SOFT_KEYBOARD, 0, 0) : nullptr;
     if (keyboard == nullptr) {
@@ -798,6 +833,7 @@ void CDlgFundLogon::OnSoftKeyboard() {
 }
 
 void CDlgFundLogon::OnForgotAccount() {
+    const ScopedResourceModule resources(L"TradeControl.dll");
     IDialogFactory* factory = DialogFactory();
     if (factory == nullptr || factory->IsOpen(DLG_FORGOT_ACCOUNT, 0)) {
         return;
@@ -808,9 +844,25 @@ void CDlgFundLogon::OnForgotAccount() {
     }
 }
 
-// The broker's risk-disclosure page opens in the terminal's web dialog once that exists; until then the link is
-// inert rather than opening an address the broker has not given.
-void CDlgFundLogon::OnRiskDisclosure() {}
+void CDlgFundLogon::OnOpenAccount() {
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.account");
+    OpenBrokerPage(CTradeServerManager::BrokerPage::OpenAccount);
+}
+
+void CDlgFundLogon::OnForgotPassword() {
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.forgotpassword");
+    OpenBrokerPage(CTradeServerManager::BrokerPage::ForgotPassword);
+}
+
+void CDlgFundLogon::OnRiskDisclosure() {
+    RECT workArea{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int width = std::min(g_pDPI->Scale(840), static_cast<int>(workArea.right - workArea.left));
+    const int height = std::min(g_pDPI->Scale(631), static_cast<int>(workArea.bottom - workArea.top));
+    const std::wstring url =
+        CTradeServerManager::GetInstance()->GetBrokerPage(CTradeServerManager::BrokerPage::RiskDisclosure);
+    TradeCom::OpenWebModalDialog(L"电子交易风险揭示书", CString(url.c_str()), width, height, 1, 0, 0, 0, 2, nullptr);
+}
 
 // Painting ------------------------------------------------------------------------------------------------------
 

@@ -70,6 +70,8 @@ protected:
     afx_msg void OnSoftKeyboard();
     afx_msg void OnRiskDisclosure();
     afx_msg void OnForgotAccount();
+    afx_msg void OnOpenAccount();
+    afx_msg void OnForgotPassword();
     afx_msg void OnPaint();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);

@@ -57,6 +57,9 @@ void CTradeServerManager::SetDefaults() {
     m_bNeedRiskAgreement = true;
     m_maintainFlag = L"0";
     m_maintainText.clear();
+    m_openAccountPage.clear();
+    m_forgotPasswordPage.clear();
+    m_riskDisclosurePage.clear();
 }
 
 bool CTradeServerManager::Load(const std::wstring& path) {
@@ -80,7 +83,23 @@ bool CTradeServerManager::Load(const std::wstring& path) {
     m_bNeedRiskAgreement = ini.GetInt(L"Broker", L"NeedRiskAgreement", 1) != 0;
     m_maintainFlag = ini.GetInt(L"Maintain", L"Flag", 0) == 1 ? L"1" : L"0";
     m_maintainText = m_maintainFlag == L"1" ? ini.GetString(L"Maintain", L"Text", L"") : L"";
+    m_openAccountPage = ini.GetString(L"Broker", L"OpenAccountUrl", L"");
+    m_forgotPasswordPage = ini.GetString(L"Broker", L"ForgotPasswordUrl", L"");
+    m_riskDisclosurePage = ini.GetString(L"Broker", L"RiskDisclosureUrl", L"");
     return true;
+}
+
+std::wstring CTradeServerManager::GetBrokerPage(BrokerPage page) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    switch (page) {
+    case BrokerPage::OpenAccount:
+        return m_openAccountPage;
+    case BrokerPage::ForgotPassword:
+        return m_forgotPasswordPage;
+    case BrokerPage::RiskDisclosure:
+        return m_riskDisclosurePage;
+    }
+    return std::wstring();
 }
 
 bool CTradeServerManager::GetTcpServerList(int type, std::vector<SERVER_HOST_INFO>& list) const {

@@ -23,6 +23,9 @@ enum {
 // fronts of the simulated broker on 127.0.0.1 hold (the same values the shipped file lists).
 class CTradeServerManager {
 public:
+    // The broker's web pages that the login dialog links to.
+    enum class BrokerPage { OpenAccount, ForgotPassword, RiskDisclosure };
+
     static CTradeServerManager* GetInstance();
 
     // Reads the file again (the instance reads it once when it is made); false when it cannot be read, in which
@@ -35,6 +38,10 @@ public:
     // The broker's maintenance notice: flag "1" and its text while the broker is under maintenance, else "0" and
     // an empty text.
     void GetFuturesMaintainInfo(CString& flag, CString& text) const;
+
+    // The page's address as the broker's settings give it ([Broker] OpenAccountUrl, ForgotPasswordUrl,
+    // RiskDisclosureUrl); empty when the broker gives none.
+    std::wstring GetBrokerPage(BrokerPage page) const;
 
     // The terminal's update check of its server addresses. This terminal ships its addresses with the program,
     // so there is nothing to reset and never an update to apply.
@@ -54,4 +61,7 @@ private:
     std::vector<SERVER_HOST_INFO> m_market;
     std::wstring m_maintainFlag = L"0";
     std::wstring m_maintainText;
+    std::wstring m_openAccountPage;
+    std::wstring m_forgotPasswordPage;
+    std::wstring m_riskDisclosurePage;
 };

@@ -15,10 +15,10 @@ bool OpenUrlInBrowser::IsWebAddress(const CString& url) {
     return web && lower.GetLength() > 8;
 }
 
-bool OpenUrlInBrowser::OpenQSInBrowser(const CString& url) {
+bool OpenUrlInBrowser::OpenQSInBrowser(const CString& url, int showCommand) {
     if (!IsWebAddress(url)) {
         return false;
     }
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, showCommand);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

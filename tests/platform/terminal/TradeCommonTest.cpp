@@ -108,6 +108,7 @@ TEST_F(ServerManagerTest, FileListsAndBrokerSettings) {
     CTradeServerManager* manager = Load("\xEF\xBB\xBF"
                                         "; a broker of its own\n"
                                         "[broker]\r\nBrokerID = 4321\r\nConvertOptionCode=0\r\nNeedRiskAgreement=0\r\n"
+                                        "OpenAccountUrl=https://broker.example.com/open\r\nRiskDisclosureUrl=\r\n"
                                         "[Maintain]\nFlag=1\nText=系统维护中，请稍后登录\n"
                                         "[Trade]\nCount=3\nName0=主站\nHost0=10.0.0.1\nPort0=51205\n"
                                         "Name1=bad port\nHost1=10.0.0.2\nPort1=0\n"
@@ -122,6 +123,10 @@ TEST_F(ServerManagerTest, FileListsAndBrokerSettings) {
     manager->GetFuturesMaintainInfo(flag, text);
     EXPECT_EQ(flag, L"1");
     EXPECT_EQ(text, Wide("系统维护中，请稍后登录").c_str());
+    using Page = CTradeServerManager::BrokerPage;
+    EXPECT_EQ(manager->GetBrokerPage(Page::OpenAccount), L"https://broker.example.com/open");
+    EXPECT_EQ(manager->GetBrokerPage(Page::ForgotPassword), L"");
+    EXPECT_EQ(manager->GetBrokerPage(Page::RiskDisclosure), L"");
 }
 
 TEST(ConfigCopyHelperTest, ModuleDirAndTheAppendedPaths) {
