@@ -362,6 +362,7 @@ BOOL CDlgFundLogon::OnInitDialog() {
     for (CSelectButton* box : {&m_chkRemember, &m_chkHide, &m_chkAgree}) {
         box->SetTextFont(m_fontText);
         box->SetTextColor(boxText);
+        box->SetBoxColor(back);
         box->SetScale(m_scale);
     }
     m_btnClose.SetImage(L"Fund.Close", 14, 3);

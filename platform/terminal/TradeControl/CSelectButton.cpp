@@ -25,6 +25,13 @@ void CSelectButton::SetAccentColor(COLORREF color) {
     }
 }
 
+void CSelectButton::SetBoxColor(COLORREF color) {
+    m_box = color;
+    if (m_hWnd != nullptr) {
+        Invalidate(FALSE);
+    }
+}
+
 void CSelectButton::DrawButton(CDC& dc, const CRect& rcClient, State state) {
     PaintParentBackground(dc, rcClient);
     const int box = ScaleValue(12);
@@ -44,7 +51,7 @@ void CSelectButton::DrawButton(CDC& dc, const CRect& rcClient, State state) {
         dc.LineTo(rcBox.left + box * 9 / 12, rcBox.top + box * 4 / 12);
         dc.SelectObject(oldPen);
     } else {
-        dc.FillSolidRect(&rcBox, RGB(255, 255, 255));
+        dc.FillSolidRect(&rcBox, m_box);
     }
     CBrush frameBrush(frame);
     dc.FrameRect(&rcBox, &frameBrush);

@@ -12,6 +12,8 @@ public:
     void SetTextColor(COLORREF color);
     // The colour of the ticked box and of the box's frame under the mouse.
     void SetAccentColor(COLORREF color);
+    // The fill of the unticked box, white unless a dark skin asks for its own.
+    void SetBoxColor(COLORREF color);
 
 protected:
     void DrawButton(CDC& dc, const CRect& rcClient, State state) override;
@@ -22,4 +24,5 @@ private:
     bool m_bChecked = false;
     COLORREF m_text = RGB(102, 102, 102);
     COLORREF m_accent = RGB(253, 107, 58);
+    COLORREF m_box = RGB(255, 255, 255);
 };
