@@ -20,6 +20,14 @@ constexpr wchar_t kAppTitle[] = L"CTP交易";
 CBalvikApp theApp;
 
 BOOL CALLBACK FindRunningInstance(HWND hwnd, LPARAM lParam) {
+    // Only a window the user can see, or restore from the taskbar, is brought forward. While the trading window is
+    // up the running copy keeps its login dialog hidden, and showing that would park the frame off-screen with the
+    // trading window in it; before a login the frame itself lies parked off-screen and the login dialog is the
+    // window to activate.
+    const bool parked = !IsIconic(hwnd) && MonitorFromWindow(hwnd, MONITOR_DEFAULTTONULL) == nullptr;
+    if (!IsWindowVisible(hwnd) || parked) {
+        return TRUE;
+    }
     std::wstring title(10240, L'\0');
     const int length = GetWindowTextW(hwnd, title.data(), static_cast<int>(title.size()));
     title.resize(length > 0 ? static_cast<size_t>(length) : 0);
@@ -54,8 +62,6 @@ CBalvikApp::CBalvikApp() {
     m_gdiplusInput.DebugEventCallback = nullptr;
     m_gdiplusInput.SuppressBackgroundThread = FALSE;
     m_gdiplusInput.SuppressExternalCodecs = FALSE;
-    // Relative on purpose: the trace lies in the directory the program was started from.
-    OpenTraceFile();
 }
 
 BOOL CBalvikApp::InitInstance() {
@@ -70,6 +76,9 @@ BOOL CBalvikApp::InitInstance() {
             return FALSE;
         }
     }
+    // Opened once this copy is sure to run: a copy that hands over to the running one would truncate that one's
+    // trace. Relative on purpose, and before the directory changes: the trace lies where the program was started.
+    OpenTraceFile();
     SetCurrentDirectoryW(directory.c_str());
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &m_gdiplusInput, nullptr);
     if (!LoadGlobalEnvironment()) {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-// The handle of syslog.txt: opened once while the global objects are constructed, never closed. Null when the file
-// could not be opened; the trace then goes to standard output only.
+// The handle of syslog.txt: opened once when the program has made sure it is the copy that runs, never closed. Null
+// when the file could not be opened; the trace then goes to standard output only.
 extern FILE* TraceFile;
 
 // Opens (creates or truncates) the trace in text mode, so every line feed is stored as CR LF. The name is relative:
-// the file lies in the directory that is current when the process starts.
+// the file lies in the directory that is current when it is opened, the one the program was started from.
 void OpenTraceFile(const char* path = "syslog.txt");
 
 // Writes one formatted line to TraceFile, the same bytes to standard output, then flushes TraceFile. Each line is

@@ -1,0 +1,60 @@
+#include "ProgramProcess.h"
+
+#include "WindowLookup.h"
+
+ProgramProcess::ProgramProcess(const std::wstring& program, const std::wstring& startDir,
+                               const std::wstring& outputFile) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::wstring command = L"\"" + program + L"\"";
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, startDir.c_str(), &startup,
+                       &process)) {
+        CloseHandle(process.hThread);
+        m_process = process.hProcess;
+        m_id = process.dwProcessId;
+    }
+    CloseHandle(output);
+}
+
+ProgramProcess::~ProgramProcess() {
+    if (m_process != nullptr) {
+        if (IsRunning()) {
+            TerminateProcess(m_process, 1);
+            WaitForSingleObject(m_process, 5000);
+        }
+        CloseHandle(m_process);
+    }
+}
+
+bool ProgramProcess::IsRunning() const {
+    return m_process != nullptr && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
+int ProgramProcess::WaitForExit(DWORD timeoutMs) const {
+    DWORD code = 0;
+    if (m_process == nullptr || WaitForSingleObject(m_process, timeoutMs) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(m_process, &code)) {
+        return -1;
+    }
+    return static_cast<int>(code);
+}
+
+HWND ProgramProcess::WaitForWindow(const std::wstring& title, DWORD timeoutMs) const {
+    HWND window = nullptr;
+    WaitUntil([&] { return (window = FindTopLevel(m_id, title)) != nullptr || !IsRunning(); }, timeoutMs);
+    return window;
+}
+
+HWND ProgramProcess::Window(const std::wstring& title) const {
+    return FindTopLevel(m_id, title, false);
+}

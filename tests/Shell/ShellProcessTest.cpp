@@ -1,0 +1,312 @@
+#include "ProgramProcess.h"
+#include "ProgramSandbox.h"
+#include "SimulatedFront.h"
+#include "WindowCapture.h"
+#include "WindowLookup.h"
+#include "resource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kFrameTitle[] = L"CTP交易";
+constexpr wchar_t kLogonTitle[] = L"CTP交易登录";
+constexpr wchar_t kRiskTitle[] = L"电子交易风险揭示书";
+constexpr wchar_t kSettlementTitle[] = L"交易结算单确认";
+constexpr wchar_t kLogonCaption[] = L"交易登录";
+constexpr wchar_t kCancelCaption[] = L"取消登录";
+constexpr char kAccount[] = "000001";
+constexpr wchar_t kAccountText[] = L"000001";
+constexpr wchar_t kPasswordText[] = L"123456";
+
+// A cold start under Wine loads fonts and the skins; the login chain then runs a handful of round trips.
+constexpr DWORD kStartTimeout = 30000;
+constexpr DWORD kStepTimeout = 20000;
+// Longer than a tick of the frame's window swap (500 ms) plus its parking (100 ms) after the login dialog shows.
+constexpr DWORD kSwapPeriod = 1500;
+
+std::wstring Wide(const char* text) {
+    return std::wstring(text, text + strlen(text));
+}
+
+HWND Frame(const ProgramProcess& program) {
+    return program.Window(kFrameTitle);
+}
+
+HWND TradingWindow(const ProgramProcess& program) {
+    return FindDescendantByClass(Frame(program), L"DTradeCTP");
+}
+
+HWND LogonButton(HWND logon) {
+    return FindDescendant(logon, IDC_LOGON_SUBMIT);
+}
+
+// What the user sees once logged in: the frame on the screen with the trading window, and no login dialog.
+bool ShowsTradingWindow(const ProgramProcess& program) {
+    HWND frame = Frame(program);
+    HWND trading = TradingWindow(program);
+    HWND logon = program.Window(kLogonTitle);
+    return frame != nullptr && trading != nullptr && IsWindowVisible(trading) && !IsIconic(frame) &&
+           !IsOffScreen(frame) && logon != nullptr && !IsWindowVisible(logon);
+}
+
+// What the user sees before a login: the login dialog ready for a click, the frame parked off the screen and the
+// trading window hidden.
+bool ShowsIdleLogon(const ProgramProcess& program) {
+    HWND logon = program.Window(kLogonTitle);
+    HWND trading = TradingWindow(program);
+    return logon != nullptr && IsWindowVisible(logon) && TextOf(LogonButton(logon)) == kLogonCaption &&
+           trading != nullptr && !IsWindowVisible(trading) && IsOffScreen(Frame(program));
+}
+
+class ShellProcessTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_sandbox = std::make_unique<ProgramSandbox>(Wide(info->test_suite_name()) + L"." + Wide(info->name()));
+        ASSERT_TRUE(m_sandbox->Ready()) << "sandbox " << testing::PrintToString(m_sandbox->Dir()) << ": "
+                                        << testing::PrintToString(m_sandbox->Problem());
+        m_front =
+            std::make_unique<SimulatedFront>(m_sandbox->Path(L"frontsim.state"), m_sandbox->Path(L"frontsim.out"));
+        ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not report its ports";
+        ASSERT_TRUE(m_sandbox->UseServers(m_front->TradePort(), m_front->MdPort()));
+    }
+
+    // A run of the program started in startDir (the program directory when empty).
+    std::unique_ptr<ProgramProcess> Start(const std::wstring& startDir = std::wstring()) {
+        const std::wstring dir = startDir.empty() ? m_sandbox->Dir() : startDir;
+        const std::wstring output = dir + L"\\CtpTrade." + std::to_wstring(++m_starts) + L".out";
+        auto program = std::make_unique<ProgramProcess>(m_sandbox->Program(), dir, output);
+        EXPECT_TRUE(program->Started());
+        return program;
+    }
+
+    HWND WaitForIdleLogon(const ProgramProcess& program) {
+        EXPECT_NE(program.WaitForWindow(kLogonTitle, kStartTimeout), nullptr) << "no login dialog";
+        EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program); }, kStepTimeout));
+        return program.Window(kLogonTitle);
+    }
+
+    // The user's part: the account and the password into their edits, then the login button.
+    static void EnterAndSubmit(HWND logon, const std::wstring& account, const std::wstring& password) {
+        HWND accountEdit = FindDescendant(logon, IDC_ACCOUNT_BOX, L"Edit");
+        HWND passwordEdit = FindDescendant(logon, IDC_LOGON_PASSWORD, L"Edit");
+        ASSERT_NE(accountEdit, nullptr);
+        ASSERT_NE(passwordEdit, nullptr);
+        ASSERT_TRUE(SetTextOf(accountEdit, account));
+        ASSERT_TRUE(SetTextOf(passwordEdit, password));
+        EXPECT_EQ(TextOf(accountEdit), account);
+        Click(LogonButton(logon));
+    }
+
+    // The risk agreement, pictured and answered with its "同意" button.
+    void AcceptRiskAgreement(const ProgramProcess& program, const wchar_t* png) {
+        HWND agreement = program.WaitForWindow(kRiskTitle, kStepTimeout);
+        ASSERT_NE(agreement, nullptr) << "no risk agreement";
+        HWND agree = FindDescendant(agreement, IDOK);
+        ASSERT_NE(agree, nullptr);
+        EXPECT_EQ(TextOf(agree), L"同意");
+        Save(agreement, png);
+        Click(agree);
+        EXPECT_TRUE(WaitUntil([&] { return program.Window(kRiskTitle) == nullptr; }, kStepTimeout));
+    }
+
+    HWND WaitForSettlement(const ProgramProcess& program) {
+        HWND settlement = program.WaitForWindow(kSettlementTitle, kStepTimeout);
+        EXPECT_NE(settlement, nullptr) << "no settlement page";
+        return settlement;
+    }
+
+    // Logged in with the statement confirmed: the trading window shows.
+    void LogInAndConfirm(const ProgramProcess& program) {
+        HWND logon = WaitForIdleLogon(program);
+        ASSERT_NE(logon, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+        HWND settlement = WaitForSettlement(program);
+        ASSERT_NE(settlement, nullptr);
+        Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
+        ASSERT_TRUE(WaitUntil([&] { return ShowsTradingWindow(program); }, kStepTimeout));
+    }
+
+    void Save(HWND window, const wchar_t* name) {
+        // The capture paints the window itself, but its controls and the settlement page paint in their own time.
+        Sleep(300);
+        EXPECT_FALSE(SaveWindowPng(window, name).empty()) << "no screenshot " << testing::PrintToString(name);
+    }
+
+    int m_starts = 0;
+    std::unique_ptr<ProgramSandbox> m_sandbox;
+    std::unique_ptr<SimulatedFront> m_front;
+};
+
+using LoginRoadTest = ShellProcessTest;
+
+TEST_F(LoginRoadTest, ConfirmedStatementSwapsToTheTradingWindow) {
+    ASSERT_FALSE(m_sandbox->IsRiskConfirmed());
+    auto program = Start();
+    HWND logon = WaitForIdleLogon(*program);
+    ASSERT_NE(logon, nullptr);
+    Save(logon, L"shell_logon");
+
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+    // The broker asks for the agreement before the first login; the answer is kept for the next starts.
+    ASSERT_NO_FATAL_FAILURE(AcceptRiskAgreement(*program, L"shell_risk_agreement"));
+    EXPECT_TRUE(m_sandbox->IsRiskConfirmed());
+
+    HWND settlement = WaitForSettlement(*program);
+    ASSERT_NE(settlement, nullptr);
+    EXPECT_EQ(TextOf(LogonButton(logon)), kCancelCaption) << "the login is still running behind the page";
+    EXPECT_EQ(m_front->LoggedIn(), kAccount);
+    EXPECT_FALSE(IsWindowVisible(TradingWindow(*program)));
+    HWND confirm = FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(TextOf(confirm), L"确认");
+    Save(settlement, L"shell_settlement");
+    Click(confirm);
+
+    ASSERT_TRUE(WaitUntil([&] { return ShowsTradingWindow(*program); }, kStepTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return program->Window(kSettlementTitle) == nullptr; }, kStepTimeout));
+    EXPECT_EQ(m_front->LoggedIn(), kAccount);
+    // The swap keeps repeating; a ready session keeps the trading window up.
+    EXPECT_TRUE(HoldsFor([&] { return ShowsTradingWindow(*program); }, kSwapPeriod));
+    Save(Frame(*program), L"shell_trading_window");
+}
+
+TEST_F(LoginRoadTest, RefusedStatementLogsOutAndLeavesTheLoginIdle) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    const struct {
+        const char* way;
+        void (*refuse)(HWND settlement);
+    } ways[] = {
+        {"Esc", [](HWND settlement) { PressKey(settlement, VK_ESCAPE); }},
+        {"close button", [](HWND settlement) { Click(FindDescendant(settlement, IDC_DIALOG_CLOSE)); }},
+    };
+    // One run of the program: after a refusal the user can log in again and meets the page again.
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        HWND logon = WaitForIdleLogon(*program);
+        ASSERT_NE(logon, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+        HWND settlement = WaitForSettlement(*program);
+        ASSERT_NE(settlement, nullptr);
+        ASSERT_EQ(m_front->LoggedIn(), kAccount);
+        way.refuse(settlement);
+        EXPECT_TRUE(WaitUntil([&] { return program->Window(kSettlementTitle) == nullptr; }, kStepTimeout));
+        // The half-made session is logged out at the front.
+        EXPECT_TRUE(WaitUntil([&] { return m_front->LoggedIn().empty(); }, kStepTimeout));
+        EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program); }, kStepTimeout));
+        EXPECT_TRUE(HoldsFor([&] { return ShowsIdleLogon(*program); }, kSwapPeriod));
+    }
+    Save(program->Window(kLogonTitle), L"shell_logon_after_refusal");
+}
+
+TEST_F(LoginRoadTest, WrongPasswordShowsTheVerificationRow) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    HWND logon = WaitForIdleLogon(*program);
+    ASSERT_NE(logon, nullptr);
+    HWND code = FindDescendant(logon, IDC_LOGON_VERIFY_CODE, L"Edit");
+    ASSERT_NE(code, nullptr);
+    EXPECT_FALSE(IsWindowVisible(code));
+
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, L"654321"));
+    // Error 3 from the front: the code row opens and the dialog is ready for the next try.
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(code) != FALSE; }, kStepTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(LogonButton(logon)) == kLogonCaption; }, kStepTimeout));
+    EXPECT_TRUE(IsWindowVisible(FindDescendant(logon, IDC_LOGON_REFRESH_CODE)));
+    EXPECT_EQ(program->Window(kSettlementTitle), nullptr);
+    EXPECT_EQ(m_front->LoggedIn(), "");
+    EXPECT_TRUE(ShowsIdleLogon(*program));
+    Save(logon, L"shell_logon_code_row");
+}
+
+using SecondStartTest = ShellProcessTest;
+
+// A window of the test's own in the foreground, so that a change of the foreground is seen.
+class ForegroundProbe {
+public:
+    ForegroundProbe() {
+        m_window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+        SetForegroundWindow(m_window);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageW(&msg);
+        }
+    }
+    ~ForegroundProbe() { DestroyWindow(m_window); }
+    HWND Window() const { return m_window; }
+
+private:
+    HWND m_window = nullptr;
+};
+
+TEST_F(SecondStartTest, SingleInstanceBringsTheLoginDialogForward) {
+    ASSERT_TRUE(m_sandbox->SetMultiApp(0));
+    auto first = Start();
+    HWND logon = WaitForIdleLogon(*first);
+    ASSERT_NE(logon, nullptr);
+    ForegroundProbe probe;
+    ASSERT_EQ(GetForegroundWindow(), probe.Window());
+    const std::string trace = m_sandbox->ReadFile(L"syslog.txt");
+    ASSERT_FALSE(trace.empty());
+
+    auto second = Start();
+    EXPECT_EQ(second->WaitForExit(kStepTimeout), 0);
+    // Started from the same directory, the second copy leaves the running copy's trace alone.
+    EXPECT_EQ(m_sandbox->ReadFile(L"syslog.txt").substr(0, trace.size()), trace);
+    EXPECT_EQ(CountVisibleTopLevel(kLogonTitle), 1);
+    // The login dialog is what the user works in before a login, not the parked frame.
+    EXPECT_EQ(GetForegroundWindow(), logon);
+    EXPECT_TRUE(first->IsRunning());
+    EXPECT_TRUE(HoldsFor([&] { return ShowsIdleLogon(*first); }, kSwapPeriod));
+}
+
+TEST_F(SecondStartTest, SingleInstanceRestoresTheMinimisedTradingWindow) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    ASSERT_TRUE(m_sandbox->SetMultiApp(0));
+    auto first = Start();
+    ASSERT_NO_FATAL_FAILURE(LogInAndConfirm(*first));
+    HWND frame = Frame(*first);
+    ShowWindow(frame, SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(frame) != FALSE; }, kStepTimeout));
+
+    auto second = Start(m_sandbox->SubDir(L"second"));
+    EXPECT_EQ(second->WaitForExit(kStepTimeout), 0);
+    EXPECT_TRUE(WaitUntil([&] { return ShowsTradingWindow(*first); }, kStepTimeout));
+    // The hidden login dialog stays hidden, and the frame is not parked away behind the user's back.
+    EXPECT_TRUE(HoldsFor([&] { return ShowsTradingWindow(*first); }, kSwapPeriod));
+    EXPECT_EQ(GetForegroundWindow(), frame);
+}
+
+TEST_F(SecondStartTest, MultiAppRunsTwoIndependentCopies) {
+    ASSERT_TRUE(m_sandbox->SetMultiApp(1));
+    const std::wstring one = m_sandbox->SubDir(L"one");
+    const std::wstring two = m_sandbox->SubDir(L"two");
+    auto first = Start(one);
+    HWND firstLogon = WaitForIdleLogon(*first);
+    ASSERT_NE(firstLogon, nullptr);
+    auto second = Start(two);
+    ASSERT_NE(WaitForIdleLogon(*second), nullptr);
+    EXPECT_TRUE(first->IsRunning());
+    EXPECT_EQ(CountVisibleTopLevel(kLogonTitle), 2);
+    EXPECT_TRUE(WaitUntil([&] { return m_front->Command("status").find("trade_connections=2") != std::string::npos; },
+                          kStepTimeout));
+    // The trace lies in the directory each copy was started from, not in the program directory.
+    EXPECT_FALSE(m_sandbox->ReadFile(L"one\\syslog.txt").empty());
+    EXPECT_FALSE(m_sandbox->ReadFile(L"two\\syslog.txt").empty());
+    EXPECT_EQ(GetFileAttributesW(m_sandbox->Path(L"syslog.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Closing one copy's login dialog ends that copy, with exit code 0, and leaves the other running.
+    Click(FindDescendant(firstLogon, IDC_DIALOG_CLOSE));
+    EXPECT_EQ(first->WaitForExit(kStepTimeout), 0);
+    EXPECT_TRUE(second->IsRunning());
+    EXPECT_EQ(CountVisibleTopLevel(kLogonTitle), 1);
+}
+
+} // namespace

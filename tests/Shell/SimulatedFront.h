@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// frontsim.exe of the build as a child process of the test, on free loopback ports, with its state file and its
+// standard output in the given files; the ports come back from its ready line. It is ended with the object.
+class SimulatedFront {
+public:
+    SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile);
+    ~SimulatedFront();
+    SimulatedFront(const SimulatedFront&) = delete;
+    SimulatedFront& operator=(const SimulatedFront&) = delete;
+
+    bool Ready() const { return m_tradePort > 0 && m_mdPort > 0 && m_controlPort > 0; }
+    int TradePort() const { return m_tradePort; }
+    int MdPort() const { return m_mdPort; }
+
+    // One line of the control port's protocol; the answer line, empty when the front did not answer.
+    std::string Command(const std::string& command) const;
+    // The investors logged in on some trading session, from the answer to "status" (e.g. "000001"); empty when
+    // nobody is.
+    std::string LoggedIn() const;
+
+private:
+    HANDLE m_process = nullptr;
+    int m_tradePort = 0;
+    int m_mdPort = 0;
+    int m_controlPort = 0;
+};

@@ -1,0 +1,138 @@
+#include "WindowLookup.h"
+
+#include <vector>
+
+namespace {
+
+struct TopLevelSearch {
+    DWORD processId;
+    const std::wstring* title;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(context);
+    if (search->processId != 0 && ProcessOf(window) != search->processId) {
+        return TRUE;
+    }
+    if (search->visibleOnly && !IsWindowVisible(window)) {
+        return TRUE;
+    }
+    // GetWindowTextW reads the caption the system keeps, without a message to a thread that may be busy.
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, 256);
+    if (*search->title == title) {
+        search->found.push_back(window);
+    }
+    return TRUE;
+}
+
+struct ChildSearch {
+    int id;
+    const wchar_t* className;
+    HWND found;
+};
+
+bool HasClass(HWND window, const wchar_t* className) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return lstrcmpiW(name, className) == 0;
+}
+
+BOOL CALLBACK MatchChild(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<ChildSearch*>(context);
+    const bool idMatches = search->id < 0 || GetDlgCtrlID(window) == search->id;
+    if (idMatches && (search->className == nullptr || HasClass(window, search->className))) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+DWORD ProcessOf(HWND window) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return processId;
+}
+
+HWND FindTopLevel(DWORD processId, const std::wstring& title, bool visibleOnly) {
+    TopLevelSearch search{processId, &title, visibleOnly, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return search.found.empty() ? nullptr : search.found.front();
+}
+
+int CountVisibleTopLevel(const std::wstring& title) {
+    TopLevelSearch search{0, &title, true, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
+    return static_cast<int>(search.found.size());
+}
+
+HWND FindDescendant(HWND root, int id, const wchar_t* className) {
+    ChildSearch search{id, className, nullptr};
+    if (root != nullptr) {
+        EnumChildWindows(root, MatchChild, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
+HWND FindDescendantByClass(HWND root, const wchar_t* className) {
+    return FindDescendant(root, -1, className);
+}
+
+std::wstring TextOf(HWND window) {
+    // A window whose thread is busy must not stall the test.
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                             &copied)) {
+        return {};
+    }
+    return std::wstring(text, copied);
+}
+
+bool SetTextOf(HWND window, const std::wstring& text) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG, 2000,
+                               &result) != 0 &&
+           result != 0;
+}
+
+void Click(HWND button) {
+    PostMessageW(button, BM_CLICK, 0, 0);
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(window, WM_KEYDOWN, virtualKey, scan | 1);
+    PostMessageW(window, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{3} << 30));
+}
+
+bool IsOffScreen(HWND window) {
+    RECT rect{};
+    return GetWindowRect(window, &rect) && MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) == nullptr;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline) {
+            return false;
+        }
+        Sleep(50);
+    }
+    return true;
+}
+
+bool HoldsFor(const std::function<bool()>& held, DWORD periodMs) {
+    const ULONGLONG end = GetTickCount64() + periodMs;
+    while (GetTickCount64() < end) {
+        if (!held()) {
+            return false;
+        }
+        Sleep(50);
+    }
+    return held();
+}

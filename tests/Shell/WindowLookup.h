@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Reading and driving another process's windows the way an accessibility tool does: by title, class and control id,
+// with messages that Windows marshals between processes.
+
+// The first top-level window of the process with exactly this title; visibleOnly skips hidden ones.
+HWND FindTopLevel(DWORD processId, const std::wstring& title, bool visibleOnly = true);
+// Visible top-level windows with exactly this title, in every process.
+int CountVisibleTopLevel(const std::wstring& title);
+// A window anywhere below root with this control id (and this class when one is given, compared without case).
+HWND FindDescendant(HWND root, int id, const wchar_t* className = nullptr);
+HWND FindDescendantByClass(HWND root, const wchar_t* className);
+
+std::wstring TextOf(HWND window);
+bool SetTextOf(HWND window, const std::wstring& text);
+// Posted, not sent: a click may open a modal dialog, which would hold a sent message until it closes.
+void Click(HWND button);
+void PressKey(HWND window, UINT virtualKey);
+// The window lies off every monitor (the main frame parks itself there).
+bool IsOffScreen(HWND window);
+DWORD ProcessOf(HWND window);
+
+// Polls until done answers true or the time is up.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs);
+// Polls for the whole period; false as soon as held stops being true.
+bool HoldsFor(const std::function<bool()>& held, DWORD periodMs);
