@@ -225,6 +225,95 @@ TEST_F(LoginRoadTest, WrongPasswordShowsTheVerificationRow) {
     Save(logon, L"shell_logon_code_row");
 }
 
+// Where the skins of the two popups draw their controls, at 100 % (DConfirm.xml, DPasswordModifyFirst.xml).
+constexpr POINT kLogOutButton{95, 129};
+constexpr POINT kKeepReadingButton{187, 129};
+constexpr POINT kNewPasswordField{266, 197};
+constexpr POINT kRepeatPasswordField{266, 241};
+constexpr POINT kChangePasswordButton{371, 297};
+
+TEST_F(LoginRoadTest, NotNowAsksFirstAndLogsOutOnlyWhenTheUserLeaves) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    HWND logon = WaitForIdleLogon(*program);
+    ASSERT_NE(logon, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+    HWND settlement = WaitForSettlement(*program);
+    ASSERT_NE(settlement, nullptr);
+
+    const struct {
+        const char* answer;
+        POINT button;
+        bool leaves;
+    } answers[] = {{"继续查看", kKeepReadingButton, false}, {"退出登录", kLogOutButton, true}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.answer);
+        Click(FindDescendant(settlement, IDC_SETTLEMENT_LATER));
+        HWND question = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (question = FindTopLevelHolding(program->Id(), L"DConfirm")) != nullptr; },
+                              kStepTimeout));
+        if (!answer.leaves) {
+            Save(question, L"shell_settlement_question");
+        }
+        ClickAt(FindDescendantByClass(question, L"DConfirm"), answer.button);
+        EXPECT_TRUE(
+            WaitUntil([&] { return FindTopLevelHolding(program->Id(), L"DConfirm") == nullptr; }, kStepTimeout));
+        if (!answer.leaves) {
+            EXPECT_TRUE(IsWindowVisible(settlement));
+            EXPECT_EQ(m_front->LoggedIn(), kAccount);
+        }
+    }
+    // Going back to the statement kept the session; leaving logged it out.
+    EXPECT_TRUE(WaitUntil([&] { return program->Window(kSettlementTitle) == nullptr; }, kStepTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return m_front->LoggedIn().empty(); }, kStepTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program); }, kStepTimeout));
+}
+
+TEST_F(LoginRoadTest, FirstLoginChangesThePasswordAndTheNewOneLogsIn) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    HWND logon = WaitForIdleLogon(*program);
+    ASSERT_NE(logon, nullptr);
+    // 000002 has never logged in: the front wants a new password first (error 140).
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, L"000002", kPasswordText));
+    HWND window = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (window = FindTopLevelHolding(program->Id(), L"DPasswordModifyFirst")) != nullptr; },
+                  kStepTimeout));
+    const wchar_t kNewPassword[] = L"Nw8pass2";
+    // Each click opens a new native field over the one clicked, once the previous field has gone.
+    HWND typing = nullptr;
+    for (const POINT field : {kNewPasswordField, kRepeatPasswordField}) {
+        ClickAt(window, field);
+        const HWND previous = typing;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                typing = FindVisibleDescendant(window, L"Edit");
+                return typing != nullptr && typing != previous;
+            },
+            kStepTimeout));
+        for (const wchar_t* ch = kNewPassword; *ch != L'\0'; ++ch) {
+            PostMessageW(typing, WM_CHAR, *ch, 1);
+        }
+    }
+    Save(window, L"shell_first_login_password");
+    ClickAt(window, kChangePasswordButton);
+
+    HWND done = program->WaitForWindow(L"提示", kStepTimeout);
+    ASSERT_NE(done, nullptr) << "no answer to the password change";
+    EXPECT_TRUE(WaitUntil([&] { return HasDescendantText(done, L"交易密码修改成功, 请重新登录"); }, kStepTimeout));
+    Click(FindDescendant(done, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return FindTopLevelHolding(program->Id(), L"DPasswordModifyFirst") == nullptr; },
+                          kStepTimeout));
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program); }, kStepTimeout));
+
+    // The old password is refused from now on; the new one logs in and reaches the statement.
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, L"000002", kNewPassword));
+    ASSERT_NE(WaitForSettlement(*program), nullptr);
+    EXPECT_EQ(m_front->LoggedIn(), "000002");
+    EXPECT_EQ(m_sandbox->ReadFile(L"syslog.txt").find("Nw8pass2"), std::string::npos);
+}
+
 using SecondStartTest = ShellProcessTest;
 
 // A window of the test's own in the foreground, so that a change of the foreground is seen.

@@ -15,12 +15,20 @@ int CountVisibleTopLevel(const std::wstring& title);
 // A window anywhere below root with this control id (and this class when one is given, compared without case).
 HWND FindDescendant(HWND root, int id, const wchar_t* className = nullptr);
 HWND FindDescendantByClass(HWND root, const wchar_t* className);
+// The first visible window below root of this class.
+HWND FindVisibleDescendant(HWND root, const wchar_t* className);
+// Some window below root shows exactly this text.
+bool HasDescendantText(HWND root, const std::wstring& text);
+// The first visible top-level window of the process that is, or holds, a window of this class.
+HWND FindTopLevelHolding(DWORD processId, const wchar_t* className);
 
 std::wstring TextOf(HWND window);
 bool SetTextOf(HWND window, const std::wstring& text);
 // Posted, not sent: a click may open a modal dialog, which would hold a sent message until it closes.
 void Click(HWND button);
 void PressKey(HWND window, UINT virtualKey);
+// A left click at a client point: for skins that draw their own buttons and fields inside one window.
+void ClickAt(HWND window, POINT client);
 // The window lies off every monitor (the main frame parks itself there).
 bool IsOffScreen(HWND window);
 DWORD ProcessOf(HWND window);
