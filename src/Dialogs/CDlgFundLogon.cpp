@@ -14,6 +14,7 @@
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
 #include "DlgMessageBox.h"
+#include "EditFonts.h"
 #include "FuturesText.h"
 #include "IDialogFactory.h"
 #include "LOCK_DLG_PARAM.h"
@@ -25,6 +26,7 @@
 #include "TradeCom.h"
 #include "TradeControlMsg.h"
 #include "TradeMessages.h"
+#include "WipeSecret.h"
 #include "resource.h"
 
 #include <gdiplus.h>
@@ -137,11 +139,6 @@ int DialogScale() {
     }
 }
 
-void CreateEditFont(CFont& font, const wchar_t* face, int pixels) {
-    font.CreateFont(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
 constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 } // namespace
@@ -166,6 +163,8 @@ void CDlgFundLogon::OnSoftKeyInput(int kind, CString text) {
     } else if (kind == 2) {
         g_pLogonDialog->PostMessage(WM_LOGON_SUBMIT);
     }
+    WipeSecret(current);
+    WipeSecret(text);
 }
 
 BEGIN_MESSAGE_MAP(CDlgFundLogon, CDialogBase)
@@ -309,7 +308,7 @@ void CDlgFundLogon::LoadPalette() {
 
 void CDlgFundLogon::CreateEdits() {
     CreateEditFont(m_passwordFont, L"宋体", Scale(14));
-    CreateEditFont(m_editFont, ColorConfig::GetInstance()->GetClientSkinFont() == 1 ? L"微软雅黑" : L"宋体", Scale(14));
+    CreateEditFont(m_editFont, EditTextFace(), Scale(14));
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
     m_editPassword.Create(style, ScaledRect(198, 227, 282, kEditHeight), this, IDC_LOGON_PASSWORD);
     m_editPassword.m_bSelectAllOnFocus = TRUE;
@@ -635,12 +634,20 @@ void CDlgFundLogon::ShowPrompt(const wchar_t* text) {
     DlgMessageBox(m_hWnd, text, L"提示", 0, 2, L"", 70, false);
 }
 
+std::string CDlgFundLogon::TypedPasswordGbk() const {
+    CString typed = WindowText(m_editPassword);
+    std::string password = WideToGbk(typed.GetString());
+    WipeSecret(typed);
+    return password;
+}
+
 bool CDlgFundLogon::CheckLogonInput() {
-    const CString password = WindowText(m_editPassword);
+    CString password = WindowText(m_editPassword);
     const CString code = WindowText(m_editCode);
     const LogonInput input{m_account.GetString(), password.GetString(), m_bCodeRow, code.GetString(),
                            m_verifyCode.GetString()};
     const LogonInputResult result = CheckLogonInputs(input);
+    WipeSecret(password);
     if (result.message == nullptr) {
         return true;
     }
@@ -653,21 +660,32 @@ bool CDlgFundLogon::CheckLogonInput() {
 }
 
 LRESULT CDlgFundLogon::OnLogonSubmit(WPARAM, LPARAM) {
-    OnLogon();
+    // The keyboard floats on its own: its "确定" must not reach a dialog that is hidden behind the trading window or
+    // held by one of its modal dialogs.
+    if (IsWindowVisible() && IsWindowEnabled()) {
+        OnLogon();
+    }
     return 0;
 }
 
 void CDlgFundLogon::OnLogon() {
+    // A click that arrives while the risk agreement or a message box of this click runs must not start a second
+    // login.
+    if (m_bInLogonClick) {
+        return;
+    }
+    m_bInLogonClick = true;
+    RunLogonClick();
+    m_bInLogonClick = false;
+}
+
+void CDlgFundLogon::RunLogonClick() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.login");
     m_bErrorShown = false;
     m_statusText.Empty();
     InvalidateStatus();
     if (m_bRunning) {
-        // A cancelled login must never reach the settlement page or the trading window: the watch stops and the
-        // half-made session is logged out.
-        KillTimer(TIMER_SETTLEMENT_WATCH);
-        CCtpTradeDataMgr::GetInstance()->Logout();
-        SetLogonState(true);
+        CancelRunningLogin();
         UpdateData(FALSE);
         return;
     }
@@ -703,12 +721,13 @@ void CDlgFundLogon::OnLogon() {
             return;
         }
     }
+    CloseSoftKeyboard();
     SetLogonState(false);
     SetTimer(TIMER_SETTLEMENT_WATCH, 1000);
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    std::string password = WideToGbk(WindowText(m_editPassword).GetString());
+    std::string password = TypedPasswordGbk();
     const bool started = manager->StartLogin(WideToGbk(m_account.GetString()), password);
-    SecureZeroMemory(password.data(), password.size());
+    WipeSecret(password);
     if (!started) {
         KillTimer(TIMER_SETTLEMENT_WATCH);
         ShowPrompt(L"连接交易服务器失败");
@@ -1177,6 +1196,14 @@ void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
         }
     } else {
         KillTimer(TIMER_SETTLEMENT_WATCH);
+        CloseSoftKeyboard();
+    }
+}
+
+void CDlgFundLogon::CloseSoftKeyboard() {
+    IDialogFactory* factory = DialogFactory();
+    if (factory != nullptr && factory->IsOpen(DLG_SOFT_KEYBOARD, 0)) {
+        factory->Close(DLG_SOFT_KEYBOARD, 0);
     }
 }
 
@@ -1187,8 +1214,20 @@ LRESULT CDlgFundLogon::OnLogonEnd(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
+// A cancelled login must never reach the settlement page or the trading window: the watch stops and the session
+// drops the half-made login.
+void CDlgFundLogon::CancelRunningLogin() {
+    KillTimer(TIMER_SETTLEMENT_WATCH);
+    CCtpTradeDataMgr::GetInstance()->CancelLogin();
     SetLogonState(true);
+}
+
+LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
+    if (m_bRunning) {
+        CancelRunningLogin();
+    } else {
+        SetLogonState(true);
+    }
     m_editPassword.SetWindowText(L"");
     return 0;
 }
@@ -1243,9 +1282,9 @@ LRESULT CDlgFundLogon::OnNeedVerify(WPARAM, LPARAM) {
 
 LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
     // The front wants a new password before the first login: the old one is what was just typed here.
-    std::string password = WideToGbk(WindowText(m_editPassword).GetString());
+    std::string password = TypedPasswordGbk();
     DPasswordModifyFirst::Run(m_hWnd, WideToGbk(m_account.GetString()), password);
-    SecureZeroMemory(password.data(), password.size());
+    WipeSecret(password);
     SetLogonState(true);
     return 0;
 }

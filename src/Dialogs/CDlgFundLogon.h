@@ -111,6 +111,11 @@ private:
     void OnHideToggle();
     void ApplyLogonButtonLook();
     void EnableInputs(bool enable);
+    void RunLogonClick();
+    void CancelRunningLogin();
+    void CloseSoftKeyboard();
+    // The password edit's text in GBK; the caller wipes it once handed over.
+    std::string TypedPasswordGbk() const;
     bool CheckLogonInput();
     void RefreshVerifyCode();
     void ShowVerifyRow();
@@ -150,6 +155,7 @@ private:
     CString m_statusText;
     CString m_serverName;
     bool m_bRunning = false;
+    bool m_bInLogonClick = false;
     bool m_bInputsEnabled = true;
     bool m_bCodeRow = false;
     bool m_bErrorShown = false;

@@ -3,6 +3,7 @@
 #include "CLightCanvas.h"
 #include "CPaletteAccess.h"
 #include "ColorConfig.h"
+#include "EditFonts.h"
 #include "GlobalConfig.h"
 #include "TradeControlMsg.h"
 #include "resource.h"
@@ -15,11 +16,6 @@ constexpr COLORREF kAccent = RGB(0xFD, 0x6B, 0x3A);
 constexpr COLORREF kDisabledText = RGB(0x88, 0x86, 0x86);
 constexpr COLORREF kNoColour = static_cast<COLORREF>(-1);
 constexpr int kItemHeight = 37;
-
-void CreateEditFont(CFont& font, const wchar_t* face, int pixels) {
-    font.CreateFont(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                    CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
-}
 
 } // namespace
 
@@ -81,7 +77,7 @@ int CFundLogonDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     CreateEditFont(m_passwordFont, L"宋体", Scale(14));
-    CreateEditFont(m_textFont, ColorConfig::GetInstance()->GetClientSkinFont() == 1 ? L"微软雅黑" : L"宋体", Scale(14));
+    CreateEditFont(m_textFont, EditTextFace(), Scale(14));
     if (m_edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), this, IDC_ACCOUNT)) {
         m_edit.SetDefaultText(m_defaultText);
         m_edit.SetTextFont(m_textFont);
@@ -283,9 +279,11 @@ LRESULT CFundLogonDlg::OnListDelete(WPARAM wParam, LPARAM lParam) {
     if (m_pList != nullptr) {
         const std::vector<CString> entries = m_pList->GetCurrentTexts();
         const CString current = GetAccountText();
+        // With hidden accounts the edit holds an entry as the list shows it, masked; that one is still listed too,
+        // and replacing it would switch the login to another account behind the user's back.
         bool listed = false;
-        for (const CString& entry : entries) {
-            listed = listed || entry == current;
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+            listed = listed || entries[static_cast<size_t>(i)] == current || m_pList->GetDisplayText(i) == current;
         }
         if (!listed) {
             SetAccountText(entries.empty() ? CString() : entries.front());

@@ -8,6 +8,7 @@
 #include "DlgMessageBox.h"
 #include "ResLoadColor.h"
 #include "TextHelpers.h"
+#include "WipeSecret.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ constexpr wchar_t kCaption[] = L"提示";
 constexpr wchar_t kIncomplete[] = L"还没有填写完整，请重新填写";
 constexpr wchar_t kMismatch[] = L"新密码与确认密码不一致，请重新输入";
 constexpr wchar_t kChanged[] = L"交易密码修改成功, 请重新登录";
-
-void Wipe(std::string& secret) {
-    SecureZeroMemory(secret.data(), secret.size());
-    secret.clear();
-}
-
-void Wipe(std::wstring& secret) {
-    SecureZeroMemory(secret.data(), secret.size() * sizeof(wchar_t));
-    secret.clear();
-}
 
 } // namespace
 
@@ -35,7 +26,7 @@ DUI_END_MESSAGE_MAP()
 DPasswordModifyFirst::DPasswordModifyFirst() = default;
 
 DPasswordModifyFirst::~DPasswordModifyFirst() {
-    Wipe(m_strOldPassword);
+    WipeSecret(m_strOldPassword);
 }
 
 int DPasswordModifyFirst::Run(HWND parent, const std::string& account, const std::string& oldPassword) {
@@ -56,7 +47,7 @@ int DPasswordModifyFirst::Run(HWND parent, const std::string& account, const std
 
 void DPasswordModifyFirst::SetCredentials(const std::string& account, const std::string& oldPassword) {
     m_strAccount = account;
-    Wipe(m_strOldPassword);
+    WipeSecret(m_strOldPassword);
     m_strOldPassword = oldPassword;
 }
 
@@ -145,9 +136,9 @@ bool DPasswordModifyFirst::ValidateNewPassword(std::wstring& newPassword) {
     } else if (typed != again) {
         fault = kMismatch;
     }
-    Wipe(again);
+    WipeSecret(again);
     if (fault != nullptr) {
-        Wipe(typed);
+        WipeSecret(typed);
         DlgMessageBox(m_hWnd, fault, kCaption, 0, 2, L"", 70, false);
         return false;
     }
@@ -156,21 +147,27 @@ bool DPasswordModifyFirst::ValidateNewPassword(std::wstring& newPassword) {
 }
 
 void DPasswordModifyFirst::Submit() {
+    // One change at a time: a second one would go out with the old password that the first has just replaced, and
+    // its refusal could overwrite the first one's success before the poll reads it.
+    if (m_bWaiting) {
+        return;
+    }
     std::wstring newPassword;
     if (!ValidateNewPassword(newPassword)) {
         return;
     }
     if (m_strAccount.empty() || m_strOldPassword.empty()) {
-        Wipe(newPassword);
+        WipeSecret(newPassword);
         return;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->SetPasswordUpdateResult(-1, std::string());
+    m_bWaiting = true;
     ::SetTimer(m_PaintManager.GetPaintWindow(), TIMER_PASSWORD_ANSWER, kPollMs, nullptr);
     std::string newGbk = WideToGbk(newPassword);
-    Wipe(newPassword);
+    WipeSecret(newPassword);
     manager->ChangePassword(m_strOldPassword, newGbk);
-    Wipe(newGbk);
+    WipeSecret(newGbk);
 }
 
 void DPasswordModifyFirst::PollAnswer() {
@@ -180,6 +177,7 @@ void DPasswordModifyFirst::PollAnswer() {
         return;
     }
     ::KillTimer(m_PaintManager.GetPaintWindow(), TIMER_PASSWORD_ANSWER);
+    m_bWaiting = false;
     if (code == 0) {
         DlgMessageBox(m_hWnd, kChanged, kCaption, 0, 0, L"", 70, false);
         Close(1);

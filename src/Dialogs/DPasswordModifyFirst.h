@@ -50,6 +50,7 @@ private:
     CDuiString EditText(const wchar_t* name) const;
 
     int m_nMode = kTradingPassword;
+    bool m_bWaiting = false; // a change has gone out and its answer is not in yet
     std::string m_strAccount;
     std::string m_strOldPassword;
     // Cleared when the object goes, so a failed Create tells Run that the object is gone.

@@ -29,6 +29,7 @@ bool CCtpTradeDataMgr::StartLogin(const std::string& userId, const std::string& 
     if (m_pTradeHandler == nullptr) {
         return false;
     }
+    m_bLoginCancelled = false;
     SetSessionReady(false);
     const std::string brokerId = GetConfigValue("config", "BrokerID");
     const bool simulation = brokerId == "9999";
@@ -61,7 +62,12 @@ bool CCtpTradeDataMgr::StartLogin(const std::string& userId, const std::string& 
 
 void CCtpTradeDataMgr::SetSessionReady(bool ready) {
     {
+        // Under the lock CancelLogin takes too, so an answer on the callback thread cannot make ready again the
+        // session that a cancel has just cleared.
         const std::lock_guard lock(m_lockSessionReady);
+        if (ready && m_bLoginCancelled) {
+            return;
+        }
         m_bSessionReady = ready;
     }
     if (ready) {
@@ -100,7 +106,7 @@ bool CCtpTradeDataMgr::IsConfirmQueried() {
 void CCtpTradeDataMgr::SetSettlementConfirmed(bool confirmed) {
     const std::lock_guard lock(m_lockSettlementConfirmed);
     m_bSettlementConfirmed = confirmed;
-    if (confirmed) {
+    if (confirmed && !m_bLoginCancelled) {
         QueueFirstQueries(*this);
         SetSessionReady(true);
     }
@@ -157,6 +163,10 @@ void CCtpTradeDataMgr::ConfirmSettlement() {
 
 void CCtpTradeDataMgr::OnLoginSucceeded() {
     ClearQueries();
+    if (m_bLoginCancelled) {
+        Logout();
+        return;
+    }
     if (!IsContractsLoaded()) {
         EnqueueQuery(CTP_QUERY_CONTRACTS, {});
     }
@@ -164,6 +174,9 @@ void CCtpTradeDataMgr::OnLoginSucceeded() {
 }
 
 void CCtpTradeDataMgr::OnSettlementConfirmed() {
+    if (m_bLoginCancelled) {
+        return;
+    }
     QueueFirstQueries(*this);
     SetSessionReady(true);
 }
@@ -185,6 +198,17 @@ void CCtpTradeDataMgr::Logout() {
 }
 
 void CCtpTradeDataMgr::RequestLogout() {
+    Logout();
+}
+
+void CCtpTradeDataMgr::CancelLogin() {
+    {
+        const std::lock_guard lock(m_lockSessionReady);
+        m_bLoginCancelled = true;
+    }
+    ClearQueries();
+    SetSessionReady(false);
+    // Refused by the front while the login has not got through yet; the login answer then logs out itself.
     Logout();
 }
 

@@ -268,6 +268,11 @@ public:
     void ClearQueries();
     void Logout();
     void RequestLogout();
+    // UI thread. The user gave up the login under way: the answers still to come must not carry it on (a login
+    // that gets through anyway is logged out again), the session is not ready and its queries are dropped. The
+    // next StartLogin lifts it.
+    void CancelLogin();
+    bool IsLoginCancelled() const { return m_bLoginCancelled; }
     void ChangePassword(const std::string& oldPassword, const std::string& newPassword);
     void SetPasswordUpdateResult(int code, std::string text);
     int GetPasswordUpdateResult(std::string& text);
@@ -395,6 +400,7 @@ protected:
     std::mutex m_lockQueryQueue;
     std::mutex m_lockSessionReady;
     bool m_bSessionReady = false;
+    std::atomic<bool> m_bLoginCancelled = false;
     HWND m_hLogonWnd = nullptr;
     HWND m_hTradeWnd = nullptr;
     std::mutex m_lockServerIndex;

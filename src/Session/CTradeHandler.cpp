@@ -138,7 +138,9 @@ void CTradeHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField* pRspAuthen
         Manager().PostLoginError(errorId, FieldText(pRspInfo->ErrorMsg));
         return;
     }
-    SendUserLogin();
+    if (!Manager().IsLoginCancelled()) {
+        SendUserLogin();
+    }
 }
 
 void CTradeHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, CThostFtdcRspInfoField* pRspInfo,

@@ -187,6 +187,8 @@ TEST_F(PasswordModifyTest, AnAcceptedChangeIsReportedAndClosesWithOne) {
             // Pending until the front answers.
             return m_api.Count("ReqUserPasswordUpdate") == sentBefore + 1 && m_probe->GetPasswordUpdateResult(text) < 0;
         });
+        // A second press while the first change is under way sends nothing.
+        steps.push_back(Click(L"password_modify_confirm"));
         steps.push_back(Answer(0, L"正确"));
         steps.push_back(AnswerBox(shown));
         ModalScript script;

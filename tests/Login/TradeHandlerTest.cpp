@@ -211,6 +211,34 @@ TEST_F(TradeHandlerTest, TheMonitoringCentreLinkNeverShowsTheToken) {
 
 // The authentication answer: no result record or ErrorID 0 sends the login with the identity; any other id goes to
 // the login dialog, negative ones included.
+TEST_F(TradeHandlerTest, ACancelledLoginIsCarriedNoFurtherByItsLateAnswers) {
+    ASSERT_TRUE(m_probe->StartLogin("000001", "secret"));
+    m_probe->EnqueueQuery(CTP_QUERY_CONTRACTS, {});
+    m_probe->CancelLogin();
+    EXPECT_TRUE(m_probe->Unfinished().empty());
+    EXPECT_EQ(m_api.Count("ReqUserLogout"), 1);
+
+    CThostFtdcRspAuthenticateField authenticated = {};
+    m_handler->OnRspAuthenticate(&authenticated, nullptr, 1, true);
+    EXPECT_EQ(m_api.Count("ReqUserLogin"), 0) << "no login after the user gave up";
+    // A login that got through all the same is logged out again and queues nothing.
+    CThostFtdcRspUserLoginField login = {};
+    m_handler->OnRspUserLogin(&login, nullptr, 2, true);
+    EXPECT_EQ(m_api.Count("ReqUserLogout"), 2);
+    EXPECT_TRUE(m_probe->Unfinished().empty());
+    m_probe->OnSettlementConfirmed();
+    m_probe->SetSettlementConfirmed(true);
+    EXPECT_FALSE(m_probe->IsSessionReady());
+    EXPECT_TRUE(m_probe->Unfinished().empty());
+
+    // The next login is carried through again.
+    ASSERT_TRUE(m_probe->StartLogin("000001", "secret"));
+    m_handler->OnRspAuthenticate(&authenticated, nullptr, 3, true);
+    EXPECT_EQ(m_api.Count("ReqUserLogin"), 1);
+    m_probe->OnSettlementConfirmed();
+    EXPECT_TRUE(m_probe->IsSessionReady());
+}
+
 TEST_F(TradeHandlerTest, TheAuthenticationAnswerSendsTheLoginOrRoutesTheError) {
     struct Case {
         int errorId; // INT_MIN: no result record

@@ -281,6 +281,22 @@ TEST_F(LogonDialogTest, SoftKeyboardEditsThePassword) {
         CDlgFundLogon::OnSoftKeyInput(step.kind, step.text);
         EXPECT_EQ(Text(password), step.after);
     }
+
+    // The keyboard's "确定" is the login click only while the dialog is there to be used.
+    ::SetWindowTextW(password, L"");
+    const auto submit = [&dialog] {
+        return LogonTesting::AnswerPrompts([&dialog] {
+            CDlgFundLogon::OnSoftKeyInput(2, L"");
+            LogonTesting::Pump([] { return false; }, 300);
+        });
+    };
+    EXPECT_EQ(submit().size(), 1u);
+    dialog->EnableWindow(FALSE);
+    EXPECT_TRUE(submit().empty()) << "held by a modal dialog";
+    dialog->EnableWindow(TRUE);
+    dialog->ShowWindow(SW_HIDE);
+    EXPECT_TRUE(submit().empty()) << "hidden behind the trading window";
+
     dialog.reset();
     // Without a login dialog the callback does nothing.
     CDlgFundLogon::OnSoftKeyInput(0, L"x");

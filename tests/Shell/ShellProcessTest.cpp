@@ -205,6 +205,26 @@ TEST_F(LoginRoadTest, RefusedStatementLogsOutAndLeavesTheLoginIdle) {
     Save(program->Window(kLogonTitle), L"shell_logon_after_refusal");
 }
 
+TEST_F(LoginRoadTest, CancelledLoginNeverGetsThrough) {
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    HWND logon = WaitForIdleLogon(*program);
+    ASSERT_NE(logon, nullptr);
+    // A slow front: the user gives up before the authentication is answered.
+    ASSERT_EQ(m_front->Command("delay 1500").rfind("ok", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(LogonButton(logon)) == kCancelCaption; }, kStepTimeout));
+    Click(LogonButton(logon));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(LogonButton(logon)) == kLogonCaption; }, kStepTimeout));
+    // Long enough for every late answer of the cancelled chain to arrive.
+    EXPECT_TRUE(HoldsFor(
+        [&] {
+            return ShowsIdleLogon(*program) && program->Window(kSettlementTitle) == nullptr &&
+                   m_front->LoggedIn().empty();
+        },
+        6000));
+}
+
 TEST_F(LoginRoadTest, WrongPasswordShowsTheVerificationRow) {
     ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
     auto program = Start();
