@@ -2,28 +2,36 @@
 
 #include "WindowLookup.h"
 
-ProgramProcess::ProgramProcess(const std::wstring& program, const std::wstring& startDir,
-                               const std::wstring& outputFile) {
+HANDLE StartWithOutput(std::wstring command, const std::wstring& startDir, const std::wstring& outputFile,
+                       DWORD* processId) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE output = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (output == INVALID_HANDLE_VALUE) {
-        return;
+        return nullptr;
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output;
     startup.hStdError = output;
-    std::wstring command = L"\"" + program + L"\"";
     PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, startDir.c_str(), &startup,
-                       &process)) {
-        CloseHandle(process.hThread);
-        m_process = process.hProcess;
-        m_id = process.dwProcessId;
-    }
+    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, startDir.c_str(),
+                                        &startup, &process) != 0;
     CloseHandle(output);
+    if (!started) {
+        return nullptr;
+    }
+    CloseHandle(process.hThread);
+    if (processId != nullptr) {
+        *processId = process.dwProcessId;
+    }
+    return process.hProcess;
+}
+
+ProgramProcess::ProgramProcess(const std::wstring& program, const std::wstring& startDir,
+                               const std::wstring& outputFile) {
+    m_process = StartWithOutput(L"\"" + program + L"\"", startDir, outputFile, &m_id);
 }
 
 ProgramProcess::~ProgramProcess() {

@@ -4,6 +4,11 @@
 
 #include <string>
 
+// Starts the command line in startDir with standard output and error in outputFile (created afresh). The process
+// handle, null when it could not start; its id goes to processId.
+HANDLE StartWithOutput(std::wstring command, const std::wstring& startDir, const std::wstring& outputFile,
+                       DWORD* processId = nullptr);
+
 // One run of CtpTrade.exe as a child process of the test, started in startDir (where its trace goes), with its
 // standard output in outputFile. It is ended with the object when it still runs.
 class ProgramProcess {

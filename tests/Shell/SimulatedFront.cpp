@@ -4,6 +4,8 @@
 
 #include "SimulatedFront.h"
 
+#include "ProgramProcess.h"
+
 #include "ProgramSandbox.h"
 #include "WindowLookup.h"
 
@@ -28,32 +30,15 @@ std::string FirstLine(const std::wstring& path) {
 } // namespace
 
 SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(outputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (output == INVALID_HANDLE_VALUE) {
-        return;
-    }
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
     std::wstring command = L"\"" + BuildProgramFolder() +
                            L"\\frontsim.exe\" --trade-ports 0 --md-ports 0 --control-port 0 --no-stdin --state \"" +
                            stateFile + L"\"";
     // Started in the folder of its state file, so that nothing of it lands in the build's program folder.
     const std::wstring folder = stateFile.substr(0, stateFile.find_last_of(L"\\/"));
-    PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                                        &startup, &process) != 0;
-    CloseHandle(output);
-    if (!started) {
+    m_process = StartWithOutput(command, folder, outputFile);
+    if (m_process == nullptr) {
         return;
     }
-    CloseHandle(process.hThread);
-    m_process = process.hProcess;
     std::string ready;
     WaitUntil(
         [&] {
