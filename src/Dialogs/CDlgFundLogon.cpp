@@ -1,18 +1,18 @@
 #include "CDlgFundLogon.h"
+#include "CDlgFundLogonLook.h"
 
 #include "CCommonConfig.h"
 #include "CCtpTradeDataMgr.h"
 #include "CDlgSettlementConfirm.h"
 #include "CGlobalEnv.h"
-#include "CLightCanvas.h"
 #include "CNrvDialog.h"
 #include "CPackager.h"
 #include "CPaletteAccess.h"
 #include "CSysDPI.h"
 #include "CTradeLog.h"
-#include "DPasswordModifyFirst.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
+#include "DPasswordModifyFirst.h"
 #include "DlgMessageBox.h"
 #include "EditFonts.h"
 #include "FuturesText.h"
@@ -29,50 +29,14 @@
 #include "WipeSecret.h"
 #include "resource.h"
 
-#include <gdiplus.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
+using namespace FundLogonLook;
+
 namespace {
-
-constexpr UINT WM_LOGON_SUBMIT = 1257;
-constexpr wchar_t kLogonText[] = L"交易登录";
-constexpr wchar_t kCancelText[] = L"取消登录";
-constexpr wchar_t kPasswordDefault[] = L"交易密码";
-constexpr wchar_t kCodeDefault[] = L"验证码";
-constexpr wchar_t kErrorText[] = L"您输入的账号或密码有误";
-constexpr wchar_t kBullet = L'\x25CF';
-constexpr int kUsageEvent = 205;
-
-constexpr COLORREF kWhite = RGB(0xFF, 0xFF, 0xFF);
-constexpr COLORREF kAccent = RGB(0xFD, 0x6B, 0x3A);
-constexpr COLORREF kAccentHot = RGB(0xFF, 0x8D, 0x5F);
-constexpr COLORREF kAccentPressed = RGB(0xCD, 0x55, 0x2C);
-constexpr COLORREF kOpenAccountPressed = RGB(0xCF, 0x5A, 0x33);
-constexpr COLORREF kLink = RGB(0x33, 0x93, 0xE4);
-constexpr COLORREF kLinkHot = RGB(0x00, 0xB4, 0xE7);
-constexpr COLORREF kLinkPressed = RGB(0x00, 0x5A, 0xA6);
-constexpr COLORREF kStaticText = RGB(0x88, 0x86, 0x86);
-constexpr COLORREF kFrame = RGB(0x66, 0x66, 0x66);
-constexpr COLORREF kErrorColour = RGB(0xFE, 0x30, 0x2F);
-
-// The account box at 100 %; the form's fields sit 9 pixels inside it.
-constexpr int kBoxX = 166;
-constexpr int kBoxY = 182;
-constexpr int kBoxWidth = 323;
-constexpr int kBoxHeight = 36;
-constexpr int kBoxInset = 9;
-constexpr int kEditHeight = 31;
-// The bottom block counts from the dialog's height: the login button, the progress bar right under it, the status
-// line below.
-constexpr int kLogonY = CDlgFundLogon::kHeight - 80 - 35 - 1;
-constexpr int kBarTop = kLogonY + 35;
-constexpr int kStatusTop = kBarTop + 10;
-constexpr int kStatusBottom = kStatusTop + 18;
-
 // The one login dialog of the process, for the soft keyboard's callback.
 CDlgFundLogon* g_pLogonDialog = nullptr;
 
@@ -138,8 +102,6 @@ int DialogScale() {
         return system;
     }
 }
-
-constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 } // namespace
 
@@ -450,112 +412,6 @@ void CDlgFundLogon::ShowServerName(int index) {
         m_serverName = servers[static_cast<size_t>(index)].name.c_str();
     }
     Invalidate(FALSE);
-}
-
-// The remembered accounts ---------------------------------------------------------------------------------------
-
-void CDlgFundLogon::LoadAccountHistory() {
-    m_history.clear();
-    m_account = m_historyFile.ReadLastAccount();
-    if (!m_account.IsEmpty()) {
-        m_accountBox.SetAccountText(m_account);
-    }
-    m_history = m_historyFile.ReadAccounts();
-    m_chkHide.SetCheck(m_historyFile.ReadHideAccount() ? TRUE : FALSE);
-    m_chkRemember.SetCheck(m_historyFile.ReadRememberAccount() ? TRUE : FALSE);
-    if (m_account.IsEmpty()) {
-        m_accountBox.SetAccountText(m_history.empty() ? CString() : m_history.front());
-    }
-    if (!m_chkRemember.GetCheck()) {
-        m_accountBox.SetAccountText(CString());
-    }
-    m_chkRemember.SetCheck(TRUE);
-}
-
-void CDlgFundLogon::FillAccountList() {
-    if (m_accountBox.GetSafeHwnd() == nullptr) {
-        return;
-    }
-    m_accountBox.SetHideAccount(m_chkHide.GetCheck() != FALSE);
-    const CString text = m_accountBox.GetAccountText();
-    if (text.Find(L'*') < 0) {
-        m_account = text;
-    }
-    RefillAccountList();
-}
-
-void CDlgFundLogon::RefillAccountList() {
-    m_accountBox.ResetContent();
-    for (const CString& entry : m_history) {
-        m_accountBox.AddEntry(entry);
-    }
-    m_accountBox.ResetBar(TRUE);
-}
-
-void CDlgFundLogon::SaveAccountHistory() {
-    const bool remember = m_chkRemember.GetCheck() != FALSE;
-    if (remember) {
-        MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.remember");
-        if (!m_account.IsEmpty() && std::find(m_history.begin(), m_history.end(), m_account) == m_history.end()) {
-            m_history.push_back(m_account);
-        }
-        m_historyFile.WriteAccounts(m_history);
-        m_historyFile.WriteLastAccount(m_account);
-    } else if (!m_account.IsEmpty()) {
-        const auto found = std::find(m_history.begin(), m_history.end(), m_account);
-        if (found != m_history.end()) {
-            m_history.erase(found);
-        }
-        m_historyFile.WriteAccounts(m_history);
-    }
-    m_historyFile.WriteOptions(m_chkHide.GetCheck() != FALSE, remember);
-    // The list picks by index into the history, so it has to follow every change of it.
-    RefillAccountList();
-}
-
-void CDlgFundLogon::OnHideToggle() {
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.hide");
-    UpdateData(TRUE);
-    FillAccountList();
-    UpdateData(FALSE);
-    m_accountBox.SetAccountText(m_account);
-}
-
-LRESULT CDlgFundLogon::OnAccountSelected(WPARAM, LPARAM) {
-    if (m_accountBox.GetSafeHwnd() == nullptr) {
-        return 0;
-    }
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.accountswitch");
-    UpdateData(TRUE);
-    const int index = m_accountBox.GetCursel();
-    if (index >= 0 && index < static_cast<int>(m_history.size())) {
-        m_account = m_history[static_cast<size_t>(index)];
-    }
-    UpdateData(FALSE);
-    return 1;
-}
-
-LRESULT CDlgFundLogon::OnDeleteAccount(WPARAM, LPARAM lParam) {
-    if (lParam < 0 || lParam >= static_cast<LPARAM>(m_history.size())) {
-        return 0;
-    }
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.accountdelete");
-    const CString removed = m_history[static_cast<size_t>(lParam)];
-    m_history.erase(m_history.begin() + lParam);
-    if (removed == m_account) {
-        m_historyFile.WriteLastAccount(CString());
-    }
-    m_historyFile.WriteAccounts(m_history);
-    return 0;
-}
-
-LRESULT CDlgFundLogon::OnAccountTab(WPARAM, LPARAM) {
-    m_editPassword.SetFocus();
-    return 0;
-}
-
-LRESULT CDlgFundLogon::OnAccountSpace(WPARAM, LPARAM) {
-    return 0;
 }
 
 // Keys ----------------------------------------------------------------------------------------------------------
@@ -882,282 +738,6 @@ void CDlgFundLogon::OnRiskDisclosure() {
     const std::wstring url =
         CTradeServerManager::GetInstance()->GetBrokerPage(CTradeServerManager::BrokerPage::RiskDisclosure);
     TradeCom::OpenWebModalDialog(L"电子交易风险揭示书", CString(url.c_str()), width, height, 1, 0, 0, 0, 2, nullptr);
-}
-
-// Painting ------------------------------------------------------------------------------------------------------
-
-BOOL CDlgFundLogon::OnEraseBkgnd(CDC*) {
-    return TRUE;
-}
-
-HBRUSH CDlgFundLogon::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    const HWND control = pWnd != nullptr ? pWnd->GetSafeHwnd() : nullptr;
-    if (nCtlColor == CTLCOLOR_EDIT || control == m_editPassword.GetSafeHwnd() || control == m_editCode.GetSafeHwnd()) {
-        // Disabled edits ask as statics while a login runs.
-        const bool enabled = control == nullptr || ::IsWindowEnabled(control);
-        pDC->SetBkColor(BackColour());
-        pDC->SetTextColor(!enabled        ? kStaticText
-                          : IsWhiteSkin() ? RGB(0x33, 0x33, 0x33)
-                                          : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB));
-        return m_hBackBrush;
-    }
-    if (control == m_chkHide.GetSafeHwnd() || control == m_chkRemember.GetSafeHwnd()) {
-        return m_hBackBrush;
-    }
-    // Everything else shows what the dialog paints behind it (WM_PRINTCLIENT).
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(kStaticText);
-    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
-}
-
-LRESULT CDlgFundLogon::OnNcHitTest(CPoint point) {
-    // The whole dialog drags the window: it has no caption.
-    CRect client;
-    GetClientRect(&client);
-    ScreenToClient(&point);
-    return client.PtInRect(point) ? HTCAPTION : HTNOWHERE;
-}
-
-void CDlgFundLogon::OnPaint() {
-    CPaintDC paint(this);
-    CRect client;
-    GetClientRect(&client);
-    CMemDC memory(paint, client);
-    Paint(memory.GetDC(), client);
-}
-
-LRESULT CDlgFundLogon::OnPrintClient(WPARAM wParam, LPARAM) {
-    CRect client;
-    GetClientRect(&client);
-    Paint(*CDC::FromHandle(reinterpret_cast<HDC>(wParam)), client);
-    return 0;
-}
-
-void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
-    CLightCanvas canvas(&dc);
-    const bool white = IsWhiteSkin();
-    const COLORREF back = BackColour();
-    const COLORREF band = white ? RGB(0xF6, 0xF6, 0xF6) : CPaletteAccess::Colour(L"Popup.TitleBk.Gray", 0x2B2B2B);
-    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
-    const int W = client.Width();
-    const int x0 = Scale(m_x0);
-    const int x1 = Scale(m_x1);
-
-    canvas.FillSolidRect(client, back);
-    canvas.FillSolidRect(CRect(0, 0, W, Scale(128)), band);
-    canvas.FrameRect(client, kFrame);
-    canvas.SetFont(m_fontTitle);
-    canvas.SetTextColor(strong);
-    canvas.DrawText(L"期货交易登录(CTP)", CRect(0, Scale(98), W, Scale(123)), DT_CENTER | kTextFlags);
-    DrawImageFrame(&dc, m_imgBackground, CRect(0, 0, Scale(670), Scale(93)), 0, 1, 0);
-
-    const bool passwordFocus = ::GetFocus() == m_editPassword.GetSafeHwnd();
-    const int lockY = Scale(m_passwordLineY - 24);
-    DrawImageFrame(&dc, passwordFocus ? m_imgLockHover : m_imgLock, CRect(x0, lockY, x0 + Scale(14), lockY + Scale(14)),
-                   0, 1, 0);
-    PaintServerLine(dc, canvas);
-    canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : idleLine, 1, x1, Scale(m_passwordLineY));
-
-    const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
-    if (m_progressWidth > 0) {
-        const CRect done(bar.left, bar.top, std::min(bar.left + m_progressWidth, bar.right), bar.bottom);
-        canvas.FillSolidRect(done, kAccentHot);
-        canvas.FrameRect(done, kAccentHot);
-    }
-    PaintStatusLine(dc, canvas);
-    const int H = client.Height();
-    canvas.DrawText(L"客服热线：000-000-0000", CRect(Scale(5), H - Scale(34), W, H - Scale(16)),
-                    DT_CENTER | kTextFlags);
-}
-
-void CDlgFundLogon::UpdateServerAreas() {
-    m_rcServerIcon = ScaledBounds(m_x0, 143, 203, 175);
-    m_rcServerName = ScaledBounds(202, 144, 465, 175);
-    m_rcServerArrow = ScaledBounds(464, 149, 480, 165);
-}
-
-void CDlgFundLogon::PaintServerLine(CDC& dc, CLightCanvas& canvas) {
-    UpdateServerAreas();
-    const bool white = IsWhiteSkin();
-    const bool hot = !AnyServerState(0);
-    const COLORREF normalText = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
-    const int x0 = Scale(m_x0);
-    canvas.SetFont(m_fontCaption);
-    canvas.SetTextColor(hot ? kAccent : normalText);
-    const CString name = m_serverName.IsEmpty() ? CString(L"请选择交易服务器") : m_serverName;
-    canvas.DrawText(name, m_rcServerName, DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
-    const int iconY = Scale(153);
-    DrawImageFrame(&dc, hot ? m_imgServerHover : m_imgServer, CRect(x0, iconY, x0 + Scale(14), iconY + Scale(14)), 0, 1,
-                   0);
-    DrawImageFrame(&dc, m_imgArrowRight, m_rcServerArrow, hot ? 1 : 0, 3, 0);
-    canvas.DrawLine(x0, Scale(175), hot ? kAccent : idleLine, 1, Scale(m_x1), Scale(175));
-}
-
-void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas) {
-    const bool white = IsWhiteSkin();
-    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF muted = white ? RGB(0x66, 0x66, 0x66) : kStaticText;
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
-    const int x0 = Scale(m_x0);
-    const CRect status = ScaledBounds(m_x0, kStatusTop, m_x1, kStatusBottom);
-    const int separatorX = Scale(m_separatorX);
-    const int separatorY = Scale(m_separatorY);
-    canvas.DrawLine(separatorX, separatorY, idleLine, 1, separatorX, separatorY + Scale(11));
-    canvas.SetFont(m_fontText);
-    if (!m_bCodeRow) {
-        canvas.SetTextColor(muted);
-        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
-        return;
-    }
-    const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
-    const int lineY = Scale(m_codeLineY);
-    canvas.DrawLine(x0, lineY, codeFocus ? kAccent : idleLine, 1, Scale(375), lineY);
-    const int shieldY = Scale(m_codeLineY - 24);
-    DrawImageFrame(&dc, codeFocus ? m_imgShieldHover : m_imgShield,
-                   CRect(x0, shieldY, x0 + Scale(14), shieldY + Scale(14)), 0, 1, 0);
-    if (m_bErrorShown) {
-        // Icon, gap and text are centred as one piece.
-        const int icon = Scale(16);
-        const int gap = Scale(4);
-        const int textWidth = dc.GetTextExtent(kErrorText, static_cast<int>(wcslen(kErrorText))).cx;
-        const int left = status.left + (status.Width() - (icon + gap + textWidth)) / 2;
-        DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
-        canvas.SetTextColor(kErrorColour);
-        canvas.DrawText(kErrorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
-                        DT_LEFT | kTextFlags);
-    } else {
-        canvas.SetTextColor(muted);
-        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
-    }
-    // The digits are painted, not typed anywhere: the user reads and types them.
-    canvas.SetFont(m_fontCaption);
-    canvas.SetTextColor(strong);
-    if (m_verifyCode.GetLength() == 4) {
-        const int cell = (446 - 376) / 4;
-        for (int i = 0; i < 4; ++i) {
-            const CRect rect = ScaledBounds(376 + cell * i, m_codeLineY - 27, 376 + cell * (i + 1), m_codeLineY - 4);
-            canvas.DrawText(m_verifyCode.Mid(i, 1), rect, DT_CENTER | kTextFlags);
-        }
-    }
-}
-
-void CDlgFundLogon::InvalidateStatus() {
-    const CRect rect = ScaledBounds(m_x0, kBarTop, m_x1 + 1, kStatusBottom);
-    InvalidateRect(&rect, FALSE);
-}
-
-void CDlgFundLogon::InvalidateServerStrip() {
-    const CRect strip = ScaledBounds(m_x0, 144, m_x1 + 1, 180);
-    InvalidateRect(&strip, FALSE);
-}
-
-void CDlgFundLogon::InvalidateEditStrip(int lineY) {
-    const CRect strip = ScaledBounds(m_x0, lineY - kEditHeight, m_x1 + 1, lineY + 1);
-    InvalidateRect(&strip, FALSE);
-}
-
-// The server line ------------------------------------------------------------------------------------------------
-
-bool CDlgFundLogon::InServerLine(CPoint point) const {
-    return m_rcServerIcon.PtInRect(point) || m_rcServerName.PtInRect(point) || m_rcServerArrow.PtInRect(point);
-}
-
-void CDlgFundLogon::SetServerStates(int state) {
-    std::fill(std::begin(m_serverStates), std::end(m_serverStates), state);
-}
-
-bool CDlgFundLogon::AnyServerState(int state) const {
-    return std::find(std::begin(m_serverStates), std::end(m_serverStates), state) != std::end(m_serverStates);
-}
-
-void CDlgFundLogon::ServerLineMove(CPoint point) {
-    if (!m_bInputsEnabled) {
-        return;
-    }
-    if (InServerLine(point)) {
-        if (AnyServerState(0)) {
-            SetServerStates(1);
-        }
-    } else if (AnyServerState(1)) {
-        SetServerStates(0);
-    }
-    InvalidateServerStrip();
-}
-
-void CDlgFundLogon::ServerLineDown(CPoint point) {
-    if (!m_bInputsEnabled || !InServerLine(point)) {
-        return;
-    }
-    SetServerStates(2);
-    ServerLineUp(point);
-    OpenLatencyTest();
-    InvalidateServerStrip();
-}
-
-void CDlgFundLogon::ServerLineUp(CPoint point) {
-    if (!m_bInputsEnabled) {
-        return;
-    }
-    if (InServerLine(point) && AnyServerState(2)) {
-        SetServerStates(1);
-    }
-    if (!std::all_of(std::begin(m_serverStates), std::end(m_serverStates), [](int state) { return state == 0; })) {
-        SetServerStates(0);
-    }
-    InvalidateServerStrip();
-}
-
-void CDlgFundLogon::ServerLineLeave() {
-    SetServerStates(0);
-    InvalidateServerStrip();
-}
-
-// The latency test of the trade fronts comes with its own window; until then a click on the server line only
-// shows its press.
-void CDlgFundLogon::OpenLatencyTest() {}
-
-void CDlgFundLogon::OnNcMouseMove(UINT nHitTest, CPoint point) {
-    if (!m_bTrackingLeave) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_NONCLIENT, m_hWnd, 0};
-        m_bTrackingLeave = ::TrackMouseEvent(&track) != FALSE;
-    }
-    CPoint client = point;
-    ScreenToClient(&client);
-    ServerLineMove(client);
-    CDialogBase::OnNcMouseMove(nHitTest, point);
-}
-
-void CDlgFundLogon::OnNcLButtonDown(UINT nHitTest, CPoint point) {
-    m_accountBox.CloseDialog();
-    CPoint client = point;
-    ScreenToClient(&client);
-    ServerLineDown(client);
-    ServerLineUp(client);
-    CDialogBase::OnNcLButtonDown(nHitTest, point);
-}
-
-LRESULT CDlgFundLogon::OnNcMouseLeave(WPARAM, LPARAM) {
-    m_bTrackingLeave = false;
-    ServerLineLeave();
-    return 0;
-}
-
-void CDlgFundLogon::OnMouseMove(UINT, CPoint point) {
-    ServerLineMove(point);
-}
-
-void CDlgFundLogon::OnLButtonDown(UINT, CPoint point) {
-    ServerLineDown(point);
-}
-
-void CDlgFundLogon::OnLButtonUp(UINT, CPoint point) {
-    ServerLineUp(point);
-}
-
-void CDlgFundLogon::OnMouseLeave() {
-    ServerLineLeave();
 }
 
 // Timers and session messages -------------------------------------------------------------------------------------
