@@ -4,12 +4,10 @@
 // standard error.
 
 #include "FrontHarness.h"
+#include "LoopbackPingPong.h"
 #include "TradingTesting.h"
 
 #include "CTradeServerManager.h"
-
-#include <winsock2.h>
-#include <ws2tcpip.h>
 
 #include <algorithm>
 #include <chrono>
@@ -162,61 +160,6 @@ std::vector<double> OrderRoundTrips() {
     return micros;
 }
 
-bool Transfer(SOCKET s, std::vector<char>& data, bool sending) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const int count = sending ? send(s, data.data() + done, static_cast<int>(data.size() - done), 0)
-                                  : recv(s, data.data() + done, static_cast<int>(data.size() - done), 0);
-        if (count <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-// Microseconds of a bare loopback round trip of an order-sized request and a return-sized reply.
-std::vector<double> PingPongs() {
-    WSADATA wsa;
-    WSAStartup(MAKEWORD(2, 2), &wsa);
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener, 1);
-    int length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    const BOOL on = TRUE;
-    std::thread echo([&] {
-        SOCKET s = accept(listener, nullptr, nullptr);
-        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-        std::vector<char> request(sizeof(CThostFtdcInputOrderField));
-        std::vector<char> reply(sizeof(CThostFtdcTradeField));
-        while (Transfer(s, request, false) && Transfer(s, reply, true)) {
-        }
-        closesocket(s);
-    });
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    std::vector<char> request(sizeof(CThostFtdcInputOrderField), 1);
-    std::vector<char> reply(sizeof(CThostFtdcTradeField));
-    std::vector<double> micros;
-    for (int i = 0; i < kPings; ++i) {
-        const auto sentAt = Clock::now();
-        if (!Transfer(s, request, true) || !Transfer(s, reply, false)) {
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
-    }
-    closesocket(s);
-    echo.join();
-    closesocket(listener);
-    WSACleanup();
-    return micros;
-}
-
 } // namespace
 
 int main() {
@@ -237,7 +180,12 @@ int main() {
     }
 
     const double order = Median(OrderRoundTrips());
-    const double ping = Median(PingPongs());
+    WSADATA wsa;
+    WSAStartup(MAKEWORD(2, 2), &wsa);
+    // A bare loopback round trip of an order-sized request and a trade-sized reply.
+    const double ping =
+        Median(MeasureLoopbackPingPong(sizeof(CThostFtdcInputOrderField), sizeof(CThostFtdcTradeField), 0, kPings));
+    WSACleanup();
     std::fprintf(stderr, "BuyOpen to trade notice through frontsim: median %.1f us\n", order);
     std::fprintf(stderr, "bare loopback ping-pong: median %.1f us\n", ping);
     if (ping > 0) {
