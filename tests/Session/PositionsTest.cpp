@@ -6,7 +6,7 @@ namespace {
 
 using FUTURES::MoxCCHZCXRes_FT30014;
 
-struct PositionSpec {
+struct PositionRow {
     const char* instrument;
     const char* exchange;
     char direction;
@@ -17,18 +17,18 @@ struct PositionSpec {
     char hedge = '1';
 };
 
-CThostFtdcInvestorPositionField MakePosition(const PositionSpec& spec) {
+CThostFtdcInvestorPositionField MakePosition(const PositionRow& row) {
     CThostFtdcInvestorPositionField record = {};
-    SetFieldText(record.InstrumentID, spec.instrument);
-    SetFieldText(record.ExchangeID, spec.exchange);
+    SetFieldText(record.InstrumentID, row.instrument);
+    SetFieldText(record.ExchangeID, row.exchange);
     SetFieldText(record.BrokerID, "9999");
     SetFieldText(record.InvestorID, "10001");
-    record.PosiDirection = spec.direction;
-    record.PositionDate = spec.date;
-    record.Position = spec.position;
-    record.OpenCost = spec.openCost;
-    record.PositionCost = spec.positionCost;
-    record.HedgeFlag = spec.hedge;
+    record.PosiDirection = row.direction;
+    record.PositionDate = row.date;
+    record.Position = row.position;
+    record.OpenCost = row.openCost;
+    record.PositionCost = row.positionCost;
+    record.HedgeFlag = row.hedge;
     return record;
 }
 
