@@ -1,5 +1,6 @@
 #include "CFundListWnd.h"
 #include "CPackager.h"
+#include "CSysDPI.h"
 #include "LogonDialogFixture.h"
 #include "LogonMessages.h"
 #include "LogonTesting.h"
@@ -18,6 +19,44 @@ namespace {
 
 const wchar_t* SkinName(int skin) {
     return skin == 1 ? L"dark" : L"white";
+}
+
+// A system scaled to 150 % with the terminal following it. The palette keeps the images of the real display, so
+// only the layout is looked at.
+class ScaledDpi : public CSysDPI {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    int STDMETHODCALLTYPE GetSystemPercent() override { return 150; }
+    int STDMETHODCALLTYPE GetUserPercent() override { return 100; }
+    int STDMETHODCALLTYPE GetMode() override { return DPI_MODE_SYSTEM; }
+};
+
+TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
+    ScaledDpi scaled;
+    CSysDPI* const previous = g_pDPI;
+    g_pDPI = &scaled;
+    SelectSkin(2);
+    WriteHistory(L"10012345", L"10012345,", L"0", L"1");
+    auto dialog = Open();
+    dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+    Settle();
+    CRect client;
+    dialog->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(CDlgFundLogon::kWidth * 3 / 2, CDlgFundLogon::kHeight * 3 / 2));
+    CRect boxRect;
+    dialog->GetAccountBox().GetWindowRect(&boxRect);
+    dialog->ScreenToClient(&boxRect);
+    EXPECT_EQ(boxRect.left, 249);
+    EXPECT_EQ(boxRect.top, 273);
+    EXPECT_NEAR(boxRect.Width(), 484, 1); // 323 × 1.5, rounded at either edge
+    EXPECT_EQ(boxRect.Height(), 54);
+    dialog->DestroyWindow();
+    g_pDPI = previous;
 }
 
 TEST_F(LogonDialogTest, PaintsInBothSkinsWithARememberedAccount) {
