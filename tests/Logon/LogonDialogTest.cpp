@@ -38,7 +38,11 @@ public:
 
 TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
     ScaledDpi scaled;
-    CSysDPI* const previous = g_pDPI;
+    // Back to the real DPI object however the test ends.
+    struct RestoreDpi {
+        CSysDPI* previous = g_pDPI;
+        ~RestoreDpi() { g_pDPI = previous; }
+    } restore;
     g_pDPI = &scaled;
     SelectSkin(2);
     WriteHistory(L"10012345", L"10012345,", L"0", L"1");
@@ -56,7 +60,6 @@ TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
     EXPECT_NEAR(boxRect.Width(), 484, 1); // 323 × 1.5, rounded at either edge
     EXPECT_EQ(boxRect.Height(), 54);
     dialog->DestroyWindow();
-    g_pDPI = previous;
 }
 
 TEST_F(LogonDialogTest, PaintsInBothSkinsWithARememberedAccount) {
