@@ -10,7 +10,6 @@ using namespace FundLogonLook;
 // The remembered accounts ---------------------------------------------------------------------------------------
 
 void CDlgFundLogon::LoadAccountHistory() {
-    m_history.clear();
     m_account = m_historyFile.ReadLastAccount();
     if (!m_account.IsEmpty()) {
         m_accountBox.SetAccountText(m_account);

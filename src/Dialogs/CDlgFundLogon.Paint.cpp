@@ -19,10 +19,9 @@ HBRUSH CDlgFundLogon::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     if (nCtlColor == CTLCOLOR_EDIT || control == m_editPassword.GetSafeHwnd() || control == m_editCode.GetSafeHwnd()) {
         // Disabled edits ask as statics while a login runs.
         const bool enabled = control == nullptr || ::IsWindowEnabled(control);
-        pDC->SetBkColor(BackColour());
-        pDC->SetTextColor(!enabled        ? kStaticText
-                          : IsWhiteSkin() ? RGB(0x33, 0x33, 0x33)
-                                          : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB));
+        const SkinColours colours = Colours();
+        pDC->SetBkColor(colours.back);
+        pDC->SetTextColor(enabled ? colours.strong : kStaticText);
         return m_hBackBrush;
     }
     if (control == m_chkHide.GetSafeHwnd() || control == m_chkRemember.GetSafeHwnd()) {
@@ -59,20 +58,16 @@ LRESULT CDlgFundLogon::OnPrintClient(WPARAM wParam, LPARAM) {
 
 void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
     CLightCanvas canvas(&dc);
-    const bool white = IsWhiteSkin();
-    const COLORREF back = BackColour();
-    const COLORREF band = white ? RGB(0xF6, 0xF6, 0xF6) : CPaletteAccess::Colour(L"Popup.TitleBk.Gray", 0x2B2B2B);
-    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
+    const SkinColours colours = Colours();
     const int W = client.Width();
     const int x0 = Scale(m_x0);
     const int x1 = Scale(m_x1);
 
-    canvas.FillSolidRect(client, back);
-    canvas.FillSolidRect(CRect(0, 0, W, Scale(128)), band);
+    canvas.FillSolidRect(client, colours.back);
+    canvas.FillSolidRect(CRect(0, 0, W, Scale(128)), colours.band);
     canvas.FrameRect(client, kFrame);
     canvas.SetFont(m_fontTitle);
-    canvas.SetTextColor(strong);
+    canvas.SetTextColor(colours.strong);
     canvas.DrawText(L"期货交易登录(CTP)", CRect(0, Scale(98), W, Scale(123)), DT_CENTER | kTextFlags);
     DrawImageFrame(&dc, m_imgBackground, CRect(0, 0, Scale(670), Scale(93)), 0, 1, 0);
 
@@ -80,8 +75,8 @@ void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
     const int lockY = Scale(m_passwordLineY - 24);
     DrawImageFrame(&dc, passwordFocus ? m_imgLockHover : m_imgLock, CRect(x0, lockY, x0 + Scale(14), lockY + Scale(14)),
                    0, 1, 0);
-    PaintServerLine(dc, canvas);
-    canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : idleLine, 1, x1, Scale(m_passwordLineY));
+    PaintServerLine(dc, canvas, colours);
+    canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : colours.line, 1, x1, Scale(m_passwordLineY));
 
     const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
     if (m_progressWidth > 0) {
@@ -89,7 +84,7 @@ void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
         canvas.FillSolidRect(done, kAccentHot);
         canvas.FrameRect(done, kAccentHot);
     }
-    PaintStatusLine(dc, canvas);
+    PaintStatusLine(dc, canvas, colours);
     const int H = client.Height();
     canvas.DrawText(L"客服热线：000-000-0000", CRect(Scale(5), H - Scale(34), W, H - Scale(16)),
                     DT_CENTER | kTextFlags);
@@ -101,43 +96,36 @@ void CDlgFundLogon::UpdateServerAreas() {
     m_rcServerArrow = ScaledBounds(464, 149, 480, 165);
 }
 
-void CDlgFundLogon::PaintServerLine(CDC& dc, CLightCanvas& canvas) {
+void CDlgFundLogon::PaintServerLine(CDC& dc, CLightCanvas& canvas, const SkinColours& colours) {
     UpdateServerAreas();
-    const bool white = IsWhiteSkin();
     const bool hot = !AnyServerState(0);
-    const COLORREF normalText = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
     const int x0 = Scale(m_x0);
     canvas.SetFont(m_fontCaption);
-    canvas.SetTextColor(hot ? kAccent : normalText);
+    canvas.SetTextColor(hot ? kAccent : colours.strong);
     const CString name = m_serverName.IsEmpty() ? CString(L"请选择交易服务器") : m_serverName;
     canvas.DrawText(name, m_rcServerName, DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
     const int iconY = Scale(153);
     DrawImageFrame(&dc, hot ? m_imgServerHover : m_imgServer, CRect(x0, iconY, x0 + Scale(14), iconY + Scale(14)), 0, 1,
                    0);
     DrawImageFrame(&dc, m_imgArrowRight, m_rcServerArrow, hot ? 1 : 0, 3, 0);
-    canvas.DrawLine(x0, Scale(175), hot ? kAccent : idleLine, 1, Scale(m_x1), Scale(175));
+    canvas.DrawLine(x0, Scale(175), hot ? kAccent : colours.line, 1, Scale(m_x1), Scale(175));
 }
 
-void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas) {
-    const bool white = IsWhiteSkin();
-    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
-    const COLORREF muted = white ? RGB(0x66, 0x66, 0x66) : kStaticText;
-    const COLORREF idleLine = white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47);
+void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinColours& colours) {
     const int x0 = Scale(m_x0);
     const CRect status = ScaledBounds(m_x0, kStatusTop, m_x1, kStatusBottom);
     const int separatorX = Scale(m_separatorX);
     const int separatorY = Scale(m_separatorY);
-    canvas.DrawLine(separatorX, separatorY, idleLine, 1, separatorX, separatorY + Scale(11));
+    canvas.DrawLine(separatorX, separatorY, colours.line, 1, separatorX, separatorY + Scale(11));
     canvas.SetFont(m_fontText);
     if (!m_bCodeRow) {
-        canvas.SetTextColor(muted);
+        canvas.SetTextColor(colours.muted);
         canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
         return;
     }
     const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
     const int lineY = Scale(m_codeLineY);
-    canvas.DrawLine(x0, lineY, codeFocus ? kAccent : idleLine, 1, Scale(375), lineY);
+    canvas.DrawLine(x0, lineY, codeFocus ? kAccent : colours.line, 1, Scale(375), lineY);
     const int shieldY = Scale(m_codeLineY - 24);
     DrawImageFrame(&dc, codeFocus ? m_imgShieldHover : m_imgShield,
                    CRect(x0, shieldY, x0 + Scale(14), shieldY + Scale(14)), 0, 1, 0);
@@ -152,12 +140,12 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas) {
         canvas.DrawText(kErrorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
                         DT_LEFT | kTextFlags);
     } else {
-        canvas.SetTextColor(muted);
+        canvas.SetTextColor(colours.muted);
         canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
     }
     // The digits are painted, not typed anywhere: the user reads and types them.
     canvas.SetFont(m_fontCaption);
-    canvas.SetTextColor(strong);
+    canvas.SetTextColor(colours.strong);
     if (m_verifyCode.GetLength() == 4) {
         const int cell = (446 - 376) / 4;
         for (int i = 0; i < 4; ++i) {

@@ -216,6 +216,20 @@ COLORREF CDlgFundLogon::BackColour() const {
     return IsWhiteSkin() ? kWhite : CPaletteAccess::Colour(L"FrameBk", RGB(0x19, 0x19, 0x19));
 }
 
+SkinColours CDlgFundLogon::Colours() const {
+    if (IsWhiteSkin()) {
+        return {kWhite,
+                RGB(0xF6, 0xF6, 0xF6),
+                RGB(0x33, 0x33, 0x33),
+                RGB(0x66, 0x66, 0x66),
+                RGB(0x66, 0x66, 0x66),
+                RGB(0xD3, 0xD7, 0xDF)};
+    }
+    const COLORREF text = CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
+    return {BackColour(),         CPaletteAccess::Colour(L"Popup.TitleBk.Gray", 0x2B2B2B), text, kStaticText, text,
+            RGB(0x3A, 0x3F, 0x47)};
+}
+
 BOOL CDlgFundLogon::SetParam(IUnknown* pParam) {
     if (auto* box = CPackager<bool>::FromUnknown(pParam)) {
         m_bCentre = box->GetData();
@@ -295,8 +309,8 @@ BOOL CDlgFundLogon::OnInitDialog() {
     SetWindowText(L"CTP交易登录");
     m_scale = DialogScale();
     SetWindowPos(nullptr, 0, 0, Scale(kWidth), Scale(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    const COLORREF back = BackColour();
-    const bool white = IsWhiteSkin();
+    const SkinColours colours = Colours();
+    const COLORREF back = colours.back;
     if (m_hBackBrush != nullptr) {
         ::DeleteObject(m_hBackBrush);
     }
@@ -319,10 +333,9 @@ BOOL CDlgFundLogon::OnInitDialog() {
         link->SetBkColors(back, back, back, TC_NO_COLOR);
         link->SetTextColors(kLink, kLinkHot, kLinkPressed, TC_NO_COLOR);
     }
-    const COLORREF boxText = white ? RGB(0x66, 0x66, 0x66) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
     for (CSelectButton* box : {&m_chkRemember, &m_chkHide, &m_chkAgree}) {
         box->SetTextFont(m_fontText);
-        box->SetTextColor(boxText);
+        box->SetTextColor(colours.caption);
         box->SetBoxColor(back);
         box->SetScale(m_scale);
     }
@@ -332,22 +345,21 @@ BOOL CDlgFundLogon::OnInitDialog() {
     m_btnKeyboard.SetScale(m_scale);
 
     Place(m_btnClose, kWidth - 22, 8, 14, 14);
-    const COLORREF strong = white ? RGB(0x33, 0x33, 0x33) : CPaletteAccess::Colour(L"CommonText", 0xB6AEAB);
     m_accountBox.SetScale(m_scale);
     m_accountBox.SetTextInset(32);
     m_accountBox.SetIconInset(kBoxInset);
     m_accountBox.SetBkColor(back);
-    m_accountBox.SetTextColor(strong);
+    m_accountBox.SetTextColor(colours.strong);
     if (m_accountBox.Create(IDD_FUND_ACCOUNT_BOX, this)) {
         const CRect box = ScaledRect(kBoxX, kBoxY, kBoxWidth, kBoxHeight);
         m_accountBox.SetWindowPos(nullptr, box.left, box.top, box.Width(), box.Height(),
                                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-        m_accountBox.SetBorderColor(white ? RGB(0xD3, 0xD7, 0xDF) : RGB(0x3A, 0x3F, 0x47));
-        if (!white) {
+        m_accountBox.SetBorderColor(colours.line);
+        if (!IsWhiteSkin()) {
             // The drop-down continues the open box, so it takes the dialog's background.
-            m_accountBox.SetListColors(back, strong,
+            m_accountBox.SetListColors(back, colours.strong,
                                        CPaletteAccess::Colour(L"Keyboard.SuggestList.BkHover", RGB(0x2A, 0x30, 0x3A)),
-                                       RGB(0x3A, 0x3F, 0x47));
+                                       colours.line);
         }
     }
     Place(m_btnOpenAccount, 494, 187, 70, 31);

@@ -12,6 +12,9 @@
 #include <vector>
 
 class CLightCanvas;
+namespace FundLogonLook {
+struct SkinColours;
+}
 namespace Gdiplus {
 class Image;
 }
@@ -125,8 +128,8 @@ private:
     void LoadWindowIcon();
 
     void Paint(CDC& dc, const CRect& client);
-    void PaintServerLine(CDC& dc, CLightCanvas& canvas);
-    void PaintStatusLine(CDC& dc, CLightCanvas& canvas);
+    void PaintServerLine(CDC& dc, CLightCanvas& canvas, const FundLogonLook::SkinColours& colours);
+    void PaintStatusLine(CDC& dc, CLightCanvas& canvas, const FundLogonLook::SkinColours& colours);
     void UpdateServerAreas();
     bool InServerLine(CPoint point) const;
     void SetServerStates(int state);
@@ -147,6 +150,7 @@ private:
     void Place(CWnd& wnd, int x, int y, int cx, int cy);
     bool IsWhiteSkin() const;
     COLORREF BackColour() const;
+    FundLogonLook::SkinColours Colours() const;
 
     CWnd* m_pParent;
     AccountHistoryFile m_historyFile;

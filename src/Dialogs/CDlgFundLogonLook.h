@@ -40,6 +40,16 @@ inline constexpr int kBarTop = kLogonY + 35;
 inline constexpr int kStatusTop = kBarTop + 10;
 inline constexpr int kStatusBottom = kStatusTop + 18;
 
+// The colours that follow the skin: white skin 2, dark otherwise.
+struct SkinColours {
+    COLORREF back;    // the dialog's background
+    COLORREF band;    // the band under the header picture
+    COLORREF strong;  // the server name, the account, the digits
+    COLORREF muted;   // the status line
+    COLORREF caption; // the check boxes' captions
+    COLORREF line;    // the underlines and the separator while unfocused
+};
+
 inline constexpr UINT kTextFlags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
 
 } // namespace FundLogonLook
