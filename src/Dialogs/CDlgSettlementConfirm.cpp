@@ -5,6 +5,7 @@
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
 #include "CSysDPI.h"
+#include "DialogSkin.h"
 #include "ColorConfig.h"
 #include "TextHelpers.h"
 #include "resource.h"
@@ -26,21 +27,6 @@ int Scaled(int value) {
 // Palette colours are 0xAARRGGBB; a missing key keeps the fallback.
 COLORREF PaletteColour(const wchar_t* key, COLORREF fallback) {
     return CPaletteAccess::Colour(key, fallback);
-}
-
-// A translucent palette colour laid over an opaque base.
-COLORREF Blend(DWORD argb, COLORREF base) {
-    const unsigned alpha = argb >> 24;
-    const COLORREF colour = RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-    if (alpha == 255) {
-        return colour;
-    }
-    if (alpha == 0) {
-        return base;
-    }
-    auto channel = [alpha](unsigned over, unsigned under) { return (over * alpha + under * (255 - alpha)) / 255; };
-    return RGB(channel(GetRValue(colour), GetRValue(base)), channel(GetGValue(colour), GetGValue(base)),
-               channel(GetBValue(colour), GetBValue(base)));
 }
 
 void FillFramed(HDC dc, const RECT& rc, COLORREF fill, COLORREF frame) {
@@ -178,9 +164,10 @@ BOOL CDlgSettlementConfirm::OnInitDialog() {
     m_btnClose.SetBkColors(m_titleBackground, TC_NO_COLOR, TC_NO_COLOR, TC_NO_COLOR);
     m_btnConfirm.SetScale(scale);
     m_btnConfirm.SetTextFont(m_textFont);
-    m_btnConfirm.SetBkColors(Blend(CPaletteAccess::Argb(L"BtnStyle3.BkNormal"), m_titleBackground),
-                             Blend(CPaletteAccess::Argb(L"BtnStyle3.BkHot"), m_titleBackground),
-                             Blend(CPaletteAccess::Argb(L"BtnStyle3.BkPushed"), m_titleBackground), TC_NO_COLOR);
+    m_btnConfirm.SetBkColors(DialogSkin::Blend(CPaletteAccess::Argb(L"BtnStyle3.BkNormal"), m_titleBackground),
+                             DialogSkin::Blend(CPaletteAccess::Argb(L"BtnStyle3.BkHot"), m_titleBackground),
+                             DialogSkin::Blend(CPaletteAccess::Argb(L"BtnStyle3.BkPushed"), m_titleBackground),
+                             TC_NO_COLOR);
     m_btnConfirm.SetTextColors(m_contextText, m_contextText, m_contextText, TC_NO_COLOR);
     m_btnConfirm.SetFrameColors(PaletteColour(L"BtnStyle3.BorderNormal", RGB(0xFD, 0x6B, 0x3A)),
                                 PaletteColour(L"BtnStyle3.BorderHot", RGB(0xFF, 0x8D, 0x5F)),
