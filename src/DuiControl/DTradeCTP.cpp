@@ -5,6 +5,8 @@
 #include "CEditCtrlUI.h"
 #include "CHorizontalLayoutUI.h"
 #include "CVerticalLayoutUI.h"
+#include "DButtonDeal.h"
+#include "DEditBorderLayout.h"
 #include "DlgMessageBox.h"
 #include "TextHelpers.h"
 #include "TradeMessages.h"
@@ -18,19 +20,21 @@ void DTradeCTP::RefreshQuotePanel() {}
 CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
     // The trading window's own controls arrive with its behaviour; until then their places hold plain controls of
     // the same kind, so the skin lays out as it will.
-    const std::wstring cls(pstrClass);
-    if (cls == L"DEditBorderLayout") {
-        return new CHorizontalLayoutUI;
+    if (_wcsicmp(pstrClass, L"DEditBorderLayout") == 0) {
+        return new DEditBorderLayout;
     }
-    if (cls == L"DuiSmartKeyBoard") {
+    if (_wcsicmp(pstrClass, L"ButtonDeal") == 0) {
+        return new DButtonDeal(false);
+    }
+    if (_wcsicmp(pstrClass, L"DuiSmartKeyBoard") == 0) {
         return new CEditCtrlUI;
     }
-    if (cls == L"ButtonDeal" || cls == L"CloseButton") {
+    if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
         return new CButtonUI;
     }
     for (const wchar_t* list : {L"QueryContainer", L"DTradeCtpPositionList", L"DTradeCtpHangList", L"DTradeCtpDealList",
                                 L"DPosition", L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset"}) {
-        if (cls == list) {
+        if (_wcsicmp(pstrClass, list) == 0) {
             return new CVerticalLayoutUI;
         }
     }
