@@ -22,6 +22,7 @@
 #include "LogonMessages.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
 #include "TradeControlMsg.h"
@@ -48,59 +49,10 @@ CString WindowText(const CWnd& wnd) {
     return text;
 }
 
-// The factories' dialogs load their templates from the module that holds them; the program's own module is the
-// resource module again afterwards. A module that is not loaded leaves the resource module as it is.
-class ScopedResourceModule {
-public:
-    explicit ScopedResourceModule(const wchar_t* module) : m_module(::GetModuleHandleW(module)) {
-        if (m_module != nullptr) {
-            AfxSetResourceHandle(m_module);
-        }
-    }
-    ~ScopedResourceModule() {
-        if (m_module != nullptr) {
-            AfxSetResourceHandle(::GetModuleHandleW(nullptr));
-        }
-    }
-    ScopedResourceModule(const ScopedResourceModule&) = delete;
-    ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
-
-private:
-    HMODULE m_module;
-};
-
-constexpr wchar_t kCommonDialogModule[] = L"TradeDialogCommonFactory.dll";
-
 // The broker's page in the user's browser, maximised; nothing when the broker gives no web address.
 void OpenBrokerPage(CTradeServerManager::BrokerPage page) {
     const std::wstring url = CTradeServerManager::GetInstance()->GetBrokerPage(page);
     OpenUrlInBrowser::OpenQSInBrowser(CString(url.c_str()), SW_SHOWMAXIMIZED);
-}
-
-IDialogFactory* DialogFactory() {
-    CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
-    if (env == nullptr) {
-        return nullptr;
-    }
-    IDialogFactory* factory = env->GetMemberAs<IDialogFactory>(GENV_DIALOG_FACTORY);
-    env->Release();
-    return factory;
-}
-
-// The dialog's scale: the terminal's DPI choice, but only when the system is scaled at all.
-int DialogScale() {
-    const int system = g_pDPI->GetSystemPercent();
-    if (system <= 100) {
-        return 100;
-    }
-    switch (g_pDPI->GetMode()) {
-    case DPI_MODE_NONE:
-        return 100;
-    case DPI_MODE_USER:
-        return g_pDPI->GetUserPercent();
-    default:
-        return system;
-    }
 }
 
 } // namespace
@@ -307,7 +259,7 @@ void CDlgFundLogon::CreateEdits() {
 BOOL CDlgFundLogon::OnInitDialog() {
     CDialogBase::OnInitDialog();
     SetWindowText(L"CTP交易登录");
-    m_scale = DialogScale();
+    m_scale = TerminalScalePercent();
     SetWindowPos(nullptr, 0, 0, Scale(kWidth), Scale(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const SkinColours colours = Colours();
     const COLORREF back = colours.back;
@@ -578,7 +530,7 @@ void CDlgFundLogon::RunLogonClick() {
     }
     if (CTradeServerManager::GetInstance()->m_bNeedRiskAgreement && !CCommonConfig::IsConfirmRiskByUser()) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.softAgreement");
-        if (IDialogFactory* factory = DialogFactory()) {
+        if (IDialogFactory* factory = TerminalDialogFactory()) {
             const ScopedResourceModule resources(kCommonDialogModule);
             factory->Close(DLG_RISK_AGREEMENT, 0);
             if (CNrvDialog* agreement = factory->Create(DLG_RISK_AGREEMENT, m_hWnd, 0)) {
@@ -696,7 +648,7 @@ void CDlgFundLogon::ShowVerifyRow() {
 void CDlgFundLogon::OnSoftKeyboard() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.keyboard");
     const ScopedResourceModule resources(kCommonDialogModule);
-    IDialogFactory* factory = DialogFactory();
+    IDialogFactory* factory = TerminalDialogFactory();
     CNrvDialog* keyboard = factory != nullptr ? factory->CreateDialogObject(DLG_SOFT_KEYBOARD, 0, 0) : nullptr;
     if (keyboard == nullptr) {
         return;
@@ -722,7 +674,7 @@ void CDlgFundLogon::OnSoftKeyboard() {
 
 void CDlgFundLogon::OnForgotAccount() {
     const ScopedResourceModule resources(L"TradeControl.dll");
-    IDialogFactory* factory = DialogFactory();
+    IDialogFactory* factory = TerminalDialogFactory();
     if (factory == nullptr || factory->IsOpen(DLG_FORGOT_ACCOUNT, 0)) {
         return;
     }
@@ -793,7 +745,7 @@ void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
 }
 
 void CDlgFundLogon::CloseSoftKeyboard() {
-    IDialogFactory* factory = DialogFactory();
+    IDialogFactory* factory = TerminalDialogFactory();
     if (factory != nullptr && factory->IsOpen(DLG_SOFT_KEYBOARD, 0)) {
         factory->Close(DLG_SOFT_KEYBOARD, 0);
     }

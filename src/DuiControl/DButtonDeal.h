@@ -8,6 +8,7 @@ public:
     explicit DButtonDeal(bool simulation);
 
     const CDuiString& GetText1() const { return m_text1; }
+    const CDuiString& GetText2() const { return m_text2; }
     void SetText1(LPCTSTR text);
     void SetText2(LPCTSTR text);
     void SetDimmed(bool dimmed);

@@ -2,28 +2,172 @@
 
 #include "WindowImplBase.h"
 
-class CWnd;
+#include "CStringT.h"
+#include "CtpRecords.h"
 
-// The trading window: the skin of DTradeCTP.xml, hosted as a child of the main frame. It answers the session's
-// messages also while it is hidden.
+#include <cstdint>
+#include <string>
+
+class CComboUI;
+class CEditCtrlUI;
+class CLabelUI;
+class CRichEditUI;
+class CWnd;
+class DButtonDeal;
+class DQueryContainer;
+
+// The window the user trades in after the login: the contract code box, the quote panel, the order entry with its
+// three order buttons, the account header and the query container with the lists. A hidden child of the main
+// frame; it answers the session's messages also while it is hidden. Everything runs on the UI thread and reaches
+// the session only through the trade-data manager.
 class DTradeCTP : public WindowImplBase {
 public:
     DTradeCTP(CWnd* pOwner, HWND hOwner);
 
+    // The main frame calls it every 500 ms.
     void RefreshQuotePanel();
+    void ClearQuotePanel();
+    void UpdateMarketSubscription();
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
+
+    // Order kinds of the senders, the price resolution and the confirmation.
+    enum OrderKind { kBuyOpen = 0, kSellOpen = 1, kSellClose = 2, kBuyClose = 3 };
+
+    // Order entry.
+    double ResolveOrderPrice(const CString& text, int kind, CString& display);
+    double GetCurrentPrice();
+    int StepPrice(bool up);
+    int StepVolume(bool up);
+    void SetCounterLabel(LPCTSTR name, int64_t count, LPCTSTR prefix);
+    void SetVolumeText(int64_t count);
+    bool ValidateOrderInput();
+    void SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText, int kind);
+    CString EstimateConfirmMargin(int volume, bool buySide);
+    bool GetOptionCostTexts(CString& premium, CString& margin, int& found);
+    void UpdateOrderButtonCaptions();
+    void UpdateMarginEstimate();
+    bool IsOptionCode(const std::string& code) const;
+
+    // Account header.
+    void RefreshAccountHeader();
+    void RefreshAccountValues();
+    double SumFloatingProfit() const;
+    double SumPositionValue() const;
+    double PositionValue(const CThostFtdcInvestorPositionField& position) const;
+    double FloatingProfitTerm(const CThostFtdcInvestorPositionField& position) const;
+    double Equity(const CThostFtdcTradingAccountField& account) const;
+    double GetUsageRatio(const CThostFtdcTradingAccountField& account) const;
+    static CString FormatValueOrDash(double value, int decimals);
+
+    // Standby operations beside the live behaviour.
+    void ShowIndexDescription(bool show);
+
+    const std::string& GetCurrentCode() const { return m_strCurrentCode; }
+    int GetHitCode() const { return m_nHitCode; }
 
     static constexpr int kDefaultWidth = 1200;
     static constexpr int kDefaultHeight = 305;
+    static constexpr UINT kRefreshTimer = 1010;
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"DTradeCTP"; }
     CDuiString GetSkinFile() override { return CDuiString(L"DTradeCTP.xml"); }
-    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     // The frame owns this object for the whole run.
     void OnFinalMessage(HWND) override {}
+    void PreInitWindow() override;
+    void InitWindow() override;
+    void Notify(TNotifyUI& msg) override;
+    void OnClick(TNotifyUI& msg) override;
+    LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnLButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    virtual LRESULT OnTimer(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    virtual void OnItemSelect(TNotifyUI& msg);
+
+    DUI_DECLARE_MESSAGE_MAP()
 
 private:
+    // The 21 labels of the quote panel.
+    struct QuoteLabels {
+        CLabelUI* codeName = nullptr;  // "pankou_code_name"
+        CLabelUI* codeName2 = nullptr; // "CodeName"
+        CLabelUI* code = nullptr;
+        CLabelUI* curPrice = nullptr;
+        CLabelUI* deltaPrice = nullptr;
+        CLabelUI* percentPrice = nullptr;
+        CLabelUI* sell1Price = nullptr;
+        CLabelUI* buy1Price = nullptr;
+        CLabelUI* sell1Vol = nullptr;
+        CLabelUI* buy1Vol = nullptr;
+        CLabelUI* sell1Bar = nullptr;
+        CLabelUI* buy1Bar = nullptr;
+        CLabelUI* sell1Inc = nullptr;
+        CLabelUI* buy1Inc = nullptr;
+        CLabelUI* upperLimit = nullptr;
+        CLabelUI* lowerLimit = nullptr;
+        CLabelUI* totalVolume = nullptr;
+        CLabelUI* openInterest = nullptr;
+        CLabelUI* openInterestDelta = nullptr;
+        CLabelUI* preClose = nullptr;
+        CLabelUI* preSettle = nullptr;
+    };
+
+    // Frame.
+    HWND HostWindow() const;
+    int ScaleLength(int value) const;
+    void LookUpQuoteLabels();
+    void ApplyScrollBarStyles();
+    void ExitWithConfirmation();
+    void PickContractInChooser();
+    void ConfirmCancelRequest(int index);
+    void OpenHelpLink(LPCTSTR page);
+    void OnPriceOrVolumeKey(const CDuiString& sender, bool up);
+    CString CodeBoxText() const;
+
+    // Order entry.
+    void OnOrderButton(int kind);
+    void OnCloseButton();
+    void OnPriceButton(bool up);
+    void OnVolumeButton(bool up);
+    void SwitchToLimitPrice();
+    void ShowMessage(LPCTSTR text);
+    bool AskUser(LPCTSTR text);
+    int FindClosableForClose(char& direction);
+    int ClosableOfSide(const std::string& code, int kind) const;
+    CString FormatPrice(double price) const;
+    DButtonDeal* FindButton(LPCTSTR name) const;
+
+    // Quote panel.
+    void ResetForNewContract();
+    void ShowQuote(const CThostFtdcDepthMarketDataField& quote);
+    void ShowNameLabels(const CThostFtdcInstrumentField& instrument);
+    void ShowVolumeBars(const CThostFtdcDepthMarketDataField& quote);
+    void ShowVolumeChange(CLabelUI* label, int& last, int current);
+    void RefreshCounters();
+    void RefreshOrderButtons();
+    void LoadTypedContract();
+    void LoadSelectedPosition();
+    void ClearForContractWithoutQuote();
+    void ApplyWidthRule(CLabelUI* label);
+
     CWnd* m_pOwner;
     HWND m_hOwner;
+    std::string m_strCurrentCode;
+    std::string m_strShownCode;
+    // The contract whose quote has not come yet, for which the panel has been cleared once.
+    std::string m_strAwaitingQuoteCode;
+    bool m_bPanelCleared = false;
+    int m_nLastAskVolume = 0;
+    int m_nLastBidVolume = 0;
+    int64_t m_nOpenableCount = -1;
+    int64_t m_nClosableCount = -1;
+    int m_nHitCode = 0;
+
+    CEditCtrlUI* m_pCodeEdit = nullptr;
+    CEditCtrlUI* m_pPriceEdit = nullptr;
+    CEditCtrlUI* m_pNumberEdit = nullptr;
+    QuoteLabels m_quote;
+    CRichEditUI* m_pIndexDescription = nullptr;
+    DQueryContainer* m_pQueryContainer = nullptr;
 };

@@ -9,6 +9,10 @@ inline constexpr UINT WM_TRADE_RSP_INFO = 1234;
 inline constexpr UINT WM_LOGON_NEED_VERIFY = 1619;
 inline constexpr UINT WM_TRADE_SHOW_ERROR = 1724;
 inline constexpr UINT WM_LOGON_FIRST_PASSWORD = 1725;
+// Posted to the trading window by the positions lists (load the selected position) and the compact orders list
+// (wParam: the index of the order to cancel in the current order list).
+inline constexpr UINT WM_TRADE_SELECT_POSITION = 2025;
+inline constexpr UINT WM_TRADE_CANCEL_ORDER = 2026;
 
 inline constexpr int CTP_RSP_BANK_TO_FUTURE = 10004;
 inline constexpr int CTP_RSP_FUTURE_TO_BANK = 10005;

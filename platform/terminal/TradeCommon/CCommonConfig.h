@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // The terminal's common settings, kept in <program dir>\config\Terminal.ini. The risk agreement is one answer
 // for the terminal, not one per account.
 class CCommonConfig {
@@ -8,4 +10,7 @@ public:
     static bool IsConfirmRiskByUser();
     // Stores the user's answer to the risk agreement.
     static void SetConfirmRiskByUser(bool confirmed);
+    // The address of the terminal's help pages ([Help] LinkHost, e.g. "https://help.example.com"); empty when
+    // the terminal has none.
+    static std::wstring GetHelpLinkHost();
 };

@@ -1,0 +1,46 @@
+#include "TerminalDialogs.h"
+
+#include "CGlobalEnv.h"
+#include "CSysDPI.h"
+#include "IDialogFactory.h"
+#include "IDuidlgFactory.h"
+
+#include <afxwin.h>
+
+ScopedResourceModule::ScopedResourceModule(const wchar_t* module) : m_module(::GetModuleHandleW(module)) {
+    if (m_module != nullptr) {
+        AfxSetResourceHandle(m_module);
+    }
+}
+
+ScopedResourceModule::~ScopedResourceModule() {
+    if (m_module != nullptr) {
+        AfxSetResourceHandle(::GetModuleHandleW(nullptr));
+    }
+}
+
+namespace {
+
+template <typename T> T* EnvironmentMember(int id) {
+    CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
+    if (env == nullptr) {
+        return nullptr;
+    }
+    T* member = env->GetMemberAs<T>(id);
+    env->Release();
+    return member;
+}
+
+} // namespace
+
+IDialogFactory* TerminalDialogFactory() {
+    return EnvironmentMember<IDialogFactory>(GENV_DIALOG_FACTORY);
+}
+
+IDuidlgFactory* TerminalDuiDialogFactory() {
+    return EnvironmentMember<IDuidlgFactory>(GENV_DUIDLG_FACTORY);
+}
+
+int TerminalScalePercent() {
+    return g_pDPI->GetSystemPercent() > 100 ? g_pDPI->GetEffectivePercent() : 100;
+}

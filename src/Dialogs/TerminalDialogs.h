@@ -1,0 +1,28 @@
+#pragma once
+
+#include <windows.h>
+
+class IDialogFactory;
+class IDuidlgFactory;
+
+// The factories' dialogs load their templates from the module that holds them; the program's own module is the
+// resource module again afterwards. A module that is not loaded leaves the resource module as it is.
+class ScopedResourceModule {
+public:
+    explicit ScopedResourceModule(const wchar_t* module);
+    ~ScopedResourceModule();
+    ScopedResourceModule(const ScopedResourceModule&) = delete;
+    ScopedResourceModule& operator=(const ScopedResourceModule&) = delete;
+
+private:
+    HMODULE m_module;
+};
+
+inline constexpr wchar_t kCommonDialogModule[] = L"TradeDialogCommonFactory.dll";
+
+// The terminal's dialog factories; null when the environment has none. The environment keeps them for the run.
+IDialogFactory* TerminalDialogFactory();
+IDuidlgFactory* TerminalDuiDialogFactory();
+
+// The terminal's scale percentage for a window: its DPI choice, but only when the system is scaled at all.
+int TerminalScalePercent();

@@ -1,0 +1,588 @@
+// Order entry of the trading window: price types and steps, the input checks, the order buttons with their close
+// flow, the confirmation and the senders, the counters, captions and the margin estimate.
+#include "DTradeCTP.h"
+
+#include "CComboUI.h"
+#include "CCtpTradeDataMgr.h"
+#include "CEditCtrlUI.h"
+#include "CtpPriceValue.h"
+#include "DButtonDeal.h"
+#include "DlgMessageBox.h"
+#include "MonitorLog.h"
+#include "OrderConfirmDialog.h"
+#include "OrderConfirmParam.h"
+#include "TextHelpers.h"
+#include "TradeFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+namespace {
+
+constexpr int kUsageEvent = 233;
+constexpr double kZero = 0.00001;
+
+const wchar_t* const kPriceWords[] = {L"排队价", L"对手价", L"市价", L"最新价"};
+const wchar_t* const kOperationTexts[] = {L"买入开仓", L"卖出开仓", L"卖出平仓", L"买入平仓"};
+
+bool IsBuySide(int kind) {
+    return kind == DTradeCTP::kBuyOpen || kind == DTradeCTP::kBuyClose;
+}
+
+bool IsPriceWord(const CString& text) {
+    return std::any_of(std::begin(kPriceWords), std::end(kPriceWords),
+                       [&text](const wchar_t* word) { return text == word; });
+}
+
+std::wstring Trimmed(const CString& text) {
+    std::wstring s(text.GetString());
+    const auto notSpace = [](wchar_t c) { return !std::iswspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+// The whole text as a number: leading and trailing blanks allowed, nothing else.
+bool ParseNumber(const std::wstring& text, double& value) {
+    if (text.empty()) {
+        return false;
+    }
+    wchar_t* end = nullptr;
+    value = std::wcstod(text.c_str(), &end);
+    return end != nullptr && *end == L'\0' && std::isfinite(value);
+}
+
+bool IsWholeNumber(const std::wstring& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+} // namespace
+
+bool DTradeCTP::IsOptionCode(const std::string& code) const {
+    CThostFtdcInstrumentField instrument{};
+    return CCtpTradeDataMgr::GetInstance()->GetInstrument(code, instrument) &&
+           (instrument.ProductClass == '2' || instrument.ProductClass == '6');
+}
+
+void DTradeCTP::ShowMessage(LPCTSTR text) {
+    DlgMessageBox(m_hWnd, text, L"提示", 0, 0, L"", 70, false);
+}
+
+bool DTradeCTP::AskUser(LPCTSTR text) {
+    return DlgMessageBox(m_hWnd, text, L"提示", 1, 0, L"", 70, false) == 1;
+}
+
+DButtonDeal* DTradeCTP::FindButton(LPCTSTR name) const {
+    return dynamic_cast<DButtonDeal*>(m_PaintManager.FindControl(name));
+}
+
+CString DTradeCTP::FormatPrice(double price) const {
+    CString text;
+    TradeFormatValue(price, text, 0, CCtpTradeDataMgr::GetInstance()->GetPriceDecimals(m_strCurrentCode));
+    return text;
+}
+
+void DTradeCTP::OnItemSelect(TNotifyUI& msg) {
+    if (msg.pSender == nullptr || msg.pSender->GetName() != L"priceType") {
+        return;
+    }
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.trade.priceType");
+    if (m_pPriceEdit == nullptr) {
+        return;
+    }
+    const int index = static_cast<int>(msg.wParam);
+    if (index >= 0 && index < 4) {
+        m_pPriceEdit->SetText(kPriceWords[index], true);
+        return;
+    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcDepthMarketDataField quote{};
+    CThostFtdcInstrumentField instrument{};
+    if (manager->GetDepthMarketData(m_strCurrentCode, quote) &&
+        manager->GetInstrument(WideToGbk(CodeBoxText().GetString()), instrument) && IsValidPrice(quote.LastPrice)) {
+        CString text;
+        TradeFormatValue(quote.LastPrice, text, 0, manager->GetPriceDecimals(quote.InstrumentID));
+        m_pPriceEdit->SetText(text, true);
+    } else {
+        m_pPriceEdit->SetText(L"0", true);
+    }
+}
+
+void DTradeCTP::SwitchToLimitPrice() {
+    auto* combo = static_cast<CComboUI*>(m_PaintManager.FindControl(L"priceType"));
+    if (combo != nullptr && combo->GetCurSel() != 4) {
+        combo->SelectItem(4, false, true);
+    }
+}
+
+double DTradeCTP::ResolveOrderPrice(const CString& text, int kind, CString& display) {
+    CThostFtdcDepthMarketDataField quote{};
+    if (!CCtpTradeDataMgr::GetInstance()->GetDepthMarketData(m_strCurrentCode, quote)) {
+        return 0.0;
+    }
+    const bool known = kind >= kBuyOpen && kind <= kBuyClose;
+    double price = 0.0;
+    if (text == L"排队价" || text == L"对手价" || text == L"市价") {
+        if (!known) {
+            return 0.0;
+        }
+        const bool buy = IsBuySide(kind);
+        if (text == L"排队价") {
+            price = buy ? quote.BidPrice1 : quote.AskPrice1;
+        } else if (text == L"对手价") {
+            price = buy ? quote.AskPrice1 : quote.BidPrice1;
+        } else {
+            price = buy ? quote.UpperLimitPrice : quote.LowerLimitPrice;
+        }
+    } else if (text == L"最新价") {
+        price = quote.LastPrice;
+    } else {
+        price = _wtof(text);
+        display.Format(L"%s(限价)", FormatPrice(price).GetString());
+        return price;
+    }
+    display.Format(L"%s(%s)", FormatPrice(price).GetString(), text.GetString());
+    return price;
+}
+
+double DTradeCTP::GetCurrentPrice() {
+    if (m_pPriceEdit == nullptr) {
+        return 0.0;
+    }
+    CString display;
+    return ResolveOrderPrice(m_pPriceEdit->GetText().GetData(), kBuyOpen, display);
+}
+
+int DTradeCTP::StepPrice(bool up) {
+    if (m_strCurrentCode.empty() || m_pPriceEdit == nullptr) {
+        return 0;
+    }
+    OnPriceButton(up);
+    return 1;
+}
+
+void DTradeCTP::OnPriceButton(bool up) {
+    if (m_pPriceEdit == nullptr) {
+        return;
+    }
+    SwitchToLimitPrice();
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const double tick = manager->GetPriceTick(m_strCurrentCode);
+    double price = GetCurrentPrice();
+    if (price >= 0.0) {
+        price = up ? price + tick : price - tick;
+    }
+    price = std::max(price, 0.0);
+    CString text;
+    TradeFormatValue(price, text, 0, manager->GetPriceDecimals(m_strCurrentCode));
+    m_pPriceEdit->SetText(text, true);
+    SwitchToLimitPrice();
+}
+
+int DTradeCTP::StepVolume(bool up) {
+    if (m_strCurrentCode.empty() || m_pNumberEdit == nullptr) {
+        return 0;
+    }
+    const int volume = _wtoi(m_pNumberEdit->GetText());
+    int result = up ? volume + 1 : (volume != 0 ? volume - 1 : 0);
+    if (result < 0 || result > 9999) {
+        result = 9999;
+    }
+    CString text;
+    text.Format(L"%d", result);
+    m_pNumberEdit->SetText(text, true);
+    return 1;
+}
+
+void DTradeCTP::OnVolumeButton(bool up) {
+    if (m_pNumberEdit != nullptr) {
+        const int volume = _wtoi(m_pNumberEdit->GetText());
+        CString text;
+        text.Format(L"%d", up ? std::max(volume + 1, 1) : std::max(volume - 1, 0));
+        m_pNumberEdit->SetText(text, true);
+    }
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, up ? L"CTP.trade.amount.plus" : L"CTP.trade.amount.minus");
+}
+
+void DTradeCTP::SetCounterLabel(LPCTSTR name, int64_t count, LPCTSTR prefix) {
+    CControlUI* counter = m_PaintManager.FindControl(name);
+    if (counter == nullptr) {
+        return;
+    }
+    CString text;
+    if (count != 0) {
+        text.Format(L"%s≤%lld手", prefix, static_cast<long long>(count));
+    } else {
+        text.Format(L"%s≤0手", prefix);
+    }
+    counter->SetText(text);
+    counter->SetTag(static_cast<UINT_PTR>(static_cast<uint32_t>(count)));
+    counter->SetEnabled(count != 0);
+}
+
+void DTradeCTP::SetVolumeText(int64_t count) {
+    if (count != 0 && m_pNumberEdit != nullptr) {
+        CString text;
+        text.Format(L"%lld", static_cast<long long>(count));
+        m_pNumberEdit->SetText(text, true);
+    }
+}
+
+bool DTradeCTP::ValidateOrderInput() {
+    const CString code = CodeBoxText();
+    if (code.IsEmpty()) {
+        ShowMessage(L"请输入合约代码");
+        return false;
+    }
+    CThostFtdcInstrumentField instrument{};
+    if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(WideToGbk(code.GetString()), instrument)) {
+        ShowMessage(L"请输入正确的合约代码");
+        return false;
+    }
+    if (m_pPriceEdit == nullptr) {
+        return false;
+    }
+    const CString priceText(m_pPriceEdit->GetText().GetData());
+    if (priceText.IsEmpty()) {
+        ShowMessage(L"请输入委托价格");
+        return false;
+    }
+    double price = 0.0;
+    if (!IsPriceWord(priceText) && !(ParseNumber(Trimmed(priceText), price) && IsValidPrice(price))) {
+        ShowMessage(L"请输入正确的委托价格");
+        return false;
+    }
+    if (m_pNumberEdit == nullptr) {
+        return false;
+    }
+    const std::wstring volumeText = Trimmed(CString(m_pNumberEdit->GetText().GetData()));
+    if (volumeText.empty()) {
+        ShowMessage(L"请输入委托数量");
+        return false;
+    }
+    double volume = 0.0;
+    if (!ParseNumber(volumeText, volume)) {
+        ShowMessage(L"请输入正确的委托数量");
+        return false;
+    }
+    if (volume < 0.0001) {
+        ShowMessage(L"委托数量应大于0");
+        return false;
+    }
+    if (!IsWholeNumber(volumeText)) {
+        ShowMessage(L"委托数量应为整数");
+        return false;
+    }
+    if (volume > 99999) {
+        ShowMessage(L"委托数量过大");
+        return false;
+    }
+    return true;
+}
+
+void DTradeCTP::OnOrderButton(int kind) {
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, kind == kBuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
+    if (!ValidateOrderInput()) {
+        return;
+    }
+    const CString code = CCtpTradeDataMgr::GetInstance()->GetCtpCode(CodeBoxText());
+    const CString priceText(m_pPriceEdit->GetText().GetData());
+    const CString volumeText(m_pNumberEdit->GetText().GetData());
+    if (code.IsEmpty() || priceText.IsEmpty() || volumeText.IsEmpty()) {
+        return;
+    }
+    SendOrderWithConfirm(code, priceText, volumeText, kind);
+}
+
+void DTradeCTP::OnCloseButton() {
+    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.trade.ping");
+    if (!ValidateOrderInput()) {
+        return;
+    }
+    const CString code = CCtpTradeDataMgr::GetInstance()->GetCtpCode(CodeBoxText());
+    const CString priceText(m_pPriceEdit->GetText().GetData());
+    const CString volumeText(m_pNumberEdit->GetText().GetData());
+    if (code.IsEmpty() || priceText.IsEmpty() || volumeText.IsEmpty()) {
+        return;
+    }
+    char direction = '2';
+    if (FindClosableForClose(direction) <= 0) {
+        ShowMessage(L"没有该合约的持仓可平！");
+        return;
+    }
+    if (const DButtonDeal* close = FindButton(L"order_trade_closePosition");
+        close && close->GetText1() == L"锁仓状态") {
+        ShowMessage(L"请在右侧的持仓中选择要平仓的合约，再进行平仓操作。");
+        return;
+    }
+    SendOrderWithConfirm(code, priceText, volumeText, direction == '2' ? kSellClose : kBuyClose);
+}
+
+int DTradeCTP::FindClosableForClose(char& direction) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const CString current(GbkToWide(m_strCurrentCode));
+    const FUTURES::MoxCCHZCXRes_FT30014* selected = manager->GetSelectedPosition();
+    direction = '2';
+    if (!selected->InstrumentID.IsEmpty()) {
+        direction = selected->PosiDirection;
+    }
+    int today = 0;
+    int earlier = 0;
+    if (WideToGbk(selected->InstrumentID.GetString()) == m_strCurrentCode) {
+        return manager->GetClosableVolume(today, earlier, current, direction, '1');
+    }
+    // The directions are copied first: the closable volumes are read under the same position lock.
+    std::vector<char> directions;
+    {
+        const auto positions = manager->GetInvestorPositions();
+        for (const CThostFtdcInvestorPositionField& position : *positions) {
+            if (m_strCurrentCode == position.InstrumentID) {
+                directions.push_back(position.PosiDirection);
+            }
+        }
+    }
+    for (const char side : directions) {
+        direction = side;
+        const int closable = manager->GetClosableVolume(today, earlier, current, side, '1');
+        if (closable > 0) {
+            return closable;
+        }
+    }
+    return 0;
+}
+
+int DTradeCTP::ClosableOfSide(const std::string& code, int kind) const {
+    const char side = kind == kSellClose ? '2' : '3';
+    std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions;
+    CCtpTradeDataMgr::GetInstance()->GetPositionList(positions);
+    const CString instrument(GbkToWide(code));
+    int closable = 0;
+    for (const FUTURES::MoxCCHZCXRes_FT30014& position : positions) {
+        if (position.InstrumentID == instrument && position.PosiDirection == side) {
+            closable = side == '2' ? position.LongTodayClosable + position.LongYdClosable
+                                   : position.ShortTodayClosable + position.ShortYdClosable;
+        }
+    }
+    return closable;
+}
+
+void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText,
+                                     int kind) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const std::string gbkCode = WideToGbk(code.GetString());
+    const int requested = _wtoi(volumeText);
+    int volume = requested;
+    CString volumeShown = volumeText;
+    if (kind == kSellClose || kind == kBuyClose) {
+        const int closable = ClosableOfSide(gbkCode, kind);
+        if (closable <= 0) {
+            ShowMessage(L"没有该合约的持仓可平！");
+            return;
+        }
+        if (volume > closable) {
+            CString question;
+            question.Format(L"本机显示现有%d手持仓可用，是否按照本机显示手数发委托？", closable);
+            if (!AskUser(question)) {
+                return;
+            }
+            volume = closable;
+            volumeShown.Format(L"%d", closable);
+        }
+    }
+
+    OrderConfirm::OrderConfirmParam param;
+    param.nSide = kind == kBuyOpen ? 0 : kind == kSellOpen ? 1 : 2;
+    param.nMode = 0;
+    param.strTitle = L"下单确认";
+    CThostFtdcTradingAccountField account{};
+    if (manager->GetTradingAccount(account)) {
+        param.strFundAccount = GbkToWide(account.AccountID);
+    }
+    param.strOperation = kOperationTexts[kind];
+    param.bCenterOnOwner = true;
+    param.bShowSecondAccount = false;
+    param.bDefaultCancel = false;
+
+    CString display;
+    const double price = ResolveOrderPrice(priceText, kind, display);
+    CThostFtdcInstrumentField instrument{};
+    if (!manager->GetInstrument(gbkCode, instrument)) {
+        return;
+    }
+    // An order goes out only at a real price: never at 0 for want of a quote, nor at an empty side of the book.
+    if (!IsValidPrice(price)) {
+        CString text;
+        if (IsPriceWord(priceText)) {
+            text.Format(L"%s暂无有效价格，请输入限价后再下单", priceText.GetString());
+        } else {
+            text = L"请输入正确的委托价格";
+        }
+        ShowMessage(text);
+        return;
+    }
+    param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
+    param.strContractCode = manager->GetDictCode(code);
+    param.strPrice = display;
+    param.strVolume = volumeShown;
+    param.strCostEstimate = EstimateConfirmMargin(requested, IsBuySide(kind));
+
+    if (ShowOrderConfirm(m_hWnd, param) != 1) {
+        return;
+    }
+    switch (kind) {
+    case kBuyOpen:
+        manager->BuyOpen(gbkCode, price, volume);
+        break;
+    case kSellOpen:
+        manager->SellOpen(gbkCode, price, volume);
+        break;
+    case kSellClose:
+        manager->CloseLong(gbkCode, price, volume);
+        break;
+    default:
+        manager->CloseShort(gbkCode, price, volume);
+        break;
+    }
+}
+
+CString DTradeCTP::EstimateConfirmMargin(int volume, bool buySide) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcInstrumentField instrument{};
+    CThostFtdcDepthMarketDataField quote{};
+    if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
+        !manager->GetDepthMarketData(m_strCurrentCode, quote)) {
+        return CString();
+    }
+    if (IsOptionCode(m_strCurrentCode)) {
+        CString premium;
+        CString margin;
+        int found = 0;
+        if (!GetOptionCostTexts(premium, margin, found)) {
+            return CString();
+        }
+        return buySide ? premium : margin;
+    }
+    double ratio = 0.0;
+    if (!manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
+        !IsValidPrice(quote.LastPrice)) {
+        return CString();
+    }
+    const double margin = instrument.VolumeMultiple * quote.LastPrice * ratio * volume;
+    if (std::fabs(margin) < kZero) {
+        return CString();
+    }
+    CString text;
+    TradeFormatValue(margin, text, 0, 0);
+    return text;
+}
+
+bool DTradeCTP::GetOptionCostTexts(CString& premium, CString& margin, int& found) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcInstrumentField instrument{};
+    CThostFtdcDepthMarketDataField quote{};
+    if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
+        !manager->GetDepthMarketData(m_strCurrentCode, quote) ||
+        (instrument.ProductClass != '2' && instrument.ProductClass != '6')) {
+        return false;
+    }
+    CThostFtdcOptionInstrTradeCostField cost{};
+    found = manager->GetOptionTradeCost(m_strCurrentCode, cost) ? 1 : 0;
+    if (found == 0) {
+        return false;
+    }
+    const int lots = m_pNumberEdit != nullptr ? _wtoi(m_pNumberEdit->GetText()) : 1;
+    if (lots < 1 || !IsValidPrice(quote.LastPrice)) {
+        return false;
+    }
+    TradeFormatValueWithCommas(instrument.VolumeMultiple * quote.LastPrice * lots, premium, 0, 0);
+    TradeFormatValueWithCommas(lots * std::max(cost.FixedMargin + cost.Royalty, cost.MiniMargin), margin, 0, 0);
+    return true;
+}
+
+void DTradeCTP::UpdateMarginEstimate() {
+    CControlUI* label = m_PaintManager.FindControl(L"order_news_extra");
+    if (label == nullptr) {
+        return;
+    }
+    label->SetText(L"");
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcInstrumentField instrument{};
+    CThostFtdcDepthMarketDataField quote{};
+    if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
+        !manager->GetDepthMarketData(m_strCurrentCode, quote)) {
+        return;
+    }
+    CString text;
+    if (IsOptionCode(m_strCurrentCode)) {
+        CString premium;
+        CString margin;
+        int found = 0;
+        if (GetOptionCostTexts(premium, margin, found)) {
+            text.Format(L"买权利金约%s元；卖保证金约%s元", premium.GetString(), margin.GetString());
+            label->SetText(text);
+        }
+        return;
+    }
+    double ratio = 0.0;
+    if (!manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
+        !IsValidPrice(quote.LastPrice)) {
+        return;
+    }
+    const int lots = m_pNumberEdit != nullptr ? _wtoi(m_pNumberEdit->GetText()) : 1;
+    const double margin = instrument.VolumeMultiple * quote.LastPrice * ratio * lots;
+    if (std::fabs(margin) >= kZero) {
+        CString amount;
+        TradeFormatValueWithCommas(margin, amount, 0, 0);
+        text.Format(L"交易%d手预计需要保证金%s元", lots, amount.GetString());
+        label->SetText(text);
+    }
+}
+
+void DTradeCTP::UpdateOrderButtonCaptions() {
+    DButtonDeal* buy = FindButton(L"order_trade_buy");
+    DButtonDeal* sell = FindButton(L"order_trade_sell");
+    DButtonDeal* close = FindButton(L"order_trade_closePosition");
+    if (buy == nullptr || sell == nullptr || close == nullptr) {
+        return;
+    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    int longTotal = 0;
+    int shortTotal = 0;
+    manager->GetLongShortPosition(GbkToWide(m_strCurrentCode), longTotal, shortTotal);
+    const bool option = IsOptionCode(m_strCurrentCode);
+    const bool holdsLong = longTotal != 0;
+    const bool holdsShort = shortTotal != 0;
+
+    if (!holdsLong && !holdsShort) {
+        buy->SetText2(option ? L"买入" : L"买多");
+        sell->SetText2(option ? L"卖出" : L"卖空");
+        close->SetText1(L"无持仓");
+        close->SetText2(L"平仓");
+        return;
+    }
+    if (holdsLong && holdsShort) {
+        buy->SetText2(option ? L"买入" : L"加多");
+        sell->SetText2(option ? L"卖出" : L"加空");
+    } else if (holdsLong) {
+        buy->SetText2(option ? L"买入" : L"加多");
+        sell->SetText2(L"锁仓");
+    } else {
+        buy->SetText2(L"锁仓");
+        sell->SetText2(option ? L"卖出" : L"加空");
+    }
+    const FUTURES::MoxCCHZCXRes_FT30014* selected = manager->GetSelectedPosition();
+    if (!(holdsLong && holdsShort)) {
+        close->SetText2(L"平仓");
+    } else if (!selected->InstrumentID.IsEmpty()) {
+        const bool longSelected = selected->PosiDirection == '2';
+        close->SetText2(longSelected ? (option ? L"平权利仓" : L"平多单") : (option ? L"平义务仓" : L"平空单"));
+    } else {
+        close->SetText1(L"锁仓状态");
+        m_nClosableCount = 0;
+        SetCounterLabel(L"order_eCounter_closePosition", 0, L"可平");
+        close->SetText2(L"平仓");
+    }
+}

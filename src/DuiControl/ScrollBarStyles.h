@@ -1,0 +1,5 @@
+#pragma once
+#include "CDuiString.h"
+inline CDuiString MakeVScrollBarAttributes(bool) {
+    return CDuiString(L"");
+}

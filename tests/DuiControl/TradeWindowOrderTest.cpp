@@ -1,0 +1,252 @@
+#include "TradeWindowTesting.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CtpPriceValue.h"
+#include "DButtonDeal.h"
+#include "DialogProbe.h"
+#include "GuiTesting.h"
+#include "TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+using DialogProbe::Shows;
+
+TEST_F(TradeWindowTest, OrderInputIsCheckedBeforeAnythingIsSent) {
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* price;
+        const wchar_t* volume;
+        const wchar_t* message; // null: the input passes
+    };
+    const Case cases[] = {
+        {L"", L"对手价", L"1", L"请输入合约代码"},
+        {L"xx9999", L"对手价", L"1", L"请输入正确的合约代码"},
+        {L"cu2702", L"", L"1", L"请输入委托价格"},
+        {L"cu2702", L"abc", L"1", L"请输入正确的委托价格"},
+        {L"cu2702", L"0", L"1", L"请输入正确的委托价格"},
+        {L"cu2702", L"-86000", L"1", L"请输入正确的委托价格"},
+        {L"cu2702", L"86000", L"", L"请输入委托数量"},
+        {L"cu2702", L"86000", L"-2", L"委托数量应大于0"},
+        {L"cu2702", L"86000", L"0", L"委托数量应大于0"},
+        {L"cu2702", L"86000", L"0.00001", L"委托数量应大于0"},
+        {L"cu2702", L"86000", L"0.5", L"委托数量应为整数"},
+        {L"cu2702", L"86000", L"1e3", L"委托数量应为整数"},
+        {L"cu2702", L"86000", L"abc", L"请输入正确的委托数量"},
+        {L"cu2702", L"对手价", L"3", nullptr},
+        {L"cu2702", L"86010", L" 2 ", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SetInputs(c.code, c.price, c.volume);
+        Answers answers;
+        bool valid = false;
+        RunAnswering([&] { valid = m_window->ValidateOrderInput(); }, answers);
+        EXPECT_EQ(valid, c.message == nullptr);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(Shows(answers.messages, c.message));
+        } else {
+            EXPECT_TRUE(answers.messages.empty());
+        }
+    }
+}
+
+TEST_F(TradeWindowTest, PriceWordsTakeTheirSideOfTheBook) {
+    TypeCode(L"cu2702");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    struct Case {
+        const wchar_t* word;
+        int kind;
+        double price;
+        const wchar_t* display;
+    };
+    const Case cases[] = {
+        {L"排队价", DTradeCTP::kBuyOpen, 86000, L"86000(排队价)"}, {L"排队价", DTradeCTP::kSellOpen, 86010, nullptr},
+        {L"对手价", DTradeCTP::kBuyOpen, 86010, L"86010(对手价)"}, {L"对手价", DTradeCTP::kSellClose, 86000, nullptr},
+        {L"对手价", DTradeCTP::kBuyClose, 86010, nullptr},         {L"市价", DTradeCTP::kBuyOpen, 92000, nullptr},
+        {L"市价", DTradeCTP::kSellOpen, 80000, nullptr},           {L"最新价", DTradeCTP::kSellOpen, 86005, nullptr},
+        {L"86020", DTradeCTP::kSellOpen, 86020, L"86020(限价)"},   {L"对手价", 7, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        CString display;
+        EXPECT_DOUBLE_EQ(m_window->ResolveOrderPrice(c.word, c.kind, display), c.price);
+        if (c.display != nullptr) {
+            EXPECT_EQ(std::wstring(display.GetString()), c.display);
+        }
+    }
+    // An empty side of the book is no price to buy or sell at.
+    StoreQuote("cu2702", 86000, DBL_MAX, 86005);
+    CString display;
+    EXPECT_FALSE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", DTradeCTP::kBuyOpen, display)));
+    EXPECT_TRUE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", DTradeCTP::kSellOpen, display)));
+}
+
+TEST_F(TradeWindowTest, ABuyGoesOutAtTheConfirmedPriceAndVolume) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"对手价", L"3");
+    Answers answers;
+    RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+    EXPECT_TRUE(Shows(answers.confirmation, L"86010(对手价)"));
+    EXPECT_TRUE(Shows(answers.confirmation, L"买入开仓"));
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_STREQ(orders[0].InstrumentID, "cu2702");
+    EXPECT_DOUBLE_EQ(orders[0].LimitPrice, 86010);
+    EXPECT_EQ(orders[0].VolumeTotalOriginal, 3);
+    EXPECT_EQ(orders[0].Direction, '0');
+    EXPECT_EQ(orders[0].CombOffsetFlag[0], '0');
+
+    // A cancelled confirmation sends nothing.
+    answers = Answers{};
+    answers.confirm = false;
+    RunAnswering([&] { Click(L"order_trade_sell"); }, answers);
+    EXPECT_TRUE(Shows(answers.confirmation, L"86000(对手价)"));
+    EXPECT_EQ(SentOrders().size(), 1u);
+}
+
+TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {
+    SetInputs(L"cu2702", L"对手价", L"1");
+    Answers answers;
+    RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+    EXPECT_TRUE(Shows(answers.messages, L"对手价暂无有效价格，请输入限价后再下单"));
+
+    StoreQuote("cu2702", 86000, DBL_MAX, 86005);
+    answers = Answers{};
+    RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+    EXPECT_TRUE(Shows(answers.messages, L"对手价暂无有效价格，请输入限价后再下单"));
+    EXPECT_TRUE(answers.confirmation.empty());
+    EXPECT_TRUE(SentOrders().empty());
+}
+
+TEST_F(TradeWindowTest, ACloseNeverSendsMoreThanIsClosable) {
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"对手价", L"1");
+    Answers answers;
+    RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+    EXPECT_TRUE(Shows(answers.messages, L"没有该合约的持仓可平！"));
+    EXPECT_TRUE(SentOrders().empty());
+
+    // Long 2: one lot of today, one of earlier days. Closing 5 asks; OK closes the 2 that are there.
+    StorePositions({{"cu2702", "SHFE", '2', '1', 1, 430000}, {"cu2702", "SHFE", '2', '2', 1, 430000}});
+    SetInputs(L"cu2702", L"对手价", L"5");
+    answers = Answers{};
+    RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+    EXPECT_TRUE(Shows(answers.messages, L"本机显示现有2手持仓可用，是否按照本机显示手数发委托？"));
+    EXPECT_TRUE(Shows(answers.confirmation, L"卖出平仓"));
+    EXPECT_TRUE(Shows(answers.confirmation, L"2 手"));
+    int closed = 0;
+    for (const CThostFtdcInputOrderField& order : SentOrders()) {
+        EXPECT_EQ(order.Direction, '1');
+        EXPECT_DOUBLE_EQ(order.LimitPrice, 86000);
+        closed += order.VolumeTotalOriginal;
+    }
+    EXPECT_EQ(closed, 2);
+
+    // Cancel on the question sends nothing more.
+    const size_t before = SentOrders().size();
+    answers = Answers{};
+    answers.answerOk = false;
+    RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+    EXPECT_TRUE(answers.confirmation.empty());
+    EXPECT_EQ(SentOrders().size(), before);
+}
+
+TEST_F(TradeWindowTest, CaptionsAndCountersFollowThePositions) {
+    struct Case {
+        std::vector<PositionRow> rows;
+        const wchar_t* code;
+        const wchar_t* buy;
+        const wchar_t* sell;
+        const wchar_t* closeLine1; // null: the close price
+        const wchar_t* closeCounter;
+    };
+    const Case cases[] = {
+        {{}, L"cu2702", L"买多", L"卖空", L"无持仓", L"可平≤0手"},
+        {{{"cu2702", "SHFE", '2', '1', 2, 860000}}, L"cu2702", L"加多", L"锁仓", nullptr, L"可平≤2手"},
+        {{{"cu2702", "SHFE", '3', '1', 3, 860000}}, L"cu2702", L"锁仓", L"加空", nullptr, L"可平≤3手"},
+        {{{"cu2702", "SHFE", '2', '1', 2, 860000}, {"cu2702", "SHFE", '3', '1', 1, 430000}},
+         L"cu2702",
+         L"加多",
+         L"加空",
+         L"锁仓状态",
+         L"可平≤0手"},
+        {{}, L"cu2702C82000", L"买入", L"卖出", L"无持仓", L"可平≤0手"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StorePositions(c.rows);
+        const std::string code = WideToGbk(c.code);
+        StoreQuote(code.c_str(), 86000, 86010, 86005);
+        TypeCode(c.code);
+        m_window->RefreshQuotePanel();
+        m_window->RefreshQuotePanel();
+        EXPECT_EQ(std::wstring(Button(L"order_trade_buy")->GetText2().GetData()), c.buy);
+        EXPECT_EQ(std::wstring(Button(L"order_trade_sell")->GetText2().GetData()), c.sell);
+        if (c.closeLine1 != nullptr) {
+            EXPECT_EQ(std::wstring(Button(L"order_trade_closePosition")->GetText1().GetData()), c.closeLine1);
+        } else {
+            EXPECT_EQ(std::wstring(Button(L"order_trade_closePosition")->GetText1().GetData()), L"86000");
+        }
+        EXPECT_EQ(Text(L"order_eCounter_closePosition"), c.closeCounter);
+        EXPECT_EQ(Control(L"order_eCounter_closePosition")->IsEnabled(), std::wstring(c.closeCounter) != L"可平≤0手");
+    }
+    // Both sides held and nothing selected: the close asks for a choice.
+    SetInputs(L"cu2702", L"对手价", L"1");
+    StorePositions(cases[3].rows);
+    m_window->RefreshQuotePanel();
+    Answers answers;
+    RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+    EXPECT_TRUE(Shows(answers.messages, L"请在右侧的持仓中选择要平仓的合约，再进行平仓操作。"));
+    EXPECT_TRUE(SentOrders().empty());
+}
+
+TEST_F(TradeWindowTest, MarginEstimateUnderTheButtons) {
+    StoreQuote("cu2702", 86000, 86010, 86000);
+    TypeCode(L"cu2702");
+    m_window->RefreshQuotePanel();
+    SetEdit(L"numberEdit", L"2");
+    m_window->RefreshQuotePanel();
+    EXPECT_EQ(Text(L"order_news_extra"), L"");
+    CThostFtdcInstrumentMarginRateField rate = {};
+    rate.LongMarginRatioByMoney = 0.09;
+    m_probe->StoreMarginRate("cu2702", &rate);
+    m_window->RefreshQuotePanel();
+    // 5 t a lot × 86000 × 9 % × 2 lots.
+    EXPECT_EQ(Text(L"order_news_extra"), L"交易2手预计需要保证金77,400元");
+    EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(3, true).GetString()), L"116100");
+}
+
+TEST_F(TradeWindowTest, StepsOfPriceAndVolume) {
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    TypeCode(L"cu2702");
+    m_window->RefreshQuotePanel();
+    // The first step on a price word starts from the last price, as a limit price.
+    EXPECT_EQ(m_window->StepPrice(true), 1);
+    EXPECT_EQ(Text(L"priceEdit"), L"86015");
+    SetEdit(L"priceEdit", L"5");
+    Click(L"minusPrice");
+    EXPECT_EQ(Text(L"priceEdit"), L"0");
+
+    struct Case {
+        const wchar_t* start;
+        bool up;
+        const wchar_t* result;
+    };
+    for (const Case& c :
+         {Case{L"9999", true, L"9999"}, Case{L"0", false, L"0"}, Case{L"-3", false, L"9999"}, Case{L"4", true, L"5"}}) {
+        SetEdit(L"numberEdit", c.start);
+        EXPECT_EQ(m_window->StepVolume(c.up), 1);
+        EXPECT_EQ(Text(L"numberEdit"), c.result);
+    }
+    SetEdit(L"numberEdit", L"9999");
+    Click(L"plusNumber");
+    EXPECT_EQ(Text(L"numberEdit"), L"10000");
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+#include "TradeWindowTesting.h"
+
+#include "CEditCtrlUI.h"
+#include "DButtonDeal.h"
+#include "DialogProbe.h"
+#include "DialogTesting.h"
+#include "GuiTesting.h"
+#include "ModalScript.h"
+#include "SessionTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hWnd, message, wParam, lParam);
+}
+
+HWND CreateHost() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TradeWindowTestHost";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"CTP交易测试", WS_POPUP | WS_VISIBLE, 0, 0, 1180, 305, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+}
+
+} // namespace
+
+void TradeWindowTest::SetUp() {
+    SessionTest::SetUp();
+    // The program installs the terminal's dialog factories at start; the window's dialogs come from them.
+    ASSERT_TRUE(DialogTesting::InstallFactories());
+    const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
+    CPaintManagerUI::SetResourcePath(resources.c_str());
+    LoadDictionary(*m_probe, {MakeStock(113, 1, "cu2702", L"沪铜2702"), MakeStock(114, 1, "m2705", L"豆粕2705"),
+                              MakeStock(151, 1, "cu2702C82000", L"沪铜2702购82000")});
+    m_host = CreateHost();
+    ASSERT_NE(m_host, nullptr);
+    m_window = std::make_unique<DTradeCTP>(nullptr, m_host);
+    m_window->Create(m_host, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                     RECT{0, 0, 1180, 305});
+    ASSERT_NE(m_window->GetHWND(), nullptr);
+    GuiTesting::Flush();
+}
+
+void TradeWindowTest::TearDown() {
+    DialogProbe::CloseOpenPopups();
+    GuiTesting::Flush();
+    if (m_window != nullptr && m_window->GetHWND() != nullptr) {
+        DestroyWindow(m_window->GetHWND());
+    }
+    m_window.reset();
+    if (m_host != nullptr) {
+        DestroyWindow(m_host);
+    }
+    SessionTest::TearDown();
+}
+
+DButtonDeal* TradeWindowTest::Button(const wchar_t* name) {
+    return dynamic_cast<DButtonDeal*>(Control(name));
+}
+
+std::wstring TradeWindowTest::Text(const wchar_t* name) {
+    CControlUI* control = Control(name);
+    return control != nullptr ? std::wstring(control->GetText().GetData()) : std::wstring(L"<missing>");
+}
+
+void TradeWindowTest::TypeCode(const wchar_t* code) {
+    static_cast<CEditCtrlUI*>(Control(L"Edt_Title_Search"))->SetText(code, true);
+}
+
+void TradeWindowTest::SetEdit(const wchar_t* name, const wchar_t* text) {
+    static_cast<CEditCtrlUI*>(Control(name))->SetText(text, true);
+}
+
+void TradeWindowTest::SetInputs(const wchar_t* code, const wchar_t* price, const wchar_t* volume) {
+    TypeCode(code);
+    SetEdit(L"priceEdit", price);
+    SetEdit(L"numberEdit", volume);
+}
+
+void TradeWindowTest::StoreQuote(const char* instrument, double bid, double ask, double last, int bidVolume,
+                                 int askVolume) {
+    CThostFtdcDepthMarketDataField quote = MakeQuote(instrument, last);
+    quote.BidPrice1 = bid;
+    quote.AskPrice1 = ask;
+    quote.BidVolume1 = bidVolume;
+    quote.AskVolume1 = askVolume;
+    quote.UpperLimitPrice = 92000;
+    quote.LowerLimitPrice = 80000;
+    quote.PreSettlementPrice = 86000;
+    quote.PreClosePrice = 86080;
+    quote.OpenInterest = 210010;
+    quote.PreOpenInterest = 210000;
+    quote.Volume = 1234;
+    m_probe->StoreDepthMarketData(&quote);
+}
+
+void TradeWindowTest::StorePositions(const std::vector<PositionRow>& rows) {
+    if (rows.empty()) {
+        m_probe->StorePositions(nullptr, true);
+        return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CThostFtdcInvestorPositionField record = {};
+        SetFieldText(record.InstrumentID, rows[i].instrument);
+        SetFieldText(record.ExchangeID, rows[i].exchange);
+        SetFieldText(record.BrokerID, "9999");
+        SetFieldText(record.InvestorID, "000001");
+        record.PosiDirection = rows[i].direction;
+        record.PositionDate = rows[i].date;
+        record.HedgeFlag = '1';
+        record.Position = rows[i].position;
+        record.TodayPosition = rows[i].date == '1' ? rows[i].position : 0;
+        record.YdPosition = rows[i].date == '2' ? rows[i].position : 0;
+        record.OpenCost = rows[i].positionCost;
+        record.PositionCost = rows[i].positionCost;
+        record.SettlementPrice = rows[i].settlementPrice;
+        m_probe->StorePositions(&record, i + 1 == rows.size());
+    }
+}
+
+void TradeWindowTest::StoreAccount(const char* accountId, double closeProfit) {
+    CThostFtdcTradingAccountField account = {};
+    SetFieldText(account.AccountID, accountId);
+    SetFieldText(account.BrokerID, "9999");
+    account.Balance = 1000000;
+    account.Available = 987654.32;
+    account.CurrMargin = 12345.68;
+    account.CloseProfit = closeProfit;
+    m_probe->StoreTradingAccount(&account);
+}
+
+void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& answers) {
+    ModalScript script;
+    // Every tick answers whatever is open; the steps never finish, the call's return ends the run.
+    auto answer = [&answers]() {
+        if (HWND confirm = GuiTesting::FindThreadWindow(L"下单确认")) {
+            const auto texts = GuiTesting::ChildTexts(confirm);
+            answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
+            ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);
+        } else if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {
+            const auto texts = GuiTesting::ChildTexts(box);
+            answers.messages.insert(answers.messages.end(), texts.begin(), texts.end());
+            ::PostMessageW(box, WM_COMMAND, answers.answerOk ? IDOK : IDCANCEL, 0);
+        }
+        return false;
+    };
+    script.Run(
+        [&call]() {
+            call();
+            return INT_PTR(0);
+        },
+        {answer}, [] { DialogProbe::CloseOpenPopups(); });
+    EXPECT_FALSE(script.GaveUp());
+}
+
+void TradeWindowTest::Click(const wchar_t* name) {
+    CControlUI* control = Control(name);
+    ASSERT_NE(control, nullptr);
+    Manager().SendNotify(control, DUI_MSGTYPE_CLICK);
+}
+
+std::vector<CThostFtdcInputOrderField> TradeWindowTest::SentOrders() const {
+    std::vector<CThostFtdcInputOrderField> orders;
+    for (const RecordingTraderApi::Call& call : m_api.Calls("ReqOrderInsert")) {
+        orders.push_back(RecordingTraderApi::RecordOf<CThostFtdcInputOrderField>(call));
+    }
+    return orders;
+}
