@@ -5,6 +5,7 @@
 #include "ColorConfig.h"
 #include "DButtonDeal.h"
 #include "DialogProbe.h"
+#include "FixedDpi.h"
 #include "FormatFixed.h"
 #include "GlobalConfig.h"
 #include "GuiTesting.h"
@@ -209,10 +210,14 @@ TEST_F(TradeWindowTest, ACancelRequestCancelsTheOrderTheUserWasAskedAbout) {
     EXPECT_STREQ(action.OrderRef, "7");
 }
 
-class TradeWindowLooks : public TradeWindowTest, public testing::WithParamInterface<int> {};
+// Both skins at 100 % and 150 %: the PNGs are there to be looked at.
+class TradeWindowLooks : public TradeWindowTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {
-    const int skin = GetParam();
+    const auto [skin, percent] = GetParam();
+    FixedDpi dpi(percent, 100, DPI_MODE_SYSTEM);
+    const ScopedDpi scaled(&dpi);
+    CreateWindowInHost(1180 * percent / 100, 305 * percent / 100);
     ColorConfig::GetInstance()->SetClientSkinColorNotSave(skin);
     ResLoadColor::SetControlColor(skin, &Manager());
     m_probe->SetSessionReady(true);
@@ -228,10 +233,13 @@ TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {
     m_window->RefreshQuotePanel();
     InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
     GuiTesting::Flush();
-    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), (L"TradeWindow_skin" + std::to_wstring(skin)).c_str()).empty());
+    const std::wstring name = L"TradeWindow_skin" + std::to_wstring(skin) + L"_" + std::to_wstring(percent);
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
     ColorConfig::GetInstance()->SetClientSkinColorNotSave(1);
+    ResLoadColor::SetControlColor(1, &Manager());
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, TradeWindowLooks, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(SkinsAndScales, TradeWindowLooks,
+                         testing::Combine(testing::Values(1, 2), testing::Values(100, 150)));
 
 } // namespace

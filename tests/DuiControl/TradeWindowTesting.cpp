@@ -38,9 +38,17 @@ void TradeWindowTest::SetUp() {
                               MakeStock(151, 1, "cu2702C82000", L"沪铜2702购82000")});
     m_host = CreateHost();
     ASSERT_NE(m_host, nullptr);
+    CreateWindowInHost(1180, 305);
+}
+
+void TradeWindowTest::CreateWindowInHost(int width, int height) {
+    if (m_window != nullptr && m_window->GetHWND() != nullptr) {
+        DestroyWindow(m_window->GetHWND());
+    }
+    SetWindowPos(m_host, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     m_window = std::make_unique<DTradeCTP>(nullptr, m_host);
     m_window->Create(m_host, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                     RECT{0, 0, 1180, 305});
+                     RECT{0, 0, width, height});
     ASSERT_NE(m_window->GetHWND(), nullptr);
     GuiTesting::Flush();
 }

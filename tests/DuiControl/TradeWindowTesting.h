@@ -31,6 +31,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The window made again, e.g. after the DPI object changed; the host takes the size of the skin.
+    void CreateWindowInHost(int width, int height);
     CPaintManagerUI& Manager() { return *m_window->GetPaintManager(); }
     CControlUI* Control(const wchar_t* name) { return Manager().FindControl(name); }
     CLabelUI* Label(const wchar_t* name) { return static_cast<CLabelUI*>(Control(name)); }

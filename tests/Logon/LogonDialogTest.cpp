@@ -1,6 +1,7 @@
 #include "CFundListWnd.h"
 #include "CPackager.h"
 #include "CSysDPI.h"
+#include "FixedDpi.h"
 #include "LogonDialogFixture.h"
 #include "LogonMessages.h"
 #include "LogonTesting.h"
@@ -21,29 +22,11 @@ const wchar_t* SkinName(int skin) {
     return skin == 1 ? L"dark" : L"white";
 }
 
-// A system scaled to 150 % with the terminal following it. The palette keeps the images of the real display, so
-// only the layout is looked at.
-class ScaledDpi : public CSysDPI {
-public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    int STDMETHODCALLTYPE GetSystemPercent() override { return 150; }
-    int STDMETHODCALLTYPE GetUserPercent() override { return 100; }
-    int STDMETHODCALLTYPE GetMode() override { return DPI_MODE_SYSTEM; }
-};
-
 TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
-    ScaledDpi scaled;
-    // Back to the real DPI object however the test ends.
-    struct RestoreDpi {
-        CSysDPI* previous = g_pDPI;
-        ~RestoreDpi() { g_pDPI = previous; }
-    } restore;
-    g_pDPI = &scaled;
+    // A system scaled to 150 % with the terminal following it. The palette keeps the images of the real display, so
+    // only the layout is looked at.
+    FixedDpi scaled(150, 100, DPI_MODE_SYSTEM);
+    const ScopedDpi restore(&scaled);
     SelectSkin(2);
     WriteHistory(L"10012345", L"10012345,", L"0", L"1");
     auto dialog = Open();

@@ -1,6 +1,7 @@
 #include "CGlobalEnv.h"
 #include "CModuleLoaderManager.h"
 #include "CSysDPI.h"
+#include "FixedDpi.h"
 #include "GlobalEnvTesting.h"
 
 #include <gtest/gtest.h>
@@ -167,20 +168,6 @@ TEST(GlobalEnvironmentTest, MembersCookiesAndContexts) {
               nullptr);
     factory->Release();
 }
-
-class FixedDpi final : public CSysDPI {
-public:
-    FixedDpi(int system, int user, int mode) : m_system(system), m_user(user), m_mode(mode) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    int STDMETHODCALLTYPE GetSystemPercent() override { return m_system; }
-    int STDMETHODCALLTYPE GetUserPercent() override { return m_user; }
-    int STDMETHODCALLTYPE GetMode() override { return m_mode; }
-
-private:
-    int m_system, m_user, m_mode;
-};
 
 TEST(SysDpiTest, ModePicksThePercentage) {
     struct Case {
