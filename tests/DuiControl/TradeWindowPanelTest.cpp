@@ -211,6 +211,23 @@ TEST_F(TradeWindowTest, ACancelRequestCancelsTheOrderTheUserWasAskedAbout) {
 }
 
 // Both skins at 100 % and 150 %: the PNGs are there to be looked at.
+TEST_F(TradeWindowTest, SigningOutAsksFirstThenLogsOutAndClosesTheHost) {
+    for (const wchar_t* button : {L"trade_signout", L"trade_close"}) {
+        Answers answers;
+        answers.answerOk = false;
+        RunAnswering([&] { Click(button); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"确定要退出交易登录吗？"));
+        GuiTesting::Flush();
+        EXPECT_EQ(m_api.Count("ReqUserLogout"), 0);
+        EXPECT_EQ(HostCloses(), 0);
+    }
+    Answers answers;
+    RunAnswering([&] { Click(L"trade_signout"); }, answers);
+    GuiTesting::Flush();
+    EXPECT_EQ(m_api.Count("ReqUserLogout"), 1);
+    EXPECT_EQ(HostCloses(), 1);
+}
+
 class TradeWindowLooks : public TradeWindowTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {

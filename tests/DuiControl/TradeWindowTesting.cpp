@@ -12,7 +12,14 @@
 
 namespace {
 
+int g_hostCloses = 0;
+
+// Counts the closes the window asks of its host, and stays.
 LRESULT CALLBACK HostProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        ++g_hostCloses;
+        return 0;
+    }
     return DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
@@ -36,6 +43,7 @@ void TradeWindowTest::SetUp() {
     CPaintManagerUI::SetResourcePath(resources.c_str());
     LoadDictionary(*m_probe, {MakeStock(113, 1, "cu2702", L"沪铜2702"), MakeStock(114, 1, "m2705", L"豆粕2705"),
                               MakeStock(151, 1, "cu2702C82000", L"沪铜2702购82000")});
+    g_hostCloses = 0;
     m_host = CreateHost();
     ASSERT_NE(m_host, nullptr);
     CreateWindowInHost(1180, 305);
@@ -145,7 +153,11 @@ void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& a
     ModalScript script;
     // Every tick answers whatever is open; the steps never finish, the call's return ends the run.
     auto answer = [&answers]() {
-        if (HWND confirm = GuiTesting::FindThreadWindow(L"下单确认")) {
+        if (HWND exit = GuiTesting::FindThreadWindow(L"退出交易")) {
+            const auto texts = GuiTesting::ChildTexts(exit);
+            answers.messages.insert(answers.messages.end(), texts.begin(), texts.end());
+            GuiTesting::PostClick(GetDlgItem(exit, answers.answerOk ? IDOK : IDCANCEL));
+        } else if (HWND confirm = GuiTesting::FindThreadWindow(L"下单确认")) {
             const auto texts = GuiTesting::ChildTexts(confirm);
             answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
             ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);
@@ -177,4 +189,8 @@ std::vector<CThostFtdcInputOrderField> TradeWindowTest::SentOrders() const {
         orders.push_back(RecordingTraderApi::RecordOf<CThostFtdcInputOrderField>(call));
     }
     return orders;
+}
+
+int TradeWindowTest::HostCloses() const {
+    return g_hostCloses;
 }

@@ -61,6 +61,8 @@ protected:
     void Click(const wchar_t* name);
     // The orders that reached the trader interface since the test began.
     std::vector<CThostFtdcInputOrderField> SentOrders() const;
+    // How often the window asked its host to close.
+    int HostCloses() const;
 
     HWND m_host = nullptr;
     std::unique_ptr<DTradeCTP> m_window;
