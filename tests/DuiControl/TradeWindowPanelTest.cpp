@@ -144,6 +144,16 @@ TEST_F(TradeWindowTest, AccountHeaderFiguresWaitForTheFunds) {
     EXPECT_EQ(Label(L"account_detail2")->GetTextColor(), Opaque(GlobalConfig::g_ClrPankouDataValueText));
 }
 
+TEST_F(TradeWindowTest, FloatingProfitOfTheHeaderTakesTheSettlementPrice) {
+    // cu: 5 t a lot. Long 2 at settlement 86000 bought for 850000; the same short; and a contract not in the
+    // dictionary, which adds nothing.
+    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000}});
+    EXPECT_DOUBLE_EQ(m_window->SumFloatingProfit(), 10000);
+    StorePositions({{"cu2702", "SHFE", '3', '1', 2, 850000, 86000}, {"zz2705", "CZCE", '2', '1', 9, 1, 100}});
+    EXPECT_DOUBLE_EQ(m_window->SumFloatingProfit(), -10000);
+    EXPECT_DOUBLE_EQ(m_window->SumPositionValue(), 860000);
+}
+
 TEST(FormatFixed, GroupsTheIntegerDigitsAndKeepsTheSign) {
     struct Case {
         double value;
