@@ -369,6 +369,39 @@ int DTradeCTP::ClosableOfSide(const std::string& code, int kind) const {
     return closable;
 }
 
+bool DTradeCTP::HasRealOrderPrice(const CString& priceText, int kind) {
+    CString display;
+    if (IsValidPrice(ResolveOrderPrice(priceText, kind, display))) {
+        return true;
+    }
+    // An order goes out only at a real price: never at 0 for want of a quote, nor at an empty side of the book.
+    CString text(L"请输入正确的委托价格");
+    if (IsPriceWord(priceText)) {
+        text.Format(L"%s暂无有效价格，请输入限价后再下单", priceText.GetString());
+    }
+    ShowMessage(text);
+    return false;
+}
+
+bool DTradeCTP::LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText) {
+    const int closable = ClosableOfSide(code, kind);
+    if (closable <= 0) {
+        ShowMessage(L"没有该合约的持仓可平！");
+        return false;
+    }
+    if (volume <= closable) {
+        return true;
+    }
+    CString question;
+    question.Format(L"本机显示现有%d手持仓可用，是否按照本机显示手数发委托？", closable);
+    if (!AskUser(question)) {
+        return false;
+    }
+    volume = closable;
+    volumeText.Format(L"%d", closable);
+    return true;
+}
+
 void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText,
                                      int kind) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
@@ -376,21 +409,18 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     const int requested = _wtoi(volumeText);
     int volume = requested;
     CString volumeShown = volumeText;
-    if (kind == kSellClose || kind == kBuyClose) {
-        const int closable = ClosableOfSide(gbkCode, kind);
-        if (closable <= 0) {
-            ShowMessage(L"没有该合约的持仓可平！");
-            return;
-        }
-        if (volume > closable) {
-            CString question;
-            question.Format(L"本机显示现有%d手持仓可用，是否按照本机显示手数发委托？", closable);
-            if (!AskUser(question)) {
-                return;
-            }
-            volume = closable;
-            volumeShown.Format(L"%d", closable);
-        }
+    CThostFtdcInstrumentField instrument{};
+    if (!manager->GetInstrument(gbkCode, instrument) || !HasRealOrderPrice(priceText, kind)) {
+        return;
+    }
+    if ((kind == kSellClose || kind == kBuyClose) && !LimitToClosable(gbkCode, kind, volume, volumeShown)) {
+        return;
+    }
+    CString display;
+    // Resolved again: the quote may have moved while the question was open.
+    const double price = ResolveOrderPrice(priceText, kind, display);
+    if (!IsValidPrice(price) && !HasRealOrderPrice(priceText, kind)) {
+        return;
     }
 
     OrderConfirm::OrderConfirmParam param;
@@ -405,45 +435,30 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     param.bCenterOnOwner = true;
     param.bShowSecondAccount = false;
     param.bDefaultCancel = false;
-
-    CString display;
-    const double price = ResolveOrderPrice(priceText, kind, display);
-    CThostFtdcInstrumentField instrument{};
-    if (!manager->GetInstrument(gbkCode, instrument)) {
-        return;
-    }
-    // An order goes out only at a real price: never at 0 for want of a quote, nor at an empty side of the book.
-    if (!IsValidPrice(price)) {
-        CString text;
-        if (IsPriceWord(priceText)) {
-            text.Format(L"%s暂无有效价格，请输入限价后再下单", priceText.GetString());
-        } else {
-            text = L"请输入正确的委托价格";
-        }
-        ShowMessage(text);
-        return;
-    }
     param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
     param.strContractCode = manager->GetDictCode(code);
     param.strPrice = display;
     param.strVolume = volumeShown;
     param.strCostEstimate = EstimateConfirmMargin(requested, IsBuySide(kind));
-
-    if (ShowOrderConfirm(m_hWnd, param) != 1) {
-        return;
+    if (ShowOrderConfirm(m_hWnd, param) == 1) {
+        SendOrder(kind, gbkCode, price, volume);
     }
+}
+
+void DTradeCTP::SendOrder(int kind, const std::string& code, double price, int volume) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     switch (kind) {
     case kBuyOpen:
-        manager->BuyOpen(gbkCode, price, volume);
+        manager->BuyOpen(code, price, volume);
         break;
     case kSellOpen:
-        manager->SellOpen(gbkCode, price, volume);
+        manager->SellOpen(code, price, volume);
         break;
     case kSellClose:
-        manager->CloseLong(gbkCode, price, volume);
+        manager->CloseLong(code, price, volume);
         break;
     default:
-        manager->CloseShort(gbkCode, price, volume);
+        manager->CloseShort(code, price, volume);
         break;
     }
 }

@@ -135,6 +135,9 @@ private:
     bool AskUser(LPCTSTR text);
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, int kind) const;
+    bool HasRealOrderPrice(const CString& priceText, int kind);
+    bool LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText);
+    void SendOrder(int kind, const std::string& code, double price, int volume);
     CString FormatPrice(double price) const;
     DButtonDeal* FindButton(LPCTSTR name) const;
 
