@@ -283,29 +283,32 @@ bool DTradeCTP::ValidateOrderInput() {
     return true;
 }
 
+bool DTradeCTP::ReadOrderInput(CString& code, CString& priceText, CString& volumeText) {
+    if (!ValidateOrderInput()) {
+        return false;
+    }
+    code = CCtpTradeDataMgr::GetInstance()->GetCtpCode(CodeBoxText());
+    priceText = m_pPriceEdit->GetText().GetData();
+    volumeText = m_pNumberEdit->GetText().GetData();
+    return !code.IsEmpty() && !priceText.IsEmpty() && !volumeText.IsEmpty();
+}
+
 void DTradeCTP::OnOrderButton(int kind) {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, kind == kBuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
-    if (!ValidateOrderInput()) {
-        return;
+    CString code;
+    CString priceText;
+    CString volumeText;
+    if (ReadOrderInput(code, priceText, volumeText)) {
+        SendOrderWithConfirm(code, priceText, volumeText, kind);
     }
-    const CString code = CCtpTradeDataMgr::GetInstance()->GetCtpCode(CodeBoxText());
-    const CString priceText(m_pPriceEdit->GetText().GetData());
-    const CString volumeText(m_pNumberEdit->GetText().GetData());
-    if (code.IsEmpty() || priceText.IsEmpty() || volumeText.IsEmpty()) {
-        return;
-    }
-    SendOrderWithConfirm(code, priceText, volumeText, kind);
 }
 
 void DTradeCTP::OnCloseButton() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.trade.ping");
-    if (!ValidateOrderInput()) {
-        return;
-    }
-    const CString code = CCtpTradeDataMgr::GetInstance()->GetCtpCode(CodeBoxText());
-    const CString priceText(m_pPriceEdit->GetText().GetData());
-    const CString volumeText(m_pNumberEdit->GetText().GetData());
-    if (code.IsEmpty() || priceText.IsEmpty() || volumeText.IsEmpty()) {
+    CString code;
+    CString priceText;
+    CString volumeText;
+    if (!ReadOrderInput(code, priceText, volumeText)) {
         return;
     }
     char direction = '2';

@@ -126,6 +126,7 @@ private:
     CString CodeBoxText() const;
 
     // Order entry.
+    bool ReadOrderInput(CString& code, CString& priceText, CString& volumeText);
     void OnOrderButton(int kind);
     void OnCloseButton();
     void OnPriceButton(bool up);
