@@ -88,6 +88,10 @@ public:
     CString GetCtpCode(const CString& code) const;
     CString GetDictCode(const CString& code) const;
     bool GetInstrument(const std::string& code, CThostFtdcInstrumentField& out) const;
+    // Copies of every instrument record, in the order of their CTP codes.
+    std::vector<CThostFtdcInstrumentField> GetInstruments() const;
+    // The market number of a CTP code; 0 for a code the dictionary does not hold.
+    int GetCodeMarket(const std::string& ctpCode) const;
     CString GetInstrumentName(const std::string& code) const;
     double GetPriceTick(const std::string& code) const;
     int GetPriceDecimals(const std::string& code) const;
