@@ -125,8 +125,9 @@ public:
     bool HasOptionTradeCost(const std::string& code) const;
     // Market-data callback thread: keeps the latest quote of each instrument.
     void StoreDepthMarketData(const CThostFtdcDepthMarketDataField* pQuote);
-    // The copy shows a missing best bid or ask (DBL_MAX) as 0.
+    // The quote as the front sent it: a price it has none for stays DBL_MAX (see IsValidPrice, CtpPriceValue.h).
     bool GetDepthMarketData(const std::string& code, CThostFtdcDepthMarketDataField& out) const;
+    // The stored LastPrice, DBL_MAX included; 0 when no quote is stored.
     double GetLastPrice(const std::string& code) const;
     void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
     // UI thread only.
@@ -190,7 +191,11 @@ public:
 
     // --- Market data: subscriptions (UI thread; the market-data thread after a login) ---
 
-    // Codes separated by ";". The result is that of the last market-data call, or 0 when nothing was asked.
+    // What SubscribeCodes answers when nothing could go out: CTP's own result for a request without a connection.
+    static constexpr int kNoMarketDataSession = -1;
+
+    // Codes separated by ";". The result is that of the last market-data call, or 0 when nothing was asked. Without
+    // a market-data session the codes are kept for its next login and the result is kNoMarketDataSession.
     int SubscribeCodes(const std::string& codes);
     // An empty text unsubscribes the codes of the latest request again.
     int UnsubscribeCodes(const std::string& codes);
