@@ -1,10 +1,9 @@
 #include "CCtpTradeDataMgr.h"
 
-#include "CGlobalEnv.h"
 #include "CTradeServerManager.h"
 #include "CodeConfigDataMgr.h"
 #include "CtpFieldText.h"
-#include "IHotKeyManager.h"
+#include "KeyboardItemRegistration.h"
 #include "OptionCode.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
@@ -34,12 +33,6 @@ const MarketExchange* FindMarket(uint16_t market) {
     return nullptr;
 }
 
-// The markets whose keyboard entries the terminal files as exchange-traded futures.
-bool IsHotKeyFuturesMarket(int market) {
-    return (market >= 100 && market <= 116) || (market >= 118 && market <= 125) || (market >= 129 && market <= 134) ||
-           (market >= 139 && market <= 142) || market == 163 || market == 201 || market == 225 || market == 246;
-}
-
 // The name cut to fit the instrument record, never in the middle of a double-byte character.
 void SetInstrumentName(CThostFtdcInstrumentField& instrument, const std::string& name) {
     const size_t limit = sizeof instrument.InstrumentName - 1;
@@ -54,11 +47,10 @@ void SetInstrumentName(CThostFtdcInstrumentField& instrument, const std::string&
     SetFieldText(instrument.InstrumentName, name.substr(0, size));
 }
 
-void CopyWide(wchar_t* field, size_t maxChars, const char* gbk, size_t gbkSize) {
+template <size_t N, size_t M> void CopyWide(wchar_t (&field)[N], const char (&gbk)[M]) {
     std::wstring wide;
-    TradeCom::AtoW(std::string(gbk, strnlen(gbk, gbkSize)).c_str(), wide, 936);
-    wcsncpy(field, wide.c_str(), maxChars);
-    field[maxChars] = L'\0';
+    TradeCom::AtoW(std::string(gbk, strnlen(gbk, M)).c_str(), wide, 936);
+    SetKeyboardText(field, wide.c_str());
 }
 
 } // namespace
@@ -146,36 +138,17 @@ void CCtpTradeDataMgr::RegisterHotKeyCodes() {
     items.reserve(m_mapContractsCopy.size());
     for (const auto& [code, record] : m_mapContractsCopy) {
         KeyboardItemInfo item;
-        CopyWide(item.szCode, 16, record.szCode, sizeof record.szCode);
-        CopyWide(item.szPinyin, 32, record.szPinyin, sizeof record.szPinyin);
-        CopyWide(item.szName, 32, record.szName, sizeof record.szName);
+        CopyWide(item.szCode, record.szCode);
+        CopyWide(item.szPinyin, record.szPinyin);
+        CopyWide(item.szName, record.szName);
         item.wMarketKind = static_cast<uint16_t>((record.wMarket % 256) * 256 + (record.nSubMarket & 0xFFFF));
         item.nState = 1;
         item.wMarket = static_cast<uint16_t>(record.wMarket % 256);
-        if (IsHotKeyFuturesMarket(record.wMarket)) {
-            item.nMarketClass = 263;
-        }
+        item.nMarketClass = KeyboardMarketClass(record.wMarket);
         item.cFlag = record.cFlag;
         items.push_back(item);
     }
-    CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
-    if (env == nullptr) {
-        return;
-    }
-    IHotKeyManager* wizard = env->GetMemberAs<IHotKeyManager>(GENV_HOTKEY_MANAGER);
-    env->Release();
-    if (wizard == nullptr) {
-        return;
-    }
-    if (!items.empty()) {
-        const int count = static_cast<int>(items.size());
-        wizard->PrepareRegister();
-        wizard->RegAllStocks(items.data(), count);
-        CString text;
-        text.Format(L"码表个数:RegAllStocks :%d", count);
-        TradeCom::WriteLog(L"键盘宝添加日志", text.GetString(), 20000, L"");
-    }
-    wizard->Release();
+    RegisterKeyboardItems(items);
 }
 
 const tagTradeStockName* CCtpTradeDataMgr::FindContract(const std::string& ctpCode) const {
@@ -226,6 +199,27 @@ bool CCtpTradeDataMgr::GetInstrument(const std::string& code, CThostFtdcInstrume
     }
     out = found->second;
     return true;
+}
+
+std::vector<CThostFtdcInstrumentField> CCtpTradeDataMgr::GetInstruments() const {
+    std::vector<CThostFtdcInstrumentField> instruments;
+    if (!IsContractsLoaded()) {
+        return instruments;
+    }
+    const std::lock_guard lock(m_lockInstrument);
+    instruments.reserve(m_mapInstruments.size());
+    for (const auto& [code, instrument] : m_mapInstruments) {
+        instruments.push_back(instrument);
+    }
+    return instruments;
+}
+
+int CCtpTradeDataMgr::GetCodeMarket(const std::string& ctpCode) const {
+    if (!IsContractsLoaded()) {
+        return 0;
+    }
+    const auto found = m_mapCodeMarkets.find(ctpCode);
+    return found != m_mapCodeMarkets.end() ? found->second : 0;
 }
 
 CString CCtpTradeDataMgr::GetInstrumentName(const std::string& code) const {

@@ -23,12 +23,13 @@ void FillCodeList(const std::string& codes) {
 
 int CCtpTradeDataMgr::SubscribeCodes(const std::string& codes) {
     const std::lock_guard lock(m_lockSubscription);
-    if (m_pMdHandler == nullptr) {
-        return 0;
-    }
     FillCodeList(codes);
     m_bMdCodesSubscribed = true;
-    return MdCodeList.empty() ? 0 : m_pMdHandler->SubscribeAll();
+    if (MdCodeList.empty()) {
+        return 0;
+    }
+    // Without a session nothing went out: a failure, so that the caller asks again; the session's login will.
+    return m_pMdHandler != nullptr ? m_pMdHandler->SubscribeAll() : kNoMarketDataSession;
 }
 
 int CCtpTradeDataMgr::UnsubscribeCodes(const std::string& codes) {

@@ -2,6 +2,7 @@
 
 #include "CodeConfigDataMgr.h"
 #include "CtpFieldText.h"
+#include "CtpPriceValue.h"
 #include "FuturesText.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
@@ -210,6 +211,8 @@ void CCtpTradeDataMgr::RefreshPositionValues(MoxCCHZCXRes_FT30014& position) con
     position.MarketValue = CalcMarketValue(position);
 }
 
+// Until a price arrives (no quote yet, or one without a last price) a position's floating profit is the front's own
+// PositionProfit, reckoned against the position cost; against the open cost it is moved by what the two costs differ.
 double CCtpTradeDataMgr::CalcFloatProfitByOpenCost(const MoxCCHZCXRes_FT30014& position) const {
     const std::string code = WideToGbk(position.InstrumentID.GetString());
     CThostFtdcInstrumentField instrument = {};
@@ -217,8 +220,13 @@ double CCtpTradeDataMgr::CalcFloatProfitByOpenCost(const MoxCCHZCXRes_FT30014& p
         return 0.0;
     }
     const double lastPrice = GetLastPrice(code);
+    const double sign = DirectionSign(position);
+    if (!IsValidPrice(lastPrice)) {
+        const double costs = position.PositionCost - position.PositionCostOffset - position.OpenCost;
+        return ZeroWhenNear(position.PositionProfit + costs * sign);
+    }
     const double value = position.Position * lastPrice * instrument.VolumeMultiple - position.OpenCost;
-    return ZeroWhenNear(value * DirectionSign(position));
+    return ZeroWhenNear(value * sign);
 }
 
 double CCtpTradeDataMgr::CalcFloatProfitByPositionCost(const MoxCCHZCXRes_FT30014& position) const {
@@ -228,6 +236,9 @@ double CCtpTradeDataMgr::CalcFloatProfitByPositionCost(const MoxCCHZCXRes_FT3001
         return 0.0;
     }
     const double lastPrice = GetLastPrice(code);
+    if (!IsValidPrice(lastPrice)) {
+        return ZeroWhenNear(position.PositionProfit);
+    }
     const double value = position.Position * lastPrice * instrument.VolumeMultiple -
                          (position.PositionCost - position.PositionCostOffset);
     return ZeroWhenNear(value * DirectionSign(position));
@@ -239,9 +250,13 @@ double CCtpTradeDataMgr::CalcMarketValue(const MoxCCHZCXRes_FT30014& position) c
     if (!GetInstrument(code, instrument)) {
         return 0.0;
     }
+    const double lastPrice = GetLastPrice(code);
+    if (!IsValidPrice(lastPrice)) {
+        return 0.0;
+    }
     // The price as the instrument's decimals show it.
     CString text;
-    TradeFormatValue(GetLastPrice(code), text, 1, GetPriceDecimals(FieldText(instrument.InstrumentID)));
+    TradeFormatValue(lastPrice, text, 1, GetPriceDecimals(FieldText(instrument.InstrumentID)));
     return position.Position * std::wcstod(text.GetString(), nullptr) * instrument.VolumeMultiple;
 }
 

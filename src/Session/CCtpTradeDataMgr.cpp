@@ -4,7 +4,6 @@
 #include "FuturesText.h"
 #include "TextHelpers.h"
 
-#include <cfloat>
 #include <cstring>
 
 namespace {
@@ -181,12 +180,6 @@ bool CCtpTradeDataMgr::GetDepthMarketData(const std::string& code, CThostFtdcDep
         return false;
     }
     out = found->second;
-    if (out.BidPrice1 == DBL_MAX) {
-        out.BidPrice1 = 0.0;
-    }
-    if (out.AskPrice1 == DBL_MAX) {
-        out.AskPrice1 = 0.0;
-    }
     return true;
 }
 

@@ -88,6 +88,10 @@ public:
     CString GetCtpCode(const CString& code) const;
     CString GetDictCode(const CString& code) const;
     bool GetInstrument(const std::string& code, CThostFtdcInstrumentField& out) const;
+    // Copies of every instrument record, in the order of their CTP codes.
+    std::vector<CThostFtdcInstrumentField> GetInstruments() const;
+    // The market number of a CTP code; 0 for a code the dictionary does not hold.
+    int GetCodeMarket(const std::string& ctpCode) const;
     CString GetInstrumentName(const std::string& code) const;
     double GetPriceTick(const std::string& code) const;
     int GetPriceDecimals(const std::string& code) const;
@@ -121,8 +125,9 @@ public:
     bool HasOptionTradeCost(const std::string& code) const;
     // Market-data callback thread: keeps the latest quote of each instrument.
     void StoreDepthMarketData(const CThostFtdcDepthMarketDataField* pQuote);
-    // The copy shows a missing best bid or ask (DBL_MAX) as 0.
+    // The quote as the front sent it: a price it has none for stays DBL_MAX (see IsValidPrice, CtpPriceValue.h).
     bool GetDepthMarketData(const std::string& code, CThostFtdcDepthMarketDataField& out) const;
+    // The stored LastPrice, DBL_MAX included; 0 when no quote is stored.
     double GetLastPrice(const std::string& code) const;
     void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
     // UI thread only.
@@ -186,7 +191,11 @@ public:
 
     // --- Market data: subscriptions (UI thread; the market-data thread after a login) ---
 
-    // Codes separated by ";". The result is that of the last market-data call, or 0 when nothing was asked.
+    // What SubscribeCodes answers when nothing could go out: CTP's own result for a request without a connection.
+    static constexpr int kNoMarketDataSession = -1;
+
+    // Codes separated by ";". The result is that of the last market-data call, or 0 when nothing was asked. Without
+    // a market-data session the codes are kept for its next login and the result is kNoMarketDataSession.
     int SubscribeCodes(const std::string& codes);
     // An empty text unsubscribes the codes of the latest request again.
     int UnsubscribeCodes(const std::string& codes);

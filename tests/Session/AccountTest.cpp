@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace {
 
 CThostFtdcInvestorPositionField MakeLong(const char* instrument, const char* exchange, char direction,
@@ -88,6 +90,24 @@ TEST_F(AccountTest, DynamicEquityTakesTheFloatingProfitsAtTheLastPrice) {
     EXPECT_EQ(stored.LongOptionMarketValue, 0.0);
     EXPECT_EQ(stored.Balance, 105.0);
     EXPECT_EQ(FieldText(stored.AccountID), "10001");
+}
+
+TEST_F(AccountTest, PositionsWithoutALastPriceKeepTheEquityFinite) {
+    CThostFtdcInvestorPositionField rebar = MakeLong("rb2705", "SHFE", '2', 30000);
+    rebar.PositionProfit = 2;
+    Positions({rebar, MakeLong("hc2705", "SHFE", '2', 40000)});
+    Quote("rb2705", DBL_MAX);
+    CThostFtdcTradingAccountField account = MakeAccount();
+    account.Balance = 105;
+    account.PositionProfit = 2;
+    account.CurrMargin = 20;
+    account.FrozenMargin = 1;
+    m_manager.StoreTradingAccount(&account);
+    const TradingAccountEx stored = Stored();
+    EXPECT_DOUBLE_EQ(stored.DynamicEquity, 105.0) << "the front's own profit stands in for the floating one";
+    EXPECT_DOUBLE_EQ(stored.RiskRatio, 21 / 105.0);
+    EXPECT_EQ(stored.FuturesMarketValue, 0.0);
+    EXPECT_EQ(stored.MarketValueMarginRatio, 0.0);
 }
 
 TEST_F(AccountTest, NearZeroDivisorsGiveZero) {

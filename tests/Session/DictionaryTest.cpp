@@ -1,10 +1,9 @@
 #include "SessionTesting.h"
 #include "StockCodeLoadThread.h"
 
-#include "CGlobalEnv.h"
-#include "CModuleLoaderManager.h"
 #include "CTradeServerManager.h"
-#include "IHotKeyManager.h"
+#include "KeyboardItemRegistration.h"
+#include "KeyboardWizardTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -202,24 +201,7 @@ class HotKeyRegistrationTest : public DictionaryTest {
 protected:
     void SetUp() override {
         DictionaryTest::SetUp();
-        CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
-        if (env == nullptr) {
-            auto* loader = new CModuleLoaderManager();
-            loader->AddRef();
-            IUnknown* object = nullptr;
-            if (loader->AddMoudle(L"GlobalEnvironment.dll") != 0 &&
-                SUCCEEDED(loader->GetClassObject(GLOBAL_ENV_CLASS_ID, &object))) {
-                auto* created = static_cast<CGlobalEnv*>(object);
-                created->SetModuleLoader(loader);
-                created->Initialize();
-                created->Release();
-            }
-            loader->Release();
-            env = CGlobalEnv::GetGlobalEnv();
-        }
-        ASSERT_NE(env, nullptr);
-        m_wizard = env->GetMemberAs<IHotKeyManager>(GENV_HOTKEY_MANAGER);
-        env->Release();
+        m_wizard = LoadKeyboardWizard();
         ASSERT_NE(m_wizard, nullptr);
     }
     void TearDown() override {
@@ -271,6 +253,45 @@ TEST_F(HotKeyRegistrationTest, AnEmptyDictionaryRegistersNothing) {
     ManagerProbe empty;
     LoadContracts(empty, {});
     EXPECT_EQ(m_wizard->GetStockCount(), 1);
+}
+
+TEST_F(HotKeyRegistrationTest, ALongCodeIsRegisteredAsItsFirstSixteenCharacters) {
+    LoadContracts(m_manager, {MakeStock(113, 7, "rb2705abcdefghijklmn", L"螺纹2705")});
+    ASSERT_EQ(m_wizard->GetStockCount(), 1);
+    KeyboardItemInfo item;
+    ASSERT_TRUE(m_wizard->GetStock(0, &item));
+    EXPECT_STREQ(item.szCode, L"rb2705abcdefghij");
+}
+
+TEST(KeyboardItemTest, ANewEntryHoldsTheDefaults) {
+    const KeyboardItemInfo item;
+    EXPECT_EQ(item.KindByte(), 0xFF);
+    EXPECT_EQ(item.MarketByte(), 0xFF);
+    EXPECT_EQ(item.nState, -1);
+    EXPECT_EQ(item.nMarketClass, -1);
+    EXPECT_EQ(item.wMarket, 0xFFFF);
+    EXPECT_EQ(item.cFlag, 0);
+    EXPECT_EQ(item.pAttached, nullptr);
+    EXPECT_STREQ(item.szCode, L"");
+    EXPECT_STREQ(item.szPinyin, L"");
+    EXPECT_STREQ(item.szName, L"");
+}
+
+TEST(KeyboardItemTest, OnlyTheExchangeTradedFuturesMarketsHaveTheirClass) {
+    for (int market : {100, 113, 116, 118, 125, 129, 134, 139, 142, 163, 201, 225, 246}) {
+        EXPECT_EQ(KeyboardMarketClass(market), 263) << market;
+    }
+    for (int market : {0, 99, 117, 126, 128, 135, 138, 143, 151, 162, 200, 220, 221, 226, 247}) {
+        EXPECT_EQ(KeyboardMarketClass(market), -1) << market;
+    }
+}
+
+TEST(KeyboardItemTest, TextsAreCutToTheirFields) {
+    KeyboardItemInfo item;
+    SetKeyboardText(item.szCode, L"12345678901234567890");
+    SetKeyboardText(item.szName, std::wstring(40, L'名').c_str());
+    EXPECT_STREQ(item.szCode, L"1234567890123456");
+    EXPECT_EQ(std::wstring(item.szName), std::wstring(32, L'名'));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
 namespace {
 
 using FUTURES::MoxCCHZCXRes_FT30014;
@@ -240,17 +242,39 @@ TEST_F(PositionsTest, OptionsHaveNoFloatingProfitAgainstThePositionCost) {
     EXPECT_DOUBLE_EQ(positions[0].MarketValue, 12000.0);
 }
 
-TEST_F(PositionsTest, WithoutAQuoteTheFloatingProfitIsTheNegatedCost) {
-    Answer({MakePosition({"rb2705", "SHFE", '2', '1', 2, 910, 900}),
-            MakePosition({"zz2705", "SHFE", '2', '1', 2, 910, 900})});
-    const std::vector<MoxCCHZCXRes_FT30014> positions = Positions();
-    ASSERT_EQ(positions.size(), 2u);
-    EXPECT_DOUBLE_EQ(positions[0].FloatProfitByOpenCost, -910.0);
-    EXPECT_EQ(positions[0].MarketValue, 0.0);
-    // Outside the dictionary: multiplier 1 for the average, no last-price values at all.
-    EXPECT_DOUBLE_EQ(positions[1].AvgOpenPrice, 455.0);
-    EXPECT_EQ(positions[1].FloatProfitByOpenCost, 0.0);
-    EXPECT_EQ(positions[1].FloatProfitByPositionCost, 0.0);
+// Yesterday's holding, opened at 3000 and settled at 3100; the front reckoned its profit at 3150.
+CThostFtdcInvestorPositionField YesterdaysHolding(char direction) {
+    CThostFtdcInvestorPositionField record = MakePosition({"rb2705", "SHFE", direction, '2', 1, 30000, 31000});
+    record.PositionProfit = direction == '2' ? 500 : -500;
+    return record;
+}
+
+TEST_F(PositionsTest, WithoutALastPriceTheFrontsOwnProfitStands) {
+    for (const bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "a quote without a last price" : "no quote");
+        if (quoted) {
+            Quote("rb2705", DBL_MAX);
+        }
+        Answer(
+            {YesterdaysHolding('2'), YesterdaysHolding('3'), MakePosition({"zz2705", "SHFE", '2', '1', 2, 910, 900})});
+        const std::vector<MoxCCHZCXRes_FT30014> positions = Positions();
+        ASSERT_EQ(positions.size(), 3u);
+        EXPECT_DOUBLE_EQ(positions[0].FloatProfitByPositionCost, 500.0);
+        EXPECT_DOUBLE_EQ(positions[0].FloatProfitByOpenCost, 1500.0) << "the same price against the open cost";
+        EXPECT_EQ(positions[0].MarketValue, 0.0);
+        EXPECT_DOUBLE_EQ(positions[1].FloatProfitByPositionCost, -500.0);
+        EXPECT_DOUBLE_EQ(positions[1].FloatProfitByOpenCost, -1500.0);
+        // Outside the dictionary: multiplier 1 for the average, no last-price values at all.
+        EXPECT_DOUBLE_EQ(positions[2].AvgOpenPrice, 455.0);
+        EXPECT_EQ(positions[2].FloatProfitByOpenCost, 0.0);
+        EXPECT_EQ(positions[2].FloatProfitByPositionCost, 0.0);
+    }
+    // Once the price comes, the profits follow it.
+    Quote("rb2705", 3160);
+    m_manager.RefreshPositionProfits();
+    EXPECT_DOUBLE_EQ(Positions()[0].FloatProfitByPositionCost, 600.0);
+    EXPECT_DOUBLE_EQ(Positions()[0].FloatProfitByOpenCost, 1600.0);
+    EXPECT_DOUBLE_EQ(Positions()[0].MarketValue, 31600.0);
 }
 
 TEST_F(PositionsTest, RefreshingFollowsTheQuotes) {

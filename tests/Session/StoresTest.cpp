@@ -1,8 +1,10 @@
+#include "CtpPriceValue.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 
 namespace {
 
@@ -167,25 +169,42 @@ TEST_F(StoresTest, OptionTradeCostsAreKeyedByTheirInstrument) {
     EXPECT_FALSE(m_manager.GetOptionTradeCost("IO2703-P-4000", out));
 }
 
-TEST_F(StoresTest, QuoteCopiesShowAMissingBestPriceAsZero) {
+TEST_F(StoresTest, QuoteCopiesKeepAMissingPriceAsTheFrontSentIt) {
     CThostFtdcDepthMarketDataField quote = MakeQuote("rb2705", 3150.0);
     quote.BidPrice1 = DBL_MAX;
     quote.AskPrice1 = 3151.0;
     m_manager.StoreDepthMarketData(&quote);
     CThostFtdcDepthMarketDataField out = {};
     ASSERT_TRUE(m_manager.GetDepthMarketData("rb2705", out));
-    EXPECT_EQ(out.BidPrice1, 0.0);
+    EXPECT_EQ(out.BidPrice1, DBL_MAX);
     EXPECT_EQ(out.AskPrice1, 3151.0);
     EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3150.0);
 
-    quote.LastPrice = 3152.0;
-    quote.AskPrice1 = DBL_MAX;
+    quote.LastPrice = DBL_MAX;
     m_manager.StoreDepthMarketData(&quote);
-    ASSERT_TRUE(m_manager.GetDepthMarketData("rb2705", out));
-    EXPECT_EQ(out.AskPrice1, 0.0);
-    EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3152.0);
+    EXPECT_EQ(m_manager.GetLastPrice("rb2705"), DBL_MAX);
     EXPECT_EQ(m_manager.GetLastPrice("hc2705"), 0.0);
     EXPECT_FALSE(m_manager.GetDepthMarketData("hc2705", out));
+}
+
+TEST(PriceValueTest, OnlyAFinitePriceAboveZeroIsAPrice) {
+    const struct {
+        double price;
+        bool valid;
+    } cases[] = {
+        {3512.0, true},
+        {0.2, true},
+        {1e-9, true},
+        {0.0, false},
+        {-1.0, false},
+        {DBL_MAX, false},
+        {-DBL_MAX, false},
+        {std::numeric_limits<double>::infinity(), false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidPrice(c.price), c.valid) << c.price;
+    }
 }
 
 TEST_F(StoresTest, OnlyTheLastPriceMapsADictionaryCode) {

@@ -107,13 +107,27 @@ TEST_F(MarketDataTest, UnsubscriptionWithoutCodesRepeatsTheLatestRequest) {
     EXPECT_THAT(m_api.calls, IsEmpty());
 }
 
-TEST_F(MarketDataTest, WithoutHandlerNothingIsAsked) {
+TEST_F(MarketDataTest, WithoutHandlerNothingIsAskedAndTheSubscriptionFails) {
     m_manager.m_pMdHandler = nullptr;
     MdCodeList = {"rb2705"};
-    EXPECT_EQ(m_manager.SubscribeCodes("m2705"), 0);
+    EXPECT_EQ(m_manager.SubscribeCodes("m2705;i2705"), CCtpTradeDataMgr::kNoMarketDataSession);
+    EXPECT_THAT(MdCodeList, ElementsAre("m2705", "i2705"));
     EXPECT_EQ(m_manager.UnsubscribeCodes(""), 0);
+    EXPECT_THAT(MdCodeList, ElementsAre("m2705", "i2705"));
+    EXPECT_EQ(m_manager.SubscribeCodes(""), 0) << "nothing asked, nothing failed";
     EXPECT_THAT(m_api.calls, IsEmpty());
-    EXPECT_THAT(MdCodeList, ElementsAre("rb2705"));
+}
+
+TEST_F(MarketDataTest, CodesAskedForWithoutASessionGoOutAtItsLogin) {
+    const ScopedInstance instance(m_manager);
+    m_manager.m_pMdHandler = nullptr;
+    EXPECT_NE(m_manager.SubscribeCodes("rb2705;m2705"), 0);
+    m_manager.m_pMdHandler = &m_handler;
+    CThostFtdcRspInfoField ok = {};
+    m_handler.OnRspUserLogin(nullptr, &ok, 2, true);
+    ASSERT_EQ(m_api.calls.size(), 1u);
+    EXPECT_EQ(m_api.calls[0].method, "SubscribeMarketData");
+    EXPECT_THAT(m_api.calls[0].codes, ElementsAre("rb2705", "m2705"));
 }
 
 TEST_F(MarketDataTest, FrontConnectedLogsInWithTheIdentity) {

@@ -12,7 +12,7 @@
 #include "CRenderEngine.h"
 #include "CScrollBarUI.h"
 #include "CTabLayoutUI.h"
-#include "PreviewButtonDeal.h"
+#include "DButtonDeal.h"
 #include "ResLoadColor.h"
 #include "SkinPreviewWindow.h"
 #include "WindowCapture.h"
@@ -275,14 +275,26 @@ struct ShownText {
     bool html;
 };
 
+// The order button's two lines: below a margin of 5, a price line of 20, a gap of 1 and an action line of 27 (at
+// 100 %), across the whole button.
+std::vector<ShownText> OrderButtonTexts(DButtonDeal& deal) {
+    const int dpi = deal.GetManager()->GetDPIScale();
+    const auto scale = [dpi](int length) { return MulDiv(length, dpi, 100); };
+    const RECT& pos = deal.GetPos();
+    RECT first{pos.left, pos.top + scale(5), pos.right, 0};
+    first.bottom = first.top + scale(20);
+    RECT second{pos.left, first.bottom + scale(1), pos.right, 0};
+    second.bottom = second.top + scale(27);
+    return {{deal.FirstLineText().str(), first, deal.GetFont1(), true},
+            {deal.SecondLineText().str(), second, deal.GetFont2(), false}};
+}
+
 std::vector<ShownText> TextsOf(CControlUI* control) {
+    if (auto* deal = dynamic_cast<DButtonDeal*>(control)) {
+        return OrderButtonTexts(*deal);
+    }
     std::vector<ShownText> texts;
     const RECT& pos = control->GetPos();
-    if (auto* deal = dynamic_cast<PreviewButtonDeal*>(control)) {
-        texts.push_back({deal->GetText1().str(), deal->LineRect(1), deal->LineFont(1), true});
-        texts.push_back({deal->GetText2().str(), deal->LineRect(2), deal->LineFont(2), false});
-        return texts;
-    }
     auto* label = static_cast<CLabelUI*>(control->GetInterface(L"Label"));
     if (label == nullptr) {
         return texts;
@@ -334,7 +346,7 @@ std::vector<std::string> LayoutFaults(CPaintManagerUI& pm) {
                 continue;
             }
             const SIZE size = MeasureText(pm, shown);
-            const bool multiline = lineCount > 1 && dynamic_cast<PreviewButtonDeal*>(control) == nullptr;
+            const bool multiline = lineCount > 1 && dynamic_cast<DButtonDeal*>(control) == nullptr;
             const int height = multiline ? size.cy * lineCount : size.cy;
             if (size.cx > Width(shown.rect) || height > Height(shown.rect)) {
                 faults.push_back(Narrow(Describe(control)) + ": \"" + Narrow(shown.text) + "\" needs " +
@@ -596,9 +608,14 @@ void ShowSampleQuote(SkinPreviewWindow& window, int colours) {
     }
     window.Find<CEditUI>(L"Edt_Title_Search")->SetText(L"rb2410");
     window.Find<CEditUI>(L"numberEdit")->SetText(L"2");
-    window.Find<PreviewButtonDeal>(L"order_trade_buy")->SetLines(L"3513.00", L"买多");
-    window.Find<PreviewButtonDeal>(L"order_trade_sell")->SetLines(L"3512.00", L"卖空");
-    window.Find<PreviewButtonDeal>(L"order_trade_closePosition")->SetLines(L"3512.00", L"平多单");
+    const wchar_t* const orders[][3] = {{L"order_trade_buy", L"3513.00", L"买多"},
+                                        {L"order_trade_sell", L"3512.00", L"卖空"},
+                                        {L"order_trade_closePosition", L"3512.00", L"平多单"}};
+    for (const auto& [name, price, action] : orders) {
+        auto* button = window.Find<DButtonDeal>(name);
+        button->SetText1(price);
+        button->SetText2(action);
+    }
     auto* sellBar = window.Find<CControlUI>(L"pankou_sell1_bar");
     auto* buyBar = window.Find<CControlUI>(L"pankou_buy1_bar");
     sellBar->SetVisible(true);
@@ -627,7 +644,7 @@ TEST_P(TradeWindowTest, ClearedPanelDimsTheOrderButtons) {
         auto window = Build(SkinNamed(L"DTradeCTP.xml"), dpi(), colours);
         ASSERT_NE(window, nullptr);
         for (const wchar_t* name : {L"order_trade_buy", L"order_trade_sell", L"order_trade_closePosition"}) {
-            auto* button = window->Find<PreviewButtonDeal>(name);
+            auto* button = window->Find<DButtonDeal>(name);
             button->SetDimmed(true);
             // Dimmed buttons keep their text readable: a colour of its own, not the background's.
             EXPECT_NE(button->GetDisabledTextColor(), button->GetDisabledBkColor()) << Narrow(name);

@@ -4,7 +4,7 @@
 #include "CEditCtrlUI.h"
 #include "CHorizontalLayoutUI.h"
 #include "CVerticalLayoutUI.h"
-#include "PreviewButtonDeal.h"
+#include "DButtonDeal.h"
 
 HWND SkinPreviewWindow::CreatePopup() {
     return Create(nullptr, m_class.c_str(), WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, 0);
@@ -25,7 +25,7 @@ CControlUI* SkinPreviewWindow::CreateControl(LPCTSTR pstrClass) {
         return new CEditCtrlUI;
     }
     if (cls == L"ButtonDeal") {
-        return new PreviewButtonDeal;
+        return new DButtonDeal(false);
     }
     if (cls == L"CloseButton") {
         return new CButtonUI;

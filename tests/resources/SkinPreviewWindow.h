@@ -5,10 +5,9 @@
 #include <string>
 
 // A borderless window that builds one of the program's skins at a DPI percentage, the way the program's own DuiLib
-// windows do. The program's own control classes are not part of this test, so their skin tags are built as stand-ins
-// of the same kind: layouts for the lists and the query container (which builds its own skin file, as the real one
-// does), an edit for the code box, a horizontal layout for the edit frames and a two-line button for the order
-// buttons.
+// windows do. The order buttons are the program's own; its other control classes are not part of this test, so their
+// skin tags are built as stand-ins of the same kind: layouts for the lists and the query container (which builds its
+// own skin file, as the real one does), an edit for the code box and a horizontal layout for the edit frames.
 class SkinPreviewWindow : public WindowImplBase {
 public:
     SkinPreviewWindow(const wchar_t* skin, const wchar_t* windowClass, int dpi)
