@@ -88,14 +88,18 @@ TEST_F(TradeWindowTest, AContractWithoutAQuoteShowsNothingOfTheOneBefore) {
 TEST_F(TradeWindowTest, SubscriptionFollowsThePositionsAndThePanelOnlyWhileShown) {
     StorePositions({{"cu2702", "SHFE", '2', '1', 2, 860000}, {"cu2702", "SHFE", '3', '1', 1, 430000}});
     TypeCode(L"m2705");
+    MdCodeList.clear();
     ShowWindow(m_window->GetHWND(), SW_HIDE);
     m_window->UpdateMarketSubscription();
     EXPECT_TRUE(MdCodeList.empty());
     ShowWindow(m_window->GetHWND(), SW_SHOW);
-    // Without a market-data connection nothing is subscribed, and the next call tries again.
-    m_window->UpdateMarketSubscription();
-    m_window->UpdateMarketSubscription();
-    EXPECT_EQ(m_window->GetCurrentCode(), "m2705");
+    // The held contracts, then the panel's. Without a market-data session the subscription fails, so the next call
+    // asks again.
+    for (int call = 0; call < 2; ++call) {
+        m_window->UpdateMarketSubscription();
+        EXPECT_EQ(MdCodeList, (std::vector<std::string>{"cu2702", "m2705"}));
+        MdCodeList.clear();
+    }
 }
 
 TEST_F(TradeWindowTest, AccountHeaderMasksTheAccountAndTheName) {
