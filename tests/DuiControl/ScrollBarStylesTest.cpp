@@ -4,6 +4,7 @@
 #include "CScrollBarUI.h"
 #include "CStringT.h"
 #include "DuiControlTesting.h"
+#include "PaintedControl.h"
 
 #include <gtest/gtest.h>
 
@@ -135,41 +136,6 @@ TEST(ScrollBarStyles, TheThinTemplatesTakeThumbAndBackgroundColours) {
     }
 }
 
-// The bar drawn into a bitmap of its own size, read back pixel by pixel.
-class PaintedBar {
-public:
-    PaintedBar(CScrollBarUI& bar, int width, int height) : m_width(width) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = ::CreateCompatibleDC(nullptr);
-        m_bitmap = ::CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        bar.DoPaint(m_dc, RECT{0, 0, width, height});
-        ::GdiFlush();
-    }
-    ~PaintedBar() {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    PaintedBar(const PaintedBar&) = delete;
-    PaintedBar& operator=(const PaintedBar&) = delete;
-
-    // 0xRRGGBB
-    DWORD At(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
-
-private:
-    int m_width;
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-    DWORD* m_bits = nullptr;
-};
-
 TEST(ScrollBarStyles, TheBarDrawsFlatWithoutButtonsInItsThumbColours) {
     const ScopedSkinColour dark(1);
     const ScopedDpi scaled(150, 100, DPI_MODE_SYSTEM);
@@ -195,7 +161,7 @@ TEST(ScrollBarStyles, TheBarDrawsFlatWithoutButtonsInItsThumbColours) {
     EXPECT_EQ(thumb.top, 0);
     const int middle = (thumb.top + thumb.bottom) / 2;
     {
-        const PaintedBar painted(bar, 18, kHeight);
+        const PaintedControl painted(bar, 18, kHeight);
         EXPECT_EQ(painted.At(9, middle), 0x2C313Au) << "thumb";
         EXPECT_EQ(painted.At(1, middle), 0x191919u) << "the thumb is inset by its padding";
         EXPECT_EQ(painted.At(9, kHeight - 2), 0x191919u) << "rail";
@@ -204,7 +170,7 @@ TEST(ScrollBarStyles, TheBarDrawsFlatWithoutButtonsInItsThumbColours) {
     hover.Type = UIEVENT_MOUSEMOVE;
     hover.ptMouse = POINT{9, middle};
     bar.DoEvent(hover);
-    const PaintedBar painted(bar, 18, kHeight);
+    const PaintedControl painted(bar, 18, kHeight);
     EXPECT_EQ(painted.At(9, middle), 0x535A65u) << "hot thumb";
 }
 
