@@ -61,6 +61,12 @@ void CopyWide(wchar_t* field, size_t maxChars, const char* gbk, size_t gbkSize) 
     field[maxChars] = L'\0';
 }
 
+// A copy of the set under key, or an empty set.
+std::set<std::string> CopyOf(const std::map<std::string, std::set<std::string>>& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : std::set<std::string>();
+}
+
 } // namespace
 
 bool CCtpTradeDataMgr::IsSupportedMarket(uint16_t market) {
@@ -260,4 +266,19 @@ uint8_t CCtpTradeDataMgr::GetMainContractRank(const CString& code) const {
 
 bool CCtpTradeDataMgr::IsKnownContract(const std::string& code) const {
     return FindContractCopy(GetCtpCode(code)) != nullptr;
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetExchangeIds() const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? m_setExchanges : std::set<std::string>();
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetExchangeProducts(const std::string& exchange) const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? CopyOf(m_mapExchangeProducts, exchange) : std::set<std::string>();
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetProductCodes(const std::string& product) const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? CopyOf(m_mapProductCodes, product) : std::set<std::string>();
 }

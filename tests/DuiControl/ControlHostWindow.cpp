@@ -35,8 +35,3 @@ int ControlHostWindow::CountOf(const wchar_t* type, const CControlUI* sender) co
     }
     return count;
 }
-
-POINT CentreOf(const CControlUI* control) {
-    const RECT& rc = control->GetPos();
-    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}

@@ -35,6 +35,3 @@ private:
     std::wstring m_xml;
     int m_dpi;
 };
-
-// Client point at the centre of a control.
-POINT CentreOf(const CControlUI* control);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CControlUI.h"
 #include "CSysDPI.h"
 #include "ColorConfig.h"
 
@@ -44,3 +45,9 @@ public:
 private:
     int m_previous;
 };
+
+// Client point at the centre of a control.
+inline POINT CentreOf(const CControlUI* control) {
+    const RECT& rc = control->GetPos();
+    return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}

@@ -2,6 +2,7 @@
 
 #include "CEditCtrlUI.h"
 #include "ControlHostWindow.h"
+#include "DuiControlTesting.h"
 #include "DPopupEditBorderLayout.h"
 #include "GuiTesting.h"
 #include "PaintedControl.h"

@@ -4,6 +4,7 @@
 #include "CEditCtrlUI.h"
 #include "CScrollBarUI.h"
 #include "ControlHostWindow.h"
+#include "DuiControlTesting.h"
 #include "GuiTesting.h"
 
 #include <gtest/gtest.h>
