@@ -42,8 +42,6 @@ END_MESSAGE_MAP()
 
 CDlgSimMoxInstrument::CDlgSimMoxInstrument(CWnd* pParentWnd) : CNrvDialog(IDD_HOST_POPUP, pParentWnd) {}
 
-CDlgSimMoxInstrument::~CDlgSimMoxInstrument() = default;
-
 BOOL CDlgSimMoxInstrument::SetParam(IUnknown* pParam) {
     auto* box = CPackager<_PARAM_INSTRUMENT_QUOTE_*>::FromUnknown(pParam);
     if (box == nullptr || box->GetData() == nullptr) {

@@ -10,7 +10,6 @@ struct _PARAM_INSTRUMENT_QUOTE_;
 class CDlgSimMoxInstrument : public CNrvDialog {
 public:
     explicit CDlgSimMoxInstrument(CWnd* pParentWnd);
-    ~CDlgSimMoxInstrument() override;
 
     static constexpr int kWidth = 680;
     static constexpr int kHeight = 453;

@@ -110,7 +110,7 @@ void DMoxInstrument::AddRow(DTradeSetLayout* list, LPCTSTR text, LPCTSTR value, 
     // In the list first: the row's font and lengths follow the list's DPI scale.
     list->Add(row);
     const bool white = IsWhiteSkin();
-    row->SetFixedHeight(m_PaintManager.ScaleValue(kRowHeight));
+    row->SetFixedHeight(list->GetRowHeight());
     row->SetFont(kRowFont);
     row->SetHotBackColor(white ? 0x99EBECF5 : 0xFF272C34);
     row->SetSelectedBackColor(white ? 0xFFEBECF5 : 0xFF2C313A);

@@ -19,7 +19,6 @@ public:
 
     // Height of the strip at the top that drags the host, at 100 %.
     static constexpr int kCaptionHeight = 35;
-    static constexpr int kRowHeight = 30;
 
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
     void Notify(TNotifyUI& msg) override;

@@ -40,7 +40,6 @@ public:
 
     // Leaves the old group and joins the new one; an empty name leaves the group.
     void SetOptionGroup(LPCTSTR name);
-    const CDuiString& GetOptionGroup() const { return m_sGroup; }
     void SetSelectCallback(SelectCallback callback) { m_callback = std::move(callback); }
     void SetNormalTextColor(DWORD colour);
     void SetHotTextColor(DWORD colour);
@@ -49,7 +48,6 @@ public:
     void SetSelectedBackColor(DWORD colour);
     // A skin font index; the DPI set of the font (index + 2000) while the paint manager scales.
     void SetFont(int index);
-    int GetFont() const { return m_iFont; }
 
     // Appends an item; kinds 1 and 2 also build the lots or the order spinner in the item's rectangle, whose edit
     // takes editAttributes.

@@ -19,8 +19,8 @@ public:
 };
 
 // The chooser's form: the pairs in their fixed order.
-extern const ExchangeNamePair ExchangeNameTable[7];
 inline constexpr int kExchangeNameCount = 7;
+extern const ExchangeNamePair ExchangeNameTable[kExchangeNameCount];
 
 // The short name of the first pair whose ID is exactly the given one; empty when none is.
 CString ExchangeCodeToName(const CString& exchangeId);
