@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes products.csv and contracts.csv, the contract table of trading day 20261216.
+"""Writes products.csv, product_units.csv and contracts.csv, the contract table of trading day 20261216.
 
 Shared by the terminal's contract dictionary and frontsim. Deterministic: run it again and the
 files come out byte for byte the same (python3, standard library only).
@@ -179,6 +179,22 @@ FUTURES = {
     ],
 }
 
+# Units of the futures products: the unit a lot is counted in (the contract size is volume_multiple of it) and the
+# unit prices are quoted in. Option products take their underlying's.
+TON = ("吨", "元/吨")
+INDEX = ("元/点", "指数点")
+UNITS = {
+    "cu": TON, "al": TON, "zn": TON, "ni": TON, "au": ("克", "元/克"), "ag": ("千克", "元/千克"), "rb": TON,
+    "hc": TON, "ru": TON, "bu": TON, "fu": TON, "sp": TON,
+    "sc": ("桶", "元/桶"), "lu": TON, "nr": TON, "bc": TON, "ec": INDEX,
+    "m": TON, "y": TON, "p": TON, "a": TON, "c": TON, "i": TON, "j": TON, "jm": TON, "pp": TON, "l": TON, "v": TON,
+    "eg": TON,
+    "SR": TON, "CF": TON, "TA": TON, "MA": TON, "RM": TON, "OI": TON, "FG": TON, "SA": TON, "AP": TON, "UR": TON,
+    "IF": INDEX, "IH": INDEX, "IC": INDEX, "IM": INDEX, "T": ("元", "百元净价"), "TF": ("元", "百元净价"),
+    "TS": ("元", "百元净价"),
+    "si": TON, "lc": TON,
+}
+
 # Option products: underlying product, option name prefix (None: the underlying's name), tick,
 # volume multiple, strike interval, strikes on each side of the money, volatility, underlying months,
 # commission per lot (open, close, close today).
@@ -207,6 +223,7 @@ PRODUCT_HEADER = ["market", "submarket", "exchange", "product_id", "option_call_
                   "product_name", "price_tick", "decimals", "volume_multiple", "long_margin_ratio",
                   "short_margin_ratio", "limit_ratio", "open_commission", "close_commission",
                   "close_today_commission", "commission_by_volume"]
+UNIT_HEADER = ["market", "submarket", "measurement_unit", "quote_unit"]
 CONTRACT_HEADER = ["market", "submarket", "exchange", "product_id", "ctp_code", "dict_code", "name", "pinyin", "kind",
                    "rank", "product_class", "underlying", "option_type", "strike", "pre_settlement", "pre_close",
                    "pre_open_interest", "open_date", "expire_date"]
@@ -394,6 +411,7 @@ def option_product_ids(exchange, product):
 def build():
     rng = random.Random(20261216)
     products = []
+    units = []
     contracts = []
     futures_by_code = {}
     submarkets = {}
@@ -405,6 +423,7 @@ def build():
              months, main, second, commission) = row
             tick = Decimal(tick)
             submarkets[product] = sub
+            units.append([market, sub, *UNITS[product]])
             products.append([market, sub, exchange, product, "", "", name, tick, decimals(tick), multiple,
                              Decimal(margin), Decimal(margin), Decimal(limit), *map(Decimal, commission[:3]),
                              commission[3]])
@@ -430,6 +449,7 @@ def build():
         futures = next(r for r in FUTURES[exchange] if r[0] == product)
         call_id, put_id = option_product_ids(exchange, product)
         option_name = prefix or futures[1]
+        units.append([market, sub, *UNITS[product]])
         products.append([market, sub, exchange, call_id, call_id, put_id, f"{option_name}期权", tick, decimals(tick),
                          multiple, Decimal(0), Decimal(futures[4]), Decimal(futures[5]),
                          *map(Decimal, commission), 1])
@@ -468,10 +488,11 @@ def build():
 
     for row in contracts:
         row.insert(7, pinyin_initials(row[6]))
-    return products, contracts
+    return products, units, contracts
 
 
-def check(products, contracts):
+def check(products, units, contracts):
+    assert sorted((u[0], u[1]) for u in units) == sorted((p[0], p[1]) for p in products), "units of every product"
     ticks = {(p[0], p[1]): p[7] for p in products}
     assert len(ticks) == len(products), "duplicate (market, submarket)"
     codes = [c[4] for c in contracts]
@@ -506,9 +527,10 @@ def write(path, header, rows):
 
 
 def main():
-    products, contracts = build()
-    check(products, contracts)
+    products, units, contracts = build()
+    check(products, units, contracts)
     write(os.path.join(OUT_DIR, "products.csv"), PRODUCT_HEADER, products)
+    write(os.path.join(OUT_DIR, "product_units.csv"), UNIT_HEADER, units)
     write(os.path.join(OUT_DIR, "contracts.csv"), CONTRACT_HEADER, contracts)
     print(f"{len(products)} products, {len(contracts)} contracts")
 

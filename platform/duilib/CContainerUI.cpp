@@ -548,11 +548,9 @@ void CContainerUI::SetScrollPos(SIZE szPos) {
     Invalidate();
 }
 
-int CContainerUI::GetScrollLineSize(bool vertical) const {
-    const CScrollBarUI* bar = vertical ? m_pVerticalScrollBar : m_pHorizontalScrollBar;
-    if (bar != nullptr && bar->GetLineSize() > 0) {
-        return bar->GetLineSize();
-    }
+int CContainerUI::GetScrollLineSize() const {
+    // As DuiLib steps its containers: a line of the default font and a little; a bar's own line size only
+    // serves the bar's arrow buttons.
     int line = 8;
     if (m_pManager != nullptr) {
         line = m_pManager->GetDefaultFontInfo()->tm.tmHeight + 8;
@@ -562,13 +560,13 @@ int CContainerUI::GetScrollLineSize(bool vertical) const {
 
 void CContainerUI::LineUp() {
     SIZE pos = GetScrollPos();
-    pos.cy -= GetScrollLineSize(true);
+    pos.cy -= GetScrollLineSize();
     SetScrollPos(pos);
 }
 
 void CContainerUI::LineDown() {
     SIZE pos = GetScrollPos();
-    pos.cy += GetScrollLineSize(true);
+    pos.cy += GetScrollLineSize();
     SetScrollPos(pos);
 }
 
@@ -600,13 +598,13 @@ void CContainerUI::EndDown() {
 
 void CContainerUI::LineLeft() {
     SIZE pos = GetScrollPos();
-    pos.cx -= GetScrollLineSize(false);
+    pos.cx -= GetScrollLineSize();
     SetScrollPos(pos);
 }
 
 void CContainerUI::LineRight() {
     SIZE pos = GetScrollPos();
-    pos.cx += GetScrollLineSize(false);
+    pos.cx += GetScrollLineSize();
     SetScrollPos(pos);
 }
 

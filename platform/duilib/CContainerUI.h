@@ -71,7 +71,7 @@ protected:
     virtual void SetFloatPos(int iIndex);
     // Shows, hides and sizes the scroll bars for content of the given size in rc.
     virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
-    int GetScrollLineSize(bool vertical) const;
+    int GetScrollLineSize() const;
 
     std::vector<CControlUI*> m_items;
     RECT m_rcInset{};

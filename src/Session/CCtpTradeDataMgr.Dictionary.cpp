@@ -53,6 +53,12 @@ template <size_t N, size_t M> void CopyWide(wchar_t (&field)[N], const char (&gb
     SetKeyboardText(field, wide.c_str());
 }
 
+// A copy of the set under key, or an empty set.
+std::set<std::string> CopyOf(const std::map<std::string, std::set<std::string>>& map, const std::string& key) {
+    const auto found = map.find(key);
+    return found != map.end() ? found->second : std::set<std::string>();
+}
+
 } // namespace
 
 bool CCtpTradeDataMgr::IsSupportedMarket(uint16_t market) {
@@ -254,4 +260,19 @@ uint8_t CCtpTradeDataMgr::GetMainContractRank(const CString& code) const {
 
 bool CCtpTradeDataMgr::IsKnownContract(const std::string& code) const {
     return FindContractCopy(GetCtpCode(code)) != nullptr;
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetExchangeIds() const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? m_setExchanges : std::set<std::string>();
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetExchangeProducts(const std::string& exchange) const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? CopyOf(m_mapExchangeProducts, exchange) : std::set<std::string>();
+}
+
+std::set<std::string> CCtpTradeDataMgr::GetProductCodes(const std::string& product) const {
+    const std::lock_guard lock(m_lockContractsLoaded);
+    return m_bContractsLoaded ? CopyOf(m_mapProductCodes, product) : std::set<std::string>();
 }

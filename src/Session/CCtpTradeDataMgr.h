@@ -97,6 +97,11 @@ public:
     int GetPriceDecimals(const std::string& code) const;
     uint8_t GetMainContractRank(const CString& code) const;
     bool IsKnownContract(const std::string& code) const;
+    // Copies of the dictionary's exchange IDs (ascending), of the product IDs of an exchange and of the CTP codes
+    // of a product; empty before the dictionary is published and for an exchange or product it does not hold.
+    std::set<std::string> GetExchangeIds() const;
+    std::set<std::string> GetExchangeProducts(const std::string& exchange) const;
+    std::set<std::string> GetProductCodes(const std::string& product) const;
 
     // --- Orders, trades, investor, rates, quotes ---
 

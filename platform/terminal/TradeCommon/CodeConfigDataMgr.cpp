@@ -11,6 +11,29 @@ bool IsOptionProduct(const ContractTable::Product& product) {
     return !product.callProductId.empty();
 }
 
+const ContractTable::Product* FindFuturesProduct(const std::string& productId) {
+    const ContractTable::Product* product = ContractTable::Instance().FindProductById(productId);
+    return product != nullptr && !IsOptionProduct(*product) ? product : nullptr;
+}
+
+const ContractTable::Product* FindOptionsOn(const std::string& futuresProductId) {
+    const ContractTable::Product* futures = FindFuturesProduct(futuresProductId);
+    return futures != nullptr ? ContractTable::Instance().FindOptionOf(*futures) : nullptr;
+}
+
+const ContractTable::Contract* FindContract(const std::string& code) {
+    const ContractTable& table = ContractTable::Instance();
+    if (const auto* contract = table.FindByCtpCode(code)) {
+        return contract;
+    }
+    for (const ContractTable::Contract& contract : table.Contracts()) {
+        if (contract.dictCode == code) {
+            return &contract;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CodeConfigDataMgr* CodeConfigDataMgr::GetInstance() {
@@ -54,6 +77,43 @@ bool CodeConfigDataMgr::GetOptionProductID(int market, int subMarket, std::strin
     callProduct = product->callProductId;
     putProduct = product->putProductId;
     return true;
+}
+
+std::string CodeConfigDataMgr::GetFutureProductNameByID(const std::string& productId) const {
+    const auto* product = FindFuturesProduct(productId);
+    return product != nullptr ? product->name : std::string();
+}
+
+std::string CodeConfigDataMgr::GetOptionProductNameByID(const std::string& productId) const {
+    const auto* options = FindOptionsOn(productId);
+    if (options == nullptr) {
+        return {};
+    }
+    std::wstring name = TerminalText::GbkToWide(options->name);
+    constexpr std::wstring_view kOptions = L"期权";
+    if (name.ends_with(kOptions)) {
+        name.resize(name.size() - kOptions.size());
+    }
+    return TerminalText::WideToGbk(name);
+}
+
+std::string CodeConfigDataMgr::GetOptionCodeCByCode(const std::string& productId) const {
+    const auto* options = FindOptionsOn(productId);
+    return options != nullptr ? options->callProductId : std::string();
+}
+
+std::string CodeConfigDataMgr::GetMeasurementUnit(const std::string& productId) const {
+    const auto* product = ContractTable::Instance().FindProductById(productId);
+    return product != nullptr ? product->measurementUnit : std::string();
+}
+
+std::string CodeConfigDataMgr::GetQuoteUnit(const std::string& code) const {
+    const auto* contract = FindContract(code);
+    if (contract == nullptr) {
+        return {};
+    }
+    const auto* product = ContractTable::Instance().FindProduct(contract->market, contract->subMarket);
+    return product != nullptr ? product->quoteUnit : std::string();
 }
 
 std::string CodeConfigDataMgr::GetNameByCode(const std::string& code, const std::string& productId,

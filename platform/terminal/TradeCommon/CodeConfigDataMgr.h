@@ -19,6 +19,16 @@ public:
     bool GetFutureProductID(int market, int subMarket, std::string& product) const;
     // The call and put product ids of an option product (equal except on CZCE); false (both empty) otherwise.
     bool GetOptionProductID(int market, int subMarket, std::string& callProduct, std::string& putProduct) const;
+    // The name of a futures product ("沪铜" for "cu"); empty for an unknown or option product.
+    std::string GetFutureProductNameByID(const std::string& productId) const;
+    // The name of the options on a futures product, without "期权" ("沪铜" for "cu"); empty when none are listed.
+    std::string GetOptionProductNameByID(const std::string& productId) const;
+    // The call product id of the options on a futures product ("cu_o" for "cu", "SRC" for "SR"); empty when none.
+    std::string GetOptionCodeCByCode(const std::string& productId) const;
+    // The unit a lot of the product is counted in ("吨"); empty for an unknown product.
+    std::string GetMeasurementUnit(const std::string& productId) const;
+    // The unit the contract's price is quoted in ("元/吨"), by its CTP or dictionary code; empty when unknown.
+    std::string GetQuoteUnit(const std::string& code) const;
     // The display name of a code: the contract table's name; for a futures code of a known product that is not in
     // the table, the product name followed by the code's delivery digits; otherwise empty.
     std::string GetNameByCode(const std::string& code, const std::string& product, const std::string& exchange,

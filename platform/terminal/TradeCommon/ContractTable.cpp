@@ -106,6 +106,15 @@ bool ContractTable::Load(const std::wstring& dataDir) {
         m_products.push_back(std::move(product));
     }
 
+    bool unitsRead = false;
+    for (const auto& row : ReadCsv(dataDir + L"\\product_units.csv", unitsRead)) {
+        const auto it = m_productIndex.find({ToInt(row, "market"), ToInt(row, "submarket")});
+        if (it != m_productIndex.end()) {
+            m_products[it->second].measurementUnit = Text(row, "measurement_unit");
+            m_products[it->second].quoteUnit = Text(row, "quote_unit");
+        }
+    }
+
     bool contractsRead = false;
     for (const auto& row : ReadCsv(dataDir + L"\\contracts.csv", contractsRead)) {
         Contract contract;
@@ -141,6 +150,29 @@ const ContractTable::Product* ContractTable::FindProductById(const std::string& 
     for (const Product& product : m_products) {
         if (product.exchange == exchange && (product.productId == productId || product.callProductId == productId ||
                                              product.putProductId == productId)) {
+            return &product;
+        }
+    }
+    return nullptr;
+}
+
+const ContractTable::Product* ContractTable::FindProductById(const std::string& productId) const {
+    for (const Product& product : m_products) {
+        if (product.productId == productId || product.callProductId == productId || product.putProductId == productId) {
+            return &product;
+        }
+    }
+    return nullptr;
+}
+
+const ContractTable::Product* ContractTable::FindOptionOf(const Product& futures) const {
+    if (!futures.callProductId.empty()) {
+        return nullptr;
+    }
+    // An option product takes the sub-market of its underlying on its exchange.
+    for (const Product& product : m_products) {
+        if (!product.callProductId.empty() && product.exchange == futures.exchange &&
+            product.subMarket == futures.subMarket) {
             return &product;
         }
     }

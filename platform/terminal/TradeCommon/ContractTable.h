@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-// The terminal's contract table: <program dir>\data\products.csv and contracts.csv (UTF-8), read once on first
-// use. Texts are kept in code page 936, as the dictionary hands them out.
+// The terminal's contract table: <program dir>\data\products.csv, product_units.csv and contracts.csv (UTF-8),
+// read once on first use. Texts are kept in code page 936, as the dictionary hands them out.
 class ContractTable {
 public:
     struct Product {
@@ -20,6 +20,8 @@ public:
         double priceTick = 0.0;
         int decimals = 0;
         int volumeMultiple = 0;
+        std::string measurementUnit; // what a lot is counted in
+        std::string quoteUnit;
     };
 
     struct Contract {
@@ -39,13 +41,19 @@ public:
 
     static const ContractTable& Instance();
 
-    // Reads both files from dataDir; rows that do not parse are skipped. True when both files were read.
+    // Reads the files from dataDir; rows that do not parse are skipped. True when products.csv and contracts.csv
+    // were read (without product_units.csv the units stay empty).
     bool Load(const std::wstring& dataDir);
 
     const std::vector<Contract>& Contracts() const { return m_contracts; }
     const Product* FindProduct(int market, int subMarket) const;
     // By product id within an exchange (futures or the option product ids).
     const Product* FindProductById(const std::string& exchange, const std::string& productId) const;
+    // By product id on any exchange (futures or the option product ids).
+    const Product* FindProductById(const std::string& productId) const;
+    // The option product of a futures product, or null.
+    const Product* FindOptionOf(const Product& futures) const;
+    const std::vector<Product>& Products() const { return m_products; }
     const Contract* FindByCtpCode(const std::string& code) const;
     const Contract* FindByDictCode(int market, const std::string& code) const;
 

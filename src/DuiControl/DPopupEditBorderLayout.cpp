@@ -1,0 +1,7 @@
+#include "DPopupEditBorderLayout.h"
+
+void DPopupEditBorderLayout::DoEvent(TEventUI& event) {
+    if (RunHotSteps(event, true)) {
+        DEditBorderLayout::DoEvent(event);
+    }
+}
