@@ -1,5 +1,6 @@
 #include "DConfirm.h"
 
+#include "CaptionDrag.h"
 #include "CControlUI.h"
 #include "CSysDPI.h"
 #include "ColorConfig.h"
@@ -41,14 +42,6 @@ void DConfirm::EndHost(LPARAM logOut) {
 
 LRESULT DConfirm::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     // The host has no caption of its own: the popup's title strip moves it.
-    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    if (pt.y >= m_PaintManager.ScaleValue(kCaptionHeight) || !IsInStaticControl(m_PaintManager.FindControl(pt))) {
-        bHandled = FALSE;
-        return 0;
-    }
-    ::SetFocus(m_hWnd);
-    POINT screen = pt;
-    ::ClientToScreen(m_hWnd, &screen);
-    ::PostMessageW(::GetParent(m_hWnd), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+    bHandled = DragHostFromCaption(*this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, kCaptionHeight);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "DMoxInstrument.h"
 
+#include "CaptionDrag.h"
 #include "CCtpTradeDataMgr.h"
 #include "COptionUI.h"
 #include "CScrollBarUI.h"
@@ -262,17 +263,6 @@ void DMoxInstrument::Notify(TNotifyUI& msg) {
 
 LRESULT DMoxInstrument::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
     // The host has no caption of its own: the chooser's title band moves it.
-    const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    if (pt.x < client.left || pt.x >= client.right || pt.y >= client.top + m_PaintManager.ScaleValue(kCaptionHeight) ||
-        !IsInStaticControl(m_PaintManager.FindControl(pt))) {
-        bHandled = FALSE;
-        return 0;
-    }
-    ::SetFocus(m_hWnd);
-    POINT screen = pt;
-    ::ClientToScreen(m_hWnd, &screen);
-    ::PostMessageW(::GetParent(m_hWnd), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+    bHandled = DragHostFromCaption(*this, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, kCaptionHeight);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "CRichEditUI.h"
 #include "CScrollBarUI.h"
 #include "CVerticalLayoutUI.h"
+#include "CaptionDrag.h"
 #include "ColorConfig.h"
 #include "DButtonDeal.h"
 #include "DEditBorderLayout.h"
@@ -438,12 +439,8 @@ LRESULT DTradeCTP::OnLButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& 
         bHandled = TRUE;
         return 0;
     }
-    RECT client{};
-    ::GetClientRect(m_hWnd, &client);
-    if (pt.x >= client.left && pt.x < client.right && pt.y >= 0 && pt.y < m_PaintManager.ScaleValue(35) &&
-        IsInStaticControl(m_PaintManager.FindControl(pt))) {
-        ::SetFocus(m_hWnd);
-        ::PostMessageW(::GetParent(m_hWnd), WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+    // The window has no frame: a press on the labels of its top band drags the host.
+    if (DragHostFromCaption(*this, pt, 35)) {
         bHandled = TRUE;
         return 0;
     }

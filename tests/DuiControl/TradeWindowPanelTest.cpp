@@ -246,8 +246,7 @@ class TradeWindowLooks : public TradeWindowTest, public testing::WithParamInterf
 
 TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {
     const auto [skin, percent] = GetParam();
-    FixedDpi dpi(percent, 100, DPI_MODE_SYSTEM);
-    const ScopedDpi scaled(&dpi);
+    const ScopedDpi scaled(percent, 100, DPI_MODE_SYSTEM);
     CreateWindowInHost(1180 * percent / 100, 305 * percent / 100);
     ColorConfig::GetInstance()->SetClientSkinColorNotSave(skin);
     ResLoadColor::SetControlColor(skin, &Manager());

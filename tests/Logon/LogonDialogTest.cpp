@@ -25,8 +25,7 @@ const wchar_t* SkinName(int skin) {
 TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
     // A system scaled to 150 % with the terminal following it. The palette keeps the images of the real display, so
     // only the layout is looked at.
-    FixedDpi scaled(150, 100, DPI_MODE_SYSTEM);
-    const ScopedDpi restore(&scaled);
+    const ScopedDpi scaled(150, 100, DPI_MODE_SYSTEM);
     SelectSkin(2);
     WriteHistory(L"10012345", L"10012345,", L"0", L"1");
     auto dialog = Open();

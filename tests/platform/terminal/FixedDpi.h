@@ -20,15 +20,19 @@ private:
     int m_system, m_user, m_mode;
 };
 
-// Puts a DPI object in place of the program's for as long as it lives; the real one comes back however the test
-// ends.
+// The terminal's DPI settings of the test's choosing in place of the real ones, for the life of the object; the
+// real ones come back however the test ends.
 class ScopedDpi {
 public:
-    explicit ScopedDpi(CSysDPI* dpi) : m_previous(g_pDPI) { g_pDPI = dpi; }
+    ScopedDpi(int systemPercent, int userPercent, int mode)
+        : m_dpi(systemPercent, userPercent, mode), m_previous(g_pDPI) {
+        g_pDPI = &m_dpi;
+    }
     ~ScopedDpi() { g_pDPI = m_previous; }
     ScopedDpi(const ScopedDpi&) = delete;
     ScopedDpi& operator=(const ScopedDpi&) = delete;
 
 private:
+    FixedDpi m_dpi;
     CSysDPI* m_previous;
 };
