@@ -2,7 +2,9 @@
 # End to end: an order as a user sends it. Logs in to frontsim.exe as login_road.sh does, types cu2702 into the
 # trading window's code box, gives the front's book a known top, sets the volume, clicks 买多 and confirms
 # "下单确认"; then checks that the trace holds the order at the book's ask with that volume, followed by its
-# OnRtnOrder and OnRtnTrade; then signs out through the exit confirmation and checks that the program ends with 0.
+# OnRtnOrder and OnRtnTrade, and that the account header shows the available funds of the front's next account
+# answer (read off the screen with tesseract); then signs out through the exit confirmation and checks that the
+# program ends with 0.
 # Argument: the build's program folder. Screenshots of every step go to $CTP_TEST_ARTIFACTS as e2e_order_*.png.
 set -euo pipefail
 
@@ -57,7 +59,7 @@ trade=""
 for _ in $(seq 75); do
     insert="$(trace_block ReqOrderInsert $'\tInstrumentID [cu2702]')"
     if [ -n "$insert" ]; then
-        order_ref="$(sed -nE 's/^\tOrderRef \[(.*)\]$/\1/p' <<<"$insert")"
+        order_ref="$(field_of "$insert" OrderRef)"
         trade="$(trace_block OnRtnTrade $'\tOrderRef ['"$order_ref"']')"
         [ -n "$trade" ] && break
     fi
@@ -74,13 +76,42 @@ grep -qxF $'\tCombOffsetFlag [0]' <<<"$insert" || fail "the order does not open"
 [ -n "$trade" ] || fail "no OnRtnTrade of order $order_ref"
 grep -qxF $'\tVolume ['"$volume"']' <<<"$trade" || fail "the trade is not of $volume lots: $trade"
 grep -qxF $'\tPrice ['"$ask"'.00000000]' <<<"$trade" || fail "the trade is not at $ask: $trade"
-# Every block of this order comes after the order itself.
-first_line() { awk -v line="$1" '{ sub(/\r$/, "") } $0 == line { print NR; exit }' "$sandbox/syslog.txt"; }
-[ "$(first_line '<ReqOrderInsert>')" -lt "$(first_line '<OnRtnOrder>')" ] || fail "OnRtnOrder before the order"
-[ "$(first_line '<OnRtnOrder>')" -lt "$(first_line '<OnRtnTrade>')" ] || fail "OnRtnTrade before OnRtnOrder"
+# The order's returns come after the order itself, its fill after its first return.
+first_line() { trace_lines "$1" | head -n1; }
+[ "$(first_line ReqOrderInsert)" -lt "$(first_line OnRtnOrder)" ] || fail "OnRtnOrder before the order"
+[ "$(first_line OnRtnOrder)" -lt "$(first_line OnRtnTrade)" ] || fail "OnRtnTrade before OnRtnOrder"
 echo "$road: ReqOrderInsert at $ask for $volume lots, then OnRtnOrder and OnRtnTrade of order $order_ref"
-sleep 2
+
+# The header shows the front's account as its latest answer after the fill says: read off the screen.
+grouped() { # amount; "%.2f" of the double, with the thousands grouped as the header shows them
+    local text integer
+    text="$(awk -v amount="$1" 'BEGIN { printf "%.2f", amount + 0 }')"
+    integer="$(sed -E ':a; s/^(-?[0-9]+)([0-9]{3})/\1,\2/; ta' <<<"${text%.*}")"
+    echo "$integer.${text#*.}"
+}
+header_text() {
+    import -window "$trading" -crop 460x22+250+5 +repage -colorspace Gray -negate -resize 400% \
+        "$sandbox/header.png"
+    tesseract "$sandbox/header.png" - -l chi_sim --psm 7 2>/dev/null | tr -d ' '
+}
+# The amounts of a text as bare digits, one a word: the reading of commas and points is the least sure part.
+amount_digits() {
+    sed -E 's/[^0-9.,]+/ /g; s/[.,]//g' <<<"$1"
+}
+available=""
+header=""
+for _ in $(seq 40); do
+    if [ "$(trace_lines OnRspQryTradingAccount | tail -n1)" -gt "$(first_line OnRtnTrade)" ]; then
+        available="$(grouped "$(field_of "$(trace_block OnRspQryTradingAccount '' last)" Available)")"
+        header="$(header_text)"
+        grep -qw "$(amount_digits "$available")" <<<"$(amount_digits "$header")" && break
+    fi
+    sleep 0.5
+done
+[ -n "$available" ] || fail "no account answer after the fill in syslog.txt"
 shot 8_traded "$trading"
+grep -qw "$(amount_digits "$available")" <<<"$(amount_digits "$header")" || fail "the header reads \"$header\", not the front's available $available"
+echo "$road: the header shows the front's available funds after the fill, $available"
 
 echo "$road: signing out"
 at sign_out

@@ -192,11 +192,27 @@ log_in() {
     [ -n "$trading" ] || fail "the trading window did not come"
 }
 
-# The lines of the first <name> block of the trace that holds the line (any line when none is given).
+# The lines of the first <name> block of the trace that holds the line (any line when none is given); the last such
+# block with a third argument "last".
 trace_block() {
-    awk -v first="<$1>" -v last="</$1>" -v want="${2:-}" '
+    awk -v first="<$1>" -v last="</$1>" -v want="${2:-}" -v which="${3:-first}" '
         { sub(/\r$/, "") }
         $0 == first { on = 1; text = ""; found = (want == "") }
         on { text = text $0 "\n"; if ($0 == want) found = 1 }
-        $0 == last && on { on = 0; if (found) { printf "%s", text; exit } }' "$sandbox/syslog.txt"
+        $0 == last && on {
+            on = 0
+            if (found && which == "first") { printf "%s", text; exit }
+            if (found) kept = text
+        }
+        END { printf "%s", kept }' "$sandbox/syslog.txt"
+}
+
+# The line numbers of the trace's <name> opening lines, one a line.
+trace_lines() {
+    awk -v line="<$1>" '{ sub(/\r$/, "") } $0 == line { print NR }' "$sandbox/syslog.txt"
+}
+
+# A field's value in a trace block: the text between the brackets of its line.
+field_of() { # block field
+    sed -nE "s/^\t$2 \[(.*)\]\$/\1/p" <<<"$1"
 }
