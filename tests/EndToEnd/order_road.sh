@@ -38,8 +38,13 @@ at code_box
 xdotool type --delay 60 cu2702
 answer="$(front_command "book cu2702 86000 10 $ask 10")"
 [ "$answer" = ok ] || fail "book: $answer"
-# The panel takes the contract on its next refresh with a quote, and resets the volume then.
-sleep 2
+# The panel takes the contract on its next refresh with a quote: it resets the volume then and asks the front for the
+# openable volume.
+for _ in $(seq 50); do
+    [ -n "$(trace_block ReqQryMaxOrderVolume $'\tInstrumentID [cu2702]')" ] && break
+    sleep 0.2
+done
+[ -n "$(trace_block ReqQryMaxOrderVolume $'\tInstrumentID [cu2702]')" ] || fail "the panel did not take cu2702"
 at volume_edit
 xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 60 "$volume"
