@@ -1,149 +1,18 @@
-#include "ProgramProcess.h"
-#include "ProgramSandbox.h"
-#include "SimulatedFront.h"
-#include "WindowCapture.h"
+#include "ProgramTest.h"
 #include "WindowLookup.h"
 #include "resource.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
 
-constexpr wchar_t kFrameTitle[] = L"CTP交易";
-constexpr wchar_t kLogonTitle[] = L"CTP交易登录";
-constexpr wchar_t kRiskTitle[] = L"电子交易风险揭示书";
-constexpr wchar_t kSettlementTitle[] = L"交易结算单确认";
-constexpr wchar_t kLogonCaption[] = L"交易登录";
 constexpr wchar_t kCancelCaption[] = L"取消登录";
-constexpr char kAccount[] = "000001";
-constexpr wchar_t kAccountText[] = L"000001";
-constexpr wchar_t kPasswordText[] = L"123456";
-
-// A cold start under Wine loads fonts and the skins; the login chain then runs a handful of round trips.
-constexpr DWORD kStartTimeout = 30000;
-constexpr DWORD kStepTimeout = 20000;
 // Longer than a tick of the frame's window swap (500 ms) plus its parking (100 ms) after the login dialog shows.
 constexpr DWORD kSwapPeriod = 1500;
 
-std::wstring Wide(const char* text) {
-    return std::wstring(text, text + strlen(text));
-}
-
-HWND Frame(const ProgramProcess& program) {
-    return program.Window(kFrameTitle);
-}
-
-HWND TradingWindow(const ProgramProcess& program) {
-    return FindDescendantByClass(Frame(program), L"DTradeCTP");
-}
-
-HWND LogonButton(HWND logon) {
-    return FindDescendant(logon, IDC_LOGON_SUBMIT);
-}
-
-// What the user sees once logged in: the frame on the screen with the trading window, and no login dialog.
-bool ShowsTradingWindow(const ProgramProcess& program) {
-    HWND frame = Frame(program);
-    HWND trading = TradingWindow(program);
-    HWND logon = program.Window(kLogonTitle);
-    return frame != nullptr && trading != nullptr && IsWindowVisible(trading) && !IsIconic(frame) &&
-           !IsOffScreen(frame) && logon != nullptr && !IsWindowVisible(logon);
-}
-
-// What the user sees before a login: the login dialog ready for a click, the frame parked off the screen and the
-// trading window hidden.
-bool ShowsIdleLogon(const ProgramProcess& program) {
-    HWND logon = program.Window(kLogonTitle);
-    HWND trading = TradingWindow(program);
-    return logon != nullptr && IsWindowVisible(logon) && TextOf(LogonButton(logon)) == kLogonCaption &&
-           trading != nullptr && !IsWindowVisible(trading) && IsOffScreen(Frame(program));
-}
-
-class ShellProcessTest : public testing::Test {
-protected:
-    void SetUp() override {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_sandbox = std::make_unique<ProgramSandbox>(Wide(info->test_suite_name()) + L"." + Wide(info->name()));
-        ASSERT_TRUE(m_sandbox->Ready()) << "sandbox " << testing::PrintToString(m_sandbox->Dir()) << ": "
-                                        << testing::PrintToString(m_sandbox->Problem());
-        m_front =
-            std::make_unique<SimulatedFront>(m_sandbox->Path(L"frontsim.state"), m_sandbox->Path(L"frontsim.out"));
-        ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not report its ports";
-        ASSERT_TRUE(m_sandbox->UseServers(m_front->TradePort(), m_front->MdPort()));
-    }
-
-    // A run of the program started in startDir (the program directory when empty).
-    std::unique_ptr<ProgramProcess> Start(const std::wstring& startDir = std::wstring()) {
-        const std::wstring dir = startDir.empty() ? m_sandbox->Dir() : startDir;
-        const std::wstring output = dir + L"\\CtpTrade." + std::to_wstring(++m_starts) + L".out";
-        auto program = std::make_unique<ProgramProcess>(m_sandbox->Program(), dir, output);
-        EXPECT_TRUE(program->Started());
-        return program;
-    }
-
-    HWND WaitForIdleLogon(const ProgramProcess& program) {
-        EXPECT_NE(program.WaitForWindow(kLogonTitle, kStartTimeout), nullptr) << "no login dialog";
-        EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program); }, kStepTimeout));
-        return program.Window(kLogonTitle);
-    }
-
-    // The user's part: the account and the password into their edits, then the login button.
-    static void EnterAndSubmit(HWND logon, const std::wstring& account, const std::wstring& password) {
-        HWND accountEdit = FindDescendant(logon, IDC_ACCOUNT_BOX, L"Edit");
-        HWND passwordEdit = FindDescendant(logon, IDC_LOGON_PASSWORD, L"Edit");
-        ASSERT_NE(accountEdit, nullptr);
-        ASSERT_NE(passwordEdit, nullptr);
-        ASSERT_TRUE(SetTextOf(accountEdit, account));
-        ASSERT_TRUE(SetTextOf(passwordEdit, password));
-        EXPECT_EQ(TextOf(accountEdit), account);
-        Click(LogonButton(logon));
-    }
-
-    // The risk agreement, pictured and answered with its "同意" button.
-    void AcceptRiskAgreement(const ProgramProcess& program, const wchar_t* png) {
-        HWND agreement = program.WaitForWindow(kRiskTitle, kStepTimeout);
-        ASSERT_NE(agreement, nullptr) << "no risk agreement";
-        HWND agree = FindDescendant(agreement, IDOK);
-        ASSERT_NE(agree, nullptr);
-        EXPECT_EQ(TextOf(agree), L"同意");
-        Save(agreement, png);
-        Click(agree);
-        EXPECT_TRUE(WaitUntil([&] { return program.Window(kRiskTitle) == nullptr; }, kStepTimeout));
-    }
-
-    HWND WaitForSettlement(const ProgramProcess& program) {
-        HWND settlement = program.WaitForWindow(kSettlementTitle, kStepTimeout);
-        EXPECT_NE(settlement, nullptr) << "no settlement page";
-        return settlement;
-    }
-
-    // Logged in with the statement confirmed: the trading window shows.
-    void LogInAndConfirm(const ProgramProcess& program) {
-        HWND logon = WaitForIdleLogon(program);
-        ASSERT_NE(logon, nullptr);
-        ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
-        HWND settlement = WaitForSettlement(program);
-        ASSERT_NE(settlement, nullptr);
-        Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
-        ASSERT_TRUE(WaitUntil([&] { return ShowsTradingWindow(program); }, kStepTimeout));
-    }
-
-    void Save(HWND window, const wchar_t* name) {
-        // The capture paints the window itself, but its controls and the settlement page paint in their own time.
-        Sleep(300);
-        EXPECT_FALSE(SaveWindowPng(window, name).empty()) << "no screenshot " << testing::PrintToString(name);
-    }
-
-    int m_starts = 0;
-    std::unique_ptr<ProgramSandbox> m_sandbox;
-    std::unique_ptr<SimulatedFront> m_front;
-};
-
-using LoginRoadTest = ShellProcessTest;
+using LoginRoadTest = ProgramTest;
 
 TEST_F(LoginRoadTest, ConfirmedStatementSwapsToTheTradingWindow) {
     ASSERT_FALSE(m_sandbox->IsRiskConfirmed());
@@ -334,7 +203,7 @@ TEST_F(LoginRoadTest, FirstLoginChangesThePasswordAndTheNewOneLogsIn) {
     EXPECT_EQ(m_sandbox->ReadFile(L"syslog.txt").find("Nw8pass2"), std::string::npos);
 }
 
-using SecondStartTest = ShellProcessTest;
+using SecondStartTest = ProgramTest;
 
 // A window of the test's own in the foreground, so that a change of the foreground is seen.
 class ForegroundProbe {

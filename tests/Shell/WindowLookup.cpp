@@ -139,6 +139,21 @@ bool HasDescendantText(HWND root, const std::wstring& text) {
     return search.found;
 }
 
+std::vector<std::wstring> DescendantTexts(HWND root) {
+    std::vector<std::wstring> texts;
+    EnumChildWindows(
+        root,
+        [](HWND window, LPARAM context) -> BOOL {
+            std::wstring text = TextOf(window);
+            if (!text.empty()) {
+                reinterpret_cast<std::vector<std::wstring>*>(context)->push_back(std::move(text));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
 HWND FindTopLevelHolding(DWORD processId, const wchar_t* className) {
     struct Search {
         DWORD processId;
@@ -172,6 +187,44 @@ void PressKey(HWND window, UINT virtualKey) {
     const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
     PostMessageW(window, WM_KEYDOWN, virtualKey, scan | 1);
     PostMessageW(window, WM_KEYUP, virtualKey, scan | 1 | (LPARAM{3} << 30));
+}
+
+std::vector<DWORD> PixelsOf(HWND window, const RECT& client) {
+    const int width = client.right - client.left;
+    const int height = client.bottom - client.top;
+    // Only the window DC of a top-level window reads another process's pixels: the rectangle is found in it.
+    const HWND root = GetAncestor(window, GA_ROOT);
+    RECT rootRect{};
+    POINT origin{client.left, client.top};
+    if (root == nullptr || width <= 0 || height <= 0 || !GetWindowRect(root, &rootRect) ||
+        !ClientToScreen(window, &origin)) {
+        return {};
+    }
+    HDC source = GetWindowDC(root);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, origin.x - rootRect.left, origin.y - rootRect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const int rows = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(root, source);
+    if (rows != height) {
+        return {};
+    }
+    for (DWORD& pixel : pixels) {
+        pixel &= 0x00FFFFFF;
+    }
+    return pixels;
 }
 
 bool IsOffScreen(HWND window) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // Reading and driving another process's windows the way an accessibility tool does: by title, class and control id,
 // with messages that Windows marshals between processes.
@@ -19,6 +20,8 @@ HWND FindDescendantByClass(HWND root, const wchar_t* className);
 HWND FindVisibleDescendant(HWND root, const wchar_t* className);
 // Some window below root shows exactly this text.
 bool HasDescendantText(HWND root, const std::wstring& text);
+// The texts of the windows below root that show one, in window order: what a dialog says.
+std::vector<std::wstring> DescendantTexts(HWND root);
 // The first visible top-level window of the process that is, or holds, a window of this class.
 HWND FindTopLevelHolding(DWORD processId, const wchar_t* className);
 
@@ -29,6 +32,9 @@ void Click(HWND button);
 void PressKey(HWND window, UINT virtualKey);
 // A left click at a client point: for skins that draw their own buttons and fields inside one window.
 void ClickAt(HWND window, POINT client);
+// The pixels of a rectangle of the window's client area as it shows them, row by row (0x00RRGGBB); empty when they
+// cannot be read. Wine keeps each top-level window's pixels, so this reads another process's window too.
+std::vector<DWORD> PixelsOf(HWND window, const RECT& client);
 // The window lies off every monitor (the main frame parks itself there).
 bool IsOffScreen(HWND window);
 DWORD ProcessOf(HWND window);

@@ -1,0 +1,110 @@
+#include "ProgramTest.h"
+
+#include "WindowCapture.h"
+#include "WindowLookup.h"
+#include "resource.h"
+
+#include <cstring>
+
+namespace {
+
+std::wstring Wide(const char* text) {
+    return std::wstring(text, text + strlen(text));
+}
+
+} // namespace
+
+void ProgramTest::SetUp() {
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    m_sandbox = std::make_unique<ProgramSandbox>(Wide(info->test_suite_name()) + L"." + Wide(info->name()));
+    ASSERT_TRUE(m_sandbox->Ready()) << "sandbox " << testing::PrintToString(m_sandbox->Dir()) << ": "
+                                    << testing::PrintToString(m_sandbox->Problem());
+    m_front = std::make_unique<SimulatedFront>(m_sandbox->Path(L"frontsim.state"), m_sandbox->Path(L"frontsim.out"));
+    ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not report its ports";
+    ASSERT_TRUE(m_sandbox->UseServers(m_front->TradePort(), m_front->MdPort()));
+}
+
+std::unique_ptr<ProgramProcess> ProgramTest::Start(const std::wstring& startDir) {
+    const std::wstring dir = startDir.empty() ? m_sandbox->Dir() : startDir;
+    const std::wstring output = dir + L"\\CtpTrade." + std::to_wstring(++m_starts) + L".out";
+    auto program = std::make_unique<ProgramProcess>(m_sandbox->Program(), dir, output);
+    EXPECT_TRUE(program->Started());
+    return program;
+}
+
+HWND ProgramTest::WaitForIdleLogon(const ProgramProcess& program) {
+    EXPECT_NE(program.WaitForWindow(kLogonTitle, kStartTimeout), nullptr) << "no login dialog";
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program); }, kStepTimeout));
+    return program.Window(kLogonTitle);
+}
+
+void ProgramTest::EnterAndSubmit(HWND logon, const std::wstring& account, const std::wstring& password) {
+    HWND accountEdit = FindDescendant(logon, IDC_ACCOUNT_BOX, L"Edit");
+    HWND passwordEdit = FindDescendant(logon, IDC_LOGON_PASSWORD, L"Edit");
+    ASSERT_NE(accountEdit, nullptr);
+    ASSERT_NE(passwordEdit, nullptr);
+    ASSERT_TRUE(SetTextOf(accountEdit, account));
+    ASSERT_TRUE(SetTextOf(passwordEdit, password));
+    EXPECT_EQ(TextOf(accountEdit), account);
+    Click(LogonButton(logon));
+}
+
+void ProgramTest::AcceptRiskAgreement(const ProgramProcess& program, const wchar_t* png) {
+    HWND agreement = program.WaitForWindow(kRiskTitle, kStepTimeout);
+    ASSERT_NE(agreement, nullptr) << "no risk agreement";
+    HWND agree = FindDescendant(agreement, IDOK);
+    ASSERT_NE(agree, nullptr);
+    EXPECT_EQ(TextOf(agree), L"同意");
+    Save(agreement, png);
+    Click(agree);
+    EXPECT_TRUE(WaitUntil([&] { return program.Window(kRiskTitle) == nullptr; }, kStepTimeout));
+}
+
+HWND ProgramTest::WaitForSettlement(const ProgramProcess& program) {
+    HWND settlement = program.WaitForWindow(kSettlementTitle, kStepTimeout);
+    EXPECT_NE(settlement, nullptr) << "no settlement page";
+    return settlement;
+}
+
+void ProgramTest::LogInAndConfirm(const ProgramProcess& program) {
+    HWND logon = WaitForIdleLogon(program);
+    ASSERT_NE(logon, nullptr);
+    ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+    HWND settlement = WaitForSettlement(program);
+    ASSERT_NE(settlement, nullptr);
+    Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
+    ASSERT_TRUE(WaitUntil([&] { return ShowsTradingWindow(program); }, kStepTimeout));
+}
+
+void ProgramTest::Save(HWND window, const wchar_t* name) {
+    // The capture paints the window itself, but its controls and the settlement page paint in their own time.
+    Sleep(300);
+    EXPECT_FALSE(SaveWindowPng(window, name).empty()) << "no screenshot " << testing::PrintToString(name);
+}
+
+HWND ProgramTest::Frame(const ProgramProcess& program) {
+    return program.Window(kFrameTitle);
+}
+
+HWND ProgramTest::TradingWindow(const ProgramProcess& program) {
+    return FindDescendantByClass(Frame(program), L"DTradeCTP");
+}
+
+HWND ProgramTest::LogonButton(HWND logon) {
+    return FindDescendant(logon, IDC_LOGON_SUBMIT);
+}
+
+bool ProgramTest::ShowsTradingWindow(const ProgramProcess& program) {
+    HWND frame = Frame(program);
+    HWND trading = TradingWindow(program);
+    HWND logon = program.Window(kLogonTitle);
+    return frame != nullptr && trading != nullptr && IsWindowVisible(trading) && !IsIconic(frame) &&
+           !IsOffScreen(frame) && logon != nullptr && !IsWindowVisible(logon);
+}
+
+bool ProgramTest::ShowsIdleLogon(const ProgramProcess& program) {
+    HWND logon = program.Window(kLogonTitle);
+    HWND trading = TradingWindow(program);
+    return logon != nullptr && IsWindowVisible(logon) && TextOf(LogonButton(logon)) == kLogonCaption &&
+           trading != nullptr && !IsWindowVisible(trading) && IsOffScreen(Frame(program));
+}
