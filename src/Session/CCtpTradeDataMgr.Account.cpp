@@ -19,14 +19,32 @@ bool CCtpTradeDataMgr::IsOptionInstrument(const CString& instrumentId) const {
 void CCtpTradeDataMgr::ComputeAccountDerived(TradingAccountEx& a) const {
     a.PreEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage;
     a.StaticEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage - a.Withdraw + a.Deposit;
-    a.DynamicEquity = CalcDynamicEquity(a);
-    a.FuturesMarketValue = CalcFuturesMarketValue();
-    a.LongOptionMarketValue = CalcLongOptionMarketValue();
-    a.ShortOptionMarketValue = CalcShortOptionMarketValue();
+    // One pass over the positions, each priced once: the values below come from the same quotes.
+    double floating = 0.0;
+    a.FuturesMarketValue = 0.0;
+    a.LongOptionMarketValue = 0.0;
+    a.ShortOptionMarketValue = 0.0;
+    {
+        const std::lock_guard lock(m_lockPosition);
+        for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+            PositionPrice price;
+            if (!PriceOf(position, price)) {
+                continue;
+            }
+            floating += FloatProfitByPositionCost(position, price);
+            if (!price.option) {
+                a.FuturesMarketValue += MarketValue(position, price);
+            } else if (position.PosiDirection == '2') {
+                a.LongOptionMarketValue += MarketValue(position, price);
+            } else if (position.PosiDirection == '3') {
+                a.ShortOptionMarketValue += MarketValue(position, price);
+            }
+        }
+    }
+    a.DynamicEquity = a.Balance + floating - a.PositionProfit;
     a.MarketValueMarginRatio =
         IsNearZero(a.FuturesMarketValue) || IsNearZero(a.CurrMargin) ? 0.0 : a.FuturesMarketValue / a.CurrMargin;
-    const double equity = CalcDynamicEquity(a);
-    a.RiskRatio = IsNearZero(equity) ? 0.0 : (a.CurrMargin + a.FrozenMargin) / equity;
+    a.RiskRatio = IsNearZero(a.DynamicEquity) ? 0.0 : (a.CurrMargin + a.FrozenMargin) / a.DynamicEquity;
 }
 
 double CCtpTradeDataMgr::CalcDynamicEquity(const CThostFtdcTradingAccountField& account) const {

@@ -205,59 +205,79 @@ bool CCtpTradeDataMgr::MergePositionRecord(MoxCCHZCXRes_FT30014& target, const M
     return true;
 }
 
+bool CCtpTradeDataMgr::PriceOf(const MoxCCHZCXRes_FT30014& position, PositionPrice& price) const {
+    const std::string code = WideToGbk(position.InstrumentID.GetString());
+    CThostFtdcInstrumentField instrument = {};
+    if (!GetInstrument(code, instrument)) {
+        return false;
+    }
+    price.option = instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    price.volumeMultiple = instrument.VolumeMultiple;
+    price.decimals = GetPriceDecimals(FieldText(instrument.InstrumentID));
+    price.lastPrice = GetLastPrice(code);
+    return true;
+}
+
 void CCtpTradeDataMgr::RefreshPositionValues(MoxCCHZCXRes_FT30014& position) const {
-    position.FloatProfitByOpenCost = CalcFloatProfitByOpenCost(position);
-    position.FloatProfitByPositionCost = CalcFloatProfitByPositionCost(position);
-    position.MarketValue = CalcMarketValue(position);
+    PositionPrice price;
+    if (!PriceOf(position, price)) {
+        position.FloatProfitByOpenCost = 0.0;
+        position.FloatProfitByPositionCost = 0.0;
+        position.MarketValue = 0.0;
+        return;
+    }
+    position.FloatProfitByOpenCost = FloatProfitByOpenCost(position, price);
+    position.FloatProfitByPositionCost = FloatProfitByPositionCost(position, price);
+    position.MarketValue = MarketValue(position, price);
 }
 
 // Until a price arrives (no quote yet, or one without a last price) a position's floating profit is the front's own
 // PositionProfit, reckoned against the position cost; against the open cost it is moved by what the two costs differ.
-double CCtpTradeDataMgr::CalcFloatProfitByOpenCost(const MoxCCHZCXRes_FT30014& position) const {
-    const std::string code = WideToGbk(position.InstrumentID.GetString());
-    CThostFtdcInstrumentField instrument = {};
-    if (!GetInstrument(code, instrument)) {
-        return 0.0;
-    }
-    const double lastPrice = GetLastPrice(code);
+double CCtpTradeDataMgr::FloatProfitByOpenCost(const MoxCCHZCXRes_FT30014& position, const PositionPrice& price) {
     const double sign = DirectionSign(position);
-    if (!IsValidPrice(lastPrice)) {
+    if (!IsValidPrice(price.lastPrice)) {
         const double costs = position.PositionCost - position.PositionCostOffset - position.OpenCost;
         return ZeroWhenNear(position.PositionProfit + costs * sign);
     }
-    const double value = position.Position * lastPrice * instrument.VolumeMultiple - position.OpenCost;
+    const double value = position.Position * price.lastPrice * price.volumeMultiple - position.OpenCost;
     return ZeroWhenNear(value * sign);
 }
 
-double CCtpTradeDataMgr::CalcFloatProfitByPositionCost(const MoxCCHZCXRes_FT30014& position) const {
-    const std::string code = WideToGbk(position.InstrumentID.GetString());
-    CThostFtdcInstrumentField instrument = {};
-    if (!GetInstrument(code, instrument) || instrument.ProductClass == '2' || instrument.ProductClass == '6') {
+double CCtpTradeDataMgr::FloatProfitByPositionCost(const MoxCCHZCXRes_FT30014& position, const PositionPrice& price) {
+    if (price.option) {
         return 0.0;
     }
-    const double lastPrice = GetLastPrice(code);
-    if (!IsValidPrice(lastPrice)) {
+    if (!IsValidPrice(price.lastPrice)) {
         return ZeroWhenNear(position.PositionProfit);
     }
-    const double value = position.Position * lastPrice * instrument.VolumeMultiple -
+    const double value = position.Position * price.lastPrice * price.volumeMultiple -
                          (position.PositionCost - position.PositionCostOffset);
     return ZeroWhenNear(value * DirectionSign(position));
 }
 
-double CCtpTradeDataMgr::CalcMarketValue(const MoxCCHZCXRes_FT30014& position) const {
-    const std::string code = WideToGbk(position.InstrumentID.GetString());
-    CThostFtdcInstrumentField instrument = {};
-    if (!GetInstrument(code, instrument)) {
-        return 0.0;
-    }
-    const double lastPrice = GetLastPrice(code);
-    if (!IsValidPrice(lastPrice)) {
+double CCtpTradeDataMgr::MarketValue(const MoxCCHZCXRes_FT30014& position, const PositionPrice& price) {
+    if (!IsValidPrice(price.lastPrice)) {
         return 0.0;
     }
     // The price as the instrument's decimals show it.
     CString text;
-    TradeFormatValue(lastPrice, text, 1, GetPriceDecimals(FieldText(instrument.InstrumentID)));
-    return position.Position * std::wcstod(text.GetString(), nullptr) * instrument.VolumeMultiple;
+    TradeFormatValue(price.lastPrice, text, 1, price.decimals);
+    return position.Position * std::wcstod(text.GetString(), nullptr) * price.volumeMultiple;
+}
+
+double CCtpTradeDataMgr::CalcFloatProfitByOpenCost(const MoxCCHZCXRes_FT30014& position) const {
+    PositionPrice price;
+    return PriceOf(position, price) ? FloatProfitByOpenCost(position, price) : 0.0;
+}
+
+double CCtpTradeDataMgr::CalcFloatProfitByPositionCost(const MoxCCHZCXRes_FT30014& position) const {
+    PositionPrice price;
+    return PriceOf(position, price) ? FloatProfitByPositionCost(position, price) : 0.0;
+}
+
+double CCtpTradeDataMgr::CalcMarketValue(const MoxCCHZCXRes_FT30014& position) const {
+    PositionPrice price;
+    return PriceOf(position, price) ? MarketValue(position, price) : 0.0;
 }
 
 std::vector<MoxCCHZCXRes_FT30014>& CCtpTradeDataMgr::GetPositionList(std::vector<MoxCCHZCXRes_FT30014>& out) const {
@@ -274,8 +294,8 @@ int CCtpTradeDataMgr::GetClosableVolume(int& today, int& yesterday, const CStrin
                                         char hedgeFlag) const {
     today = 0;
     yesterday = 0;
-    std::vector<MoxCCHZCXRes_FT30014> positions;
-    for (const MoxCCHZCXRes_FT30014& p : GetPositionList(positions)) {
+    const std::lock_guard lock(m_lockPosition);
+    for (const MoxCCHZCXRes_FT30014& p : m_vecPositionList) {
         if (p.InstrumentID == instrumentId && p.PosiDirection == posiDirection && p.HedgeFlag == hedgeFlag) {
             const bool isLong = FUTURES::IsLong(posiDirection) != 0;
             today = isLong ? p.LongTodayClosable : p.ShortTodayClosable;
@@ -287,8 +307,8 @@ int CCtpTradeDataMgr::GetClosableVolume(int& today, int& yesterday, const CStrin
 }
 
 int CCtpTradeDataMgr::GetClosableVolume(int& today, int& yesterday, const CString& instrumentId) const {
-    std::vector<MoxCCHZCXRes_FT30014> positions;
-    for (const MoxCCHZCXRes_FT30014& p : GetPositionList(positions)) {
+    const std::lock_guard lock(m_lockPosition);
+    for (const MoxCCHZCXRes_FT30014& p : m_vecPositionList) {
         if (p.InstrumentID == instrumentId) {
             const bool isLong = FUTURES::IsLong(p.PosiDirection) != 0;
             today = isLong ? p.LongTodayClosable : p.ShortTodayClosable;

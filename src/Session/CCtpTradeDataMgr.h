@@ -319,6 +319,18 @@ protected:
     std::string BuildFrontAddress(int listType, int index) const;
     void ComputeAccountDerived(TradingAccountEx& account) const;
     void RefreshPositionValues(FUTURES::MoxCCHZCXRes_FT30014& position) const;
+    // What the valuation of a position needs of its instrument and quote, looked up once.
+    struct PositionPrice {
+        bool option = false;
+        int volumeMultiple = 0;
+        int decimals = 0;
+        double lastPrice = 0.0;
+    };
+    // False for a position whose instrument is unknown: it is worth nothing.
+    bool PriceOf(const FUTURES::MoxCCHZCXRes_FT30014& position, PositionPrice& price) const;
+    static double FloatProfitByOpenCost(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price);
+    static double FloatProfitByPositionCost(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price);
+    static double MarketValue(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price);
     int VolumeMultipleOf(const std::string& instrumentId) const;
     bool IsOptionInstrument(const CString& instrumentId) const;
 
