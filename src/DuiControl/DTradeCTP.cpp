@@ -160,7 +160,7 @@ void DTradeCTP::InitWindow() {
     m_quote.sell1Inc->SetText(L"");
     m_quote.buy1Inc->SetText(L"");
 
-    ApplyScrollBarStyles();
+    SetUpScrollingAreas();
     ResLoadColor::SetControlColor(ColorConfig::GetInstance()->GetClientSkinColor() == 2 ? 2 : 1, &m_PaintManager);
     ::SetTimer(m_hWnd, kRefreshTimer, 1000, nullptr);
 }
@@ -190,7 +190,7 @@ void DTradeCTP::LookUpQuoteLabels() {
     m_quote.preSettle = label(L"pankou_pre_settle");
 }
 
-void DTradeCTP::ApplyScrollBarStyles() {
+void DTradeCTP::SetUpScrollingAreas() {
     const CDuiString bar = MakeVScrollBarAttributes(true);
     for (const wchar_t* name : {L"position_container", L"hang_container", L"deal_container"}) {
         static_cast<CContainerUI*>(m_PaintManager.FindControl(name))->GetHorizontalScrollBar()->ApplyAttributeList(bar);

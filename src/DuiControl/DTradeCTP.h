@@ -117,7 +117,7 @@ private:
     HWND HostWindow() const;
     int ScaleLength(int value) const;
     void LookUpQuoteLabels();
-    void ApplyScrollBarStyles();
+    void SetUpScrollingAreas();
     void ExitWithConfirmation();
     void PickContractInChooser();
     void ConfirmCancelRequest(int index);
