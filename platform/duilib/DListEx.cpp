@@ -5,8 +5,14 @@
 
 #include <algorithm>
 
-DListEx::DListEx() {
-    EnableScrollBar(true, false);
+void DListEx::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+    if (pManager != nullptr && m_pVerticalScrollBar == nullptr) {
+        // Made once the window is known, so that the bar takes the window's scroll bar look before the skin's own
+        // style for the list, and is there for the subclass's DoInit.
+        m_pManager = pManager;
+        EnableScrollBar(true, false);
+    }
+    CContainerUI::SetManager(pManager, pParent, bInit);
 }
 
 LPCTSTR DListEx::GetClass() const {

@@ -11,8 +11,6 @@
 // row's index. The list scrolls by rows: wheel, arrow and page keys, its vertical scroll bar.
 class DListEx : public CContainerUI {
 public:
-    DListEx();
-
     LPCTSTR GetClass() const override;
     LPVOID GetInterface(LPCTSTR pstrName) override;
 
@@ -36,6 +34,7 @@ public:
 
     // The base step of a subclass's DoInit: the first filling of the list.
     void DoInit() override;
+    void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
     void SetPos(RECT rc, bool bNeedInvalidate = true) override;
     void DoEvent(TEventUI& event) override;
     void SetScrollPos(SIZE szPos) override;

@@ -1,0 +1,282 @@
+// The server latency test: DlgTestNet with its window DTestNetSpeed and the list DTradeCtpNetList, run modally
+// over three trade fronts on loopback, two that listen and one where nothing does.
+// WinSock before anything that brings windows.h.
+#include "LoopbackServer.h"
+
+#include "CControlUI.h"
+#include "CPaintManagerUI.h"
+#include "CTradeServerManager.h"
+#include "ColorConfig.h"
+#include "DTestNetSpeed.h"
+#include "DTradeCtpNetList.h"
+#include "DialogProbe.h"
+#include "DlgTestNet.h"
+#include "FixedDpi.h"
+#include "GlobalEnvTesting.h"
+#include "GuiTesting.h"
+#include "LogonMessages.h"
+#include "ModalScript.h"
+#include "WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A hidden top-level window in the login dialog's place: it keeps what the latency test posts to it.
+class ChoiceTarget : public CWnd {
+public:
+    bool CreateTarget() {
+        return CreateEx(0, AfxRegisterWndClass(0), L"ChoiceTarget", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr) != FALSE;
+    }
+    std::vector<LPARAM> m_switches;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SWITCH_FRONT) {
+            m_switches.push_back(lParam);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+const wchar_t kFast[] = L"模拟前置甲";
+const wchar_t kOther[] = L"模拟前置乙";
+const wchar_t kDead[] = L"模拟前置丙";
+
+class NetSpeedTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(m_env.Env(), nullptr);
+        ColorConfig::GetInstance()->SetClientSkinColorNotSave(2);
+        m_servers = TestArtifactsDir() + L"\\netspeed_servers.ini";
+        std::ofstream file(m_servers.c_str(), std::ios::binary | std::ios::trunc);
+        file << "[Trade]\r\nCount=3\r\n";
+        const std::wstring names[] = {kFast, kOther, kDead};
+        const int ports[] = {m_first.Port(), m_second.Port(), ClosedLoopbackPort()};
+        for (int i = 0; i < 3; ++i) {
+            file << "Name" << i << "=" << Utf8(names[i]) << "\r\nHost" << i << "=127.0.0.1\r\nPort" << i << "="
+                 << ports[i] << "\r\n";
+        }
+        file.close();
+        ASSERT_TRUE(CTradeServerManager::GetInstance()->Load(m_servers));
+    }
+    void TearDown() override {
+        ColorConfig::GetInstance()->SetClientSkinColorNotSave(1);
+        CTradeServerManager::GetInstance()->Load(ProgramFolder() + L"config\\TradeServers.ini");
+        ::DeleteFileW(m_servers.c_str());
+    }
+
+    static std::string Utf8(const std::wstring& text) {
+        const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+        std::string bytes(static_cast<size_t>(size), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, bytes.data(), size, nullptr, nullptr);
+        bytes.pop_back();
+        return bytes;
+    }
+
+    // Runs the test over the steps; whatever stays open when a step never comes true is closed.
+    static INT_PTR RunModal(DlgTestNet& dialog, ModalScript& script, std::vector<ModalScript::Step> steps) {
+        return script.Run([&dialog] { return dialog.DoModal(); }, std::move(steps),
+                          [&dialog] { ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0); });
+    }
+    // Every front has its result: the probe threads are done with the store.
+    static bool Measured(DlgTestNet& dialog) {
+        return dialog.GetContent() != nullptr && dialog.GetContent()->GetList() != nullptr &&
+               !dialog.GetContent()->GetList()->IsChoosing();
+    }
+    static CControlUI* Row(DTradeCtpNetList* list, const std::wstring& name) {
+        CPaintManagerUI* manager = list->GetManager();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CControlUI* row = list->GetItemAt(i);
+            CControlUI* label = manager->FindSubControlByName(row, L"item_label_name");
+            if (row->IsVisible() && label != nullptr && label->GetText() == name.c_str()) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+    static std::wstring State(DTradeCtpNetList* list, const std::wstring& name) {
+        CControlUI* row = Row(list, name);
+        CControlUI* state =
+            row != nullptr ? list->GetManager()->FindSubControlByName(row, L"item_label_state") : nullptr;
+        return state != nullptr ? state->GetText().str() : L"<no row>";
+    }
+    static void ClickRow(DlgTestNet& dialog, const std::wstring& name) {
+        const RECT& rc = Row(dialog.GetContent()->GetList(), name)->GetPos();
+        GuiTesting::PostClick(dialog.GetContent()->GetHWND(),
+                              POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    }
+    // Only the chosen row is highlighted.
+    static void ExpectHighlight(DTradeCtpNetList* list, const std::wstring& chosen) {
+        for (const wchar_t* name : {kFast, kOther, kDead}) {
+            SCOPED_TRACE(testing::Message() << "row "
+                                            << (name == std::wstring(kFast)    ? 0
+                                                : name == std::wstring(kOther) ? 1
+                                                                               : 2));
+            ASSERT_NE(Row(list, name), nullptr);
+            EXPECT_EQ(Row(list, name)->GetBkColor(), name == chosen ? 0xFFE6ECF6u : 0xFFFFFFFFu);
+        }
+    }
+
+    EnvironmentFixture m_env;
+    WinsockForTest m_winsock;
+    QuietListener m_first;
+    QuietListener m_second;
+    std::wstring m_servers;
+};
+
+TEST_F(NetSpeedTest, MeasuresEveryFrontChoosesTheFastestLiveOneAndSwitchesToTheConfirmedOne) {
+    ChoiceTarget target;
+    ASSERT_TRUE(target.CreateTarget());
+    DlgTestNet dialog(&target);
+    ModalScript script;
+    std::wstring automatic;
+    std::wstring picked;
+    int pickedIndex = -1;
+    const std::wregex time(L"[0-9]+ms");
+    const INT_PTR result =
+        RunModal(dialog, script,
+                 {[&] {
+                      if (!Measured(dialog)) {
+                          return false;
+                      }
+                      DTradeCtpNetList* list = dialog.GetContent()->GetList();
+                      EXPECT_EQ(list->GetItemCount(), 3);
+                      EXPECT_TRUE(std::regex_match(State(list, kFast), time)) << State(list, kFast).size();
+                      EXPECT_TRUE(std::regex_match(State(list, kOther), time));
+                      // The dead front is a failure, never a time, and never the automatic choice.
+                      EXPECT_EQ(State(list, kDead), L"连接失败");
+                      automatic = list->GetChosenName();
+                      EXPECT_TRUE(automatic == kFast || automatic == kOther);
+                      ExpectHighlight(list, automatic);
+                      EXPECT_FALSE(SaveWindowPng(dialog.GetContent()->GetHWND(), L"netspeed_white_100").empty());
+                      picked = automatic == kFast ? kOther : kFast;
+                      pickedIndex = picked == kFast ? 0 : 1;
+                      ClickRow(dialog, picked);
+                      return true;
+                  },
+                  [&] {
+                      DTradeCtpNetList* list = dialog.GetContent()->GetList();
+                      if (list->GetChosenName() != picked) {
+                          return false;
+                      }
+                      ExpectHighlight(list, picked);
+                      ClickRow(dialog, kDead);
+                      return true;
+                  },
+                  [&] {
+                      if (dialog.GetContent()->GetList()->GetChosenName() != kDead) {
+                          return false;
+                      }
+                      // A row without a measured front has nothing to switch to.
+                      EXPECT_EQ(dialog.GetContent()->GetList()->SelectedServerIndex(), -1);
+                      DialogProbe::ClickControl(dialog.GetContent()->GetPaintManager(), L"test_confirm");
+                      return true;
+                  },
+                  [&] {
+                      GuiTesting::Flush();
+                      EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+                      ClickRow(dialog, picked);
+                      return true;
+                  },
+                  [&] {
+                      if (dialog.GetContent()->GetList()->GetChosenName() != picked) {
+                          return false;
+                      }
+                      EXPECT_EQ(dialog.GetContent()->GetList()->SelectedServerIndex(), pickedIndex);
+                      DialogProbe::ClickControl(dialog.GetContent()->GetPaintManager(), L"test_confirm");
+                      return true;
+                  }});
+    EXPECT_EQ(script.Done(), 5u);
+    EXPECT_FALSE(script.GaveUp());
+    EXPECT_EQ(result, IDOK);
+    GuiTesting::Flush();
+    EXPECT_EQ(target.m_switches, (std::vector<LPARAM>{pickedIndex}));
+    target.DestroyWindow();
+}
+
+TEST_F(NetSpeedTest, MeasuringAgainStartsOverAndCloseOrEscapeSwitchNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(DlgTestNet&)> leave;
+    };
+    const Case cases[] = {
+        {"close button",
+         [](DlgTestNet& dialog) { DialogProbe::ClickControl(dialog.GetContent()->GetPaintManager(), L"trade_close"); }},
+        {"Escape", [](DlgTestNet& dialog) { GuiTesting::PostKey(dialog.GetContent()->GetHWND(), VK_ESCAPE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChoiceTarget target;
+        ASSERT_TRUE(target.CreateTarget());
+        DlgTestNet dialog(&target);
+        ModalScript script;
+        const INT_PTR result =
+            RunModal(dialog, script,
+                     {[&] {
+                          if (!Measured(dialog)) {
+                              return false;
+                          }
+                          DialogProbe::ClickControl(dialog.GetContent()->GetPaintManager(), L"test_again");
+                          return true;
+                      },
+                      [&] {
+                          // Started over: nothing chosen until every front has answered again.
+                          return dialog.GetContent()->GetList()->IsChoosing();
+                      },
+                      [&] {
+                          if (!Measured(dialog)) {
+                              return false;
+                          }
+                          c.leave(dialog);
+                          return true;
+                      }});
+        EXPECT_EQ(script.Done(), 3u);
+        EXPECT_EQ(result, IDCANCEL);
+        GuiTesting::Flush();
+        EXPECT_TRUE(target.m_switches.empty());
+        target.DestroyWindow();
+    }
+}
+
+TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
+    FixedDpi scaled(150, 100, DPI_MODE_SYSTEM);
+    const ScopedDpi dpi(&scaled);
+    ColorConfig::GetInstance()->SetClientSkinColorNotSave(1);
+    DlgTestNet dialog(nullptr);
+    ModalScript script;
+    RunModal(dialog, script, {[&] {
+                 if (!Measured(dialog)) {
+                     return false;
+                 }
+                 RECT window{};
+                 ::GetWindowRect(dialog.GetContent()->GetHWND(), &window);
+                 EXPECT_EQ(window.right - window.left, 717);
+                 EXPECT_EQ(window.bottom - window.top, 773);
+                 CControlUI* row = Row(dialog.GetContent()->GetList(), kFast);
+                 EXPECT_EQ(row->GetHeight(), 51);
+                 EXPECT_EQ(
+                     dialog.GetContent()->GetPaintManager()->FindSubControlByName(row, L"item_label_name")->GetWidth(),
+                     323);
+                 EXPECT_FALSE(SaveWindowPng(dialog.GetContent()->GetHWND(), L"netspeed_dark_150").empty());
+                 ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0);
+                 return true;
+             }});
+    EXPECT_EQ(script.Done(), 1u);
+}
+
+} // namespace
