@@ -15,7 +15,8 @@ ON_WM_DESTROY()
 ON_MESSAGE(WM_NETTEST_SERVER_CHOSEN, &DlgTestNet::OnServerChosen)
 END_MESSAGE_MAP()
 
-DlgTestNet::DlgTestNet(CWnd* pParent) : CDialog(IDD_HOST_POPUP, pParent), m_pParent(pParent) {}
+DlgTestNet::DlgTestNet(CWnd* pParent)
+    : CDialog(IDD_HOST_POPUP, pParent), m_hChoiceTarget(pParent != nullptr ? pParent->GetSafeHwnd() : nullptr) {}
 
 DlgTestNet::~DlgTestNet() {
     if (m_pContent != nullptr && ::IsWindow(m_pContent->GetHWND())) {
@@ -73,8 +74,8 @@ BOOL DlgTestNet::PreTranslateMessage(MSG* pMsg) {
 
 LRESULT DlgTestNet::OnServerChosen(WPARAM wParam, LPARAM lParam) {
     OnOK();
-    if (m_pParent != nullptr && ::IsWindow(m_pParent->GetSafeHwnd())) {
-        m_pParent->PostMessage(WM_SWITCH_FRONT, wParam, lParam);
+    if (m_hChoiceTarget != nullptr && ::IsWindow(m_hChoiceTarget)) {
+        ::PostMessageW(m_hChoiceTarget, WM_SWITCH_FRONT, wParam, lParam);
     }
     return 0;
 }
