@@ -6,33 +6,14 @@
 #include "CPaintManagerUI.h"
 #include "CSysDPI.h"
 #include "HttpPing.h"
+#include "LatencyRound.h"
 #include "TextHelpers.h"
 
 #include <cmath>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
 namespace {
-
-// Each measurement of the fronts is a round; a probe stores its time only while its round is the current one, so a
-// slow probe of an earlier round never overwrites a later round's time. The threads outlive the window, so the
-// round lives here and not in the list.
-std::mutex g_roundLock;
-unsigned g_round = 0;
-
-unsigned BeginRound() {
-    const std::lock_guard lock(g_roundLock);
-    CCtpTradeDataMgr::GetInstance()->ClearServerLatency();
-    return ++g_round;
-}
-
-void StoreLatency(unsigned round, int index, double milliseconds) {
-    const std::lock_guard lock(g_roundLock);
-    if (round == g_round) {
-        CCtpTradeDataMgr::GetInstance()->SetServerLatency(index, milliseconds);
-    }
-}
 
 CLabelUI* NewLabel(const wchar_t* name, int width) {
     auto* label = new CLabelUI;
@@ -94,13 +75,13 @@ void DTradeCtpNetList::DoInit() {
 void DTradeCtpNetList::RestartNetProbes() {
     m_bChoosing = true;
     m_chosenName.clear();
-    const unsigned round = BeginRound();
+    const unsigned round = LatencyRound::Begin();
     for (const int index : m_probeIndexes) {
         try {
             std::thread(NetProbeThread, round, index).detach();
         } catch (const std::system_error&) {
             // Without its probe the front still gets a result, so that the choice can be made.
-            StoreLatency(round, index, kUnreachable);
+            LatencyRound::Store(round, index, kUnreachable);
         }
     }
 }
@@ -113,7 +94,7 @@ void DTradeCtpNetList::NetProbeThread(unsigned round, int index) {
     }
     const SERVER_HOST_INFO& server = servers[static_cast<size_t>(index)];
     const std::optional<double> time = MeasureConnectTime(WideToGbk(server.host), server.port);
-    StoreLatency(round, index, time.has_value() ? *time : kUnreachable);
+    LatencyRound::Store(round, index, time.has_value() ? *time : kUnreachable);
 }
 
 void DTradeCtpNetList::UpdateItem(CControlUI* pItem, int nIndex) {

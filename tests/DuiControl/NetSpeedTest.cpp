@@ -9,6 +9,8 @@
 #include "ColorConfig.h"
 #include "DTestNetSpeed.h"
 #include "DTradeCtpNetList.h"
+#include "CCtpTradeDataMgr.h"
+#include "LatencyRound.h"
 #include "DialogProbe.h"
 #include "DlgTestNet.h"
 #include "FixedDpi.h"
@@ -24,6 +26,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,13 +66,15 @@ protected:
         ASSERT_NE(m_env.Env(), nullptr);
         ColorConfig::GetInstance()->SetClientSkinColorNotSave(2);
         m_servers = TestArtifactsDir() + L"\\netspeed_servers.ini";
+        WriteServers({{kFast, m_first.Port()}, {kOther, m_second.Port()}, {kDead, ClosedLoopbackPort()}});
+    }
+    // The terminal's trade fronts from now on: names and ports on 127.0.0.1.
+    void WriteServers(const std::vector<std::pair<std::wstring, int>>& fronts) {
         std::ofstream file(m_servers.c_str(), std::ios::binary | std::ios::trunc);
-        file << "[Trade]\r\nCount=3\r\n";
-        const std::wstring names[] = {kFast, kOther, kDead};
-        const int ports[] = {m_first.Port(), m_second.Port(), ClosedLoopbackPort()};
-        for (int i = 0; i < 3; ++i) {
-            file << "Name" << i << "=" << Utf8(names[i]) << "\r\nHost" << i << "=127.0.0.1\r\nPort" << i << "="
-                 << ports[i] << "\r\n";
+        file << "[Trade]\r\nCount=" << fronts.size() << "\r\n";
+        for (size_t i = 0; i < fronts.size(); ++i) {
+            file << "Name" << i << "=" << Utf8(fronts[i].first) << "\r\nHost" << i << "=127.0.0.1\r\nPort" << i << "="
+                 << fronts[i].second << "\r\n";
         }
         file.close();
         ASSERT_TRUE(CTradeServerManager::GetInstance()->Load(m_servers));
@@ -277,6 +282,56 @@ TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
                  return true;
              }});
     EXPECT_EQ(script.Done(), 1u);
+}
+
+TEST_F(NetSpeedTest, TheAutomaticChoiceAlwaysEndsAndPrefersFrontsWithoutMini) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::wstring, int>> fronts;
+        std::wstring chosen;
+        int confirmed; // what "test_confirm" would post; -1 nothing
+    };
+    const int live = m_first.Port();
+    const int other = m_second.Port();
+    const int dead = ClosedLoopbackPort();
+    const Case cases[] = {
+        {"a mini front and another", {{L"KorvCTP-mini", live}, {L"KorvCTP-全网", other}}, L"KorvCTP-全网", 1},
+        {"only mini fronts answer", {{L"mini-1", dead}, {L"mini-2", live}, {L"普通", dead}}, L"mini-2", 1},
+        {"no front answers", {{L"甲", dead}, {L"乙", dead}}, L"", -1},
+        {"two fronts of one name", {{L"同名", dead}, {L"同名", live}}, L"同名", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteServers(c.fronts);
+        DlgTestNet dialog(nullptr);
+        ModalScript script;
+        RunModal(dialog, script, {[&] {
+                     if (!Measured(dialog)) {
+                         return false;
+                     }
+                     DTradeCtpNetList* list = dialog.GetContent()->GetList();
+                     EXPECT_EQ(list->GetChosenName(), c.chosen);
+                     EXPECT_EQ(list->SelectedServerIndex(), c.confirmed);
+                     ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0);
+                     return true;
+                 }});
+        EXPECT_EQ(script.Done(), 1u);
+    }
+}
+
+TEST(LatencyRound, AProbeOfAnEarlierRoundStoresNothing) {
+    CCtpTradeDataMgr* store = CCtpTradeDataMgr::GetInstance();
+    const unsigned earlier = LatencyRound::Begin();
+    LatencyRound::Store(earlier, 0, 3.0);
+    EXPECT_EQ(store->GetServerLatency(0), 3.0);
+    const unsigned later = LatencyRound::Begin();
+    EXPECT_EQ(store->GetServerLatency(0), -1.0);
+    LatencyRound::Store(later, 0, 8.0);
+    LatencyRound::Store(earlier, 0, 950.0);
+    LatencyRound::Store(earlier, 1, DTradeCtpNetList::kUnreachable);
+    EXPECT_EQ(store->GetServerLatency(0), 8.0);
+    EXPECT_EQ(store->GetServerLatency(1), -1.0);
+    store->ClearServerLatency();
 }
 
 } // namespace

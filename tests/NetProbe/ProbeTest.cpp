@@ -51,7 +51,10 @@ protected:
 
 TEST_F(ProbeTest, AnOpenPortIsMeasuredAndReportedOpen) {
     const QuietListener listener;
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     const std::optional<double> measured = MeasureConnectTime("127.0.0.1", listener.Port());
+    // The latency test leaves the program's priority as it is.
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
     ASSERT_TRUE(measured.has_value());
     EXPECT_GE(*measured, 0.0);
     EXPECT_LT(*measured, 1000.0);
@@ -96,9 +99,13 @@ TEST_F(ProbeTest, TheCommandLineKeepsItsFixedResults) {
     const QuietListener listener;
     const std::string port = std::to_string(listener.Port());
     const char* measured[] = {"xxxx", "127.0.0.1", port.c_str()};
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     const double time = HttpPingMain(3, measured);
     EXPECT_EQ(time, std::trunc(time));
     EXPECT_LT(time, 1000.0);
+    // The command-line tool raises it and leaves it so.
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
     const char* help[] = {"xxxx", "--help", "80"};
     EXPECT_EQ(HttpPingMain(3, help), 1.0);
     const char* noHost[] = {"xxxx", "127.0.0.1", "-n"};
@@ -225,6 +232,38 @@ TEST_F(ProbeTest, StateChangeModePrintsOnlyTheChanges) {
     const std::vector<std::string> expected = {"(successed: 1)", "Requesting 127", "(successed: 4 ", "Requesting 127"};
     EXPECT_EQ(shown, expected) << log;
     EXPECT_NE(log.find("using HTTP"), std::string::npos);
+}
+
+TEST_F(ProbeTest, AFileOfHostsIsProbedLineByLineUntilALineWithoutAHost) {
+    const QuietListener listener;
+    const std::string open = std::to_string(listener.Port());
+    const std::string closed = std::to_string(ClosedLoopbackPort());
+    const char* kHosts = "probe_hosts.txt";
+    {
+        std::ofstream file(kHosts, std::ios::binary);
+        // The second line keeps the port of the first; the blank line ends the pass.
+        file << "127.0.0.1 " << open << "\n127.0.0.1\n127.0.0.1 " << closed << "\n\n127.0.0.1 " << open << "\n";
+    }
+    ProbeSettings settings = Loopback(80);
+    settings.hostsFile = true;
+    TeeStream output;
+    output.Open(kLog);
+    settings.output = &output;
+    EXPECT_EQ(PingHostFile(settings, 1, kHosts), PingRun::NONE_SUCCEEDED);
+    output.Close();
+    const std::string log = Log();
+    std::istringstream lines(log);
+    std::vector<std::string> probed;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Requesting 127.0.0.1:", 0) == 0) {
+            probed.push_back(line.substr(21, line.find('/') - 21));
+        }
+    }
+    EXPECT_EQ(probed, (std::vector<std::string>{open, open, closed})) << log;
+    EXPECT_EQ(log.find("Ping statistics"), std::string::npos);
+    const char* argv[] = {"xxxx", "-i", "0", "--file", kHosts};
+    EXPECT_EQ(HttpPingMain(5, argv), 1.0);
+    std::remove(kHosts);
 }
 
 } // namespace
