@@ -3,21 +3,22 @@
 // WinSock before anything that brings windows.h.
 #include "LoopbackServer.h"
 
+#include "CCtpTradeDataMgr.h"
 #include "CControlUI.h"
 #include "CPaintManagerUI.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
 #include "DTestNetSpeed.h"
 #include "DTradeCtpNetList.h"
-#include "CCtpTradeDataMgr.h"
-#include "LatencyRound.h"
 #include "DialogProbe.h"
 #include "DlgTestNet.h"
 #include "FixedDpi.h"
 #include "GlobalEnvTesting.h"
 #include "GuiTesting.h"
+#include "LatencyRound.h"
 #include "LogonMessages.h"
 #include "ModalScript.h"
+#include "RecordingFrame.h"
 #include "WindowCapture.h"
 
 #include <gtest/gtest.h>
@@ -31,24 +32,6 @@
 
 namespace {
 
-// A hidden top-level window in the login dialog's place: it keeps what the latency test posts to it.
-class ChoiceTarget : public CWnd {
-public:
-    bool CreateTarget() {
-        return CreateEx(0, AfxRegisterWndClass(0), L"ChoiceTarget", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr) != FALSE;
-    }
-    std::vector<LPARAM> m_switches;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_SWITCH_FRONT) {
-            m_switches.push_back(lParam);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-};
-
 std::wstring ProgramFolder() {
     wchar_t path[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -56,8 +39,8 @@ std::wstring ProgramFolder() {
     return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
-const wchar_t kFast[] = L"模拟前置甲";
-const wchar_t kOther[] = L"模拟前置乙";
+const wchar_t kFirst[] = L"模拟前置甲";
+const wchar_t kSecond[] = L"模拟前置乙";
 const wchar_t kDead[] = L"模拟前置丙";
 
 class NetSpeedTest : public testing::Test {
@@ -66,7 +49,7 @@ protected:
         ASSERT_NE(m_env.Env(), nullptr);
         ColorConfig::GetInstance()->SetClientSkinColorNotSave(2);
         m_servers = TestArtifactsDir() + L"\\netspeed_servers.ini";
-        WriteServers({{kFast, m_first.Port()}, {kOther, m_second.Port()}, {kDead, ClosedLoopbackPort()}});
+        WriteServers({{kFirst, m_first.Port()}, {kSecond, m_second.Port()}, {kDead, ClosedLoopbackPort()}});
     }
     // The terminal's trade fronts from now on: names and ports on 127.0.0.1.
     void WriteServers(const std::vector<std::pair<std::wstring, int>>& fronts) {
@@ -127,11 +110,10 @@ protected:
     }
     // Only the chosen row is highlighted.
     static void ExpectHighlight(DTradeCtpNetList* list, const std::wstring& chosen) {
-        for (const wchar_t* name : {kFast, kOther, kDead}) {
-            SCOPED_TRACE(testing::Message() << "row "
-                                            << (name == std::wstring(kFast)    ? 0
-                                                : name == std::wstring(kOther) ? 1
-                                                                               : 2));
+        const wchar_t* const names[] = {kFirst, kSecond, kDead};
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            const std::wstring name = names[row];
             ASSERT_NE(Row(list, name), nullptr);
             EXPECT_EQ(Row(list, name)->GetBkColor(), name == chosen ? 0xFFE6ECF6u : 0xFFFFFFFFu);
         }
@@ -145,8 +127,8 @@ protected:
 };
 
 TEST_F(NetSpeedTest, MeasuresEveryFrontChoosesTheFastestLiveOneAndSwitchesToTheConfirmedOne) {
-    ChoiceTarget target;
-    ASSERT_TRUE(target.CreateTarget());
+    RecordingFrame target;
+    ASSERT_TRUE(target.CreateFrame());
     DlgTestNet dialog(&target);
     ModalScript script;
     std::wstring automatic;
@@ -161,16 +143,16 @@ TEST_F(NetSpeedTest, MeasuresEveryFrontChoosesTheFastestLiveOneAndSwitchesToTheC
                       }
                       DTradeCtpNetList* list = dialog.GetContent()->GetList();
                       EXPECT_EQ(list->GetItemCount(), 3);
-                      EXPECT_TRUE(std::regex_match(State(list, kFast), time)) << State(list, kFast).size();
-                      EXPECT_TRUE(std::regex_match(State(list, kOther), time));
+                      EXPECT_TRUE(std::regex_match(State(list, kFirst), time));
+                      EXPECT_TRUE(std::regex_match(State(list, kSecond), time));
                       // The dead front is a failure, never a time, and never the automatic choice.
                       EXPECT_EQ(State(list, kDead), L"连接失败");
                       automatic = list->GetChosenName();
-                      EXPECT_TRUE(automatic == kFast || automatic == kOther);
+                      EXPECT_TRUE(automatic == kFirst || automatic == kSecond);
                       ExpectHighlight(list, automatic);
                       EXPECT_FALSE(SaveWindowPng(dialog.GetContent()->GetHWND(), L"netspeed_white_100").empty());
-                      picked = automatic == kFast ? kOther : kFast;
-                      pickedIndex = picked == kFast ? 0 : 1;
+                      picked = automatic == kFirst ? kSecond : kFirst;
+                      pickedIndex = picked == kFirst ? 0 : 1;
                       ClickRow(dialog, picked);
                       return true;
                   },
@@ -210,7 +192,8 @@ TEST_F(NetSpeedTest, MeasuresEveryFrontChoosesTheFastestLiveOneAndSwitchesToTheC
     EXPECT_FALSE(script.GaveUp());
     EXPECT_EQ(result, IDOK);
     GuiTesting::Flush();
-    EXPECT_EQ(target.m_switches, (std::vector<LPARAM>{pickedIndex}));
+    EXPECT_EQ(target.m_messages, (std::vector<UINT>{WM_SWITCH_FRONT}));
+    EXPECT_EQ(target.m_lParams, (std::vector<LPARAM>{pickedIndex}));
     target.DestroyWindow();
 }
 
@@ -226,8 +209,8 @@ TEST_F(NetSpeedTest, MeasuringAgainStartsOverAndCloseOrEscapeSwitchNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ChoiceTarget target;
-        ASSERT_TRUE(target.CreateTarget());
+        RecordingFrame target;
+        ASSERT_TRUE(target.CreateFrame());
         DlgTestNet dialog(&target);
         ModalScript script;
         const INT_PTR result =
@@ -253,7 +236,7 @@ TEST_F(NetSpeedTest, MeasuringAgainStartsOverAndCloseOrEscapeSwitchNothing) {
         EXPECT_EQ(script.Done(), 3u);
         EXPECT_EQ(result, IDCANCEL);
         GuiTesting::Flush();
-        EXPECT_TRUE(target.m_switches.empty());
+        EXPECT_TRUE(target.m_messages.empty());
         target.DestroyWindow();
     }
 }
@@ -272,7 +255,7 @@ TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
                  ::GetWindowRect(dialog.GetContent()->GetHWND(), &window);
                  EXPECT_EQ(window.right - window.left, 717);
                  EXPECT_EQ(window.bottom - window.top, 773);
-                 CControlUI* row = Row(dialog.GetContent()->GetList(), kFast);
+                 CControlUI* row = Row(dialog.GetContent()->GetList(), kFirst);
                  EXPECT_EQ(row->GetHeight(), 51);
                  EXPECT_EQ(
                      dialog.GetContent()->GetPaintManager()->FindSubControlByName(row, L"item_label_name")->GetWidth(),
