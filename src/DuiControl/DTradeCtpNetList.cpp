@@ -90,6 +90,8 @@ void DTradeCtpNetList::NetProbeThread(unsigned round, int index) {
     std::vector<SERVER_HOST_INFO> servers;
     CTradeServerManager::GetInstance()->GetTcpServerList(SERVER_LIST_TRADE, servers);
     if (index < 0 || index >= static_cast<int>(servers.size())) {
+        // The list changed under the test: that front is gone, and the choice must not wait for it.
+        LatencyRound::Store(round, index, kUnreachable);
         return;
     }
     const SERVER_HOST_INFO& server = servers[static_cast<size_t>(index)];
