@@ -3,6 +3,7 @@
 
 #include "CLightCanvas.h"
 #include "CPaletteAccess.h"
+#include "DlgTestNet.h"
 
 #include <algorithm>
 
@@ -226,9 +227,10 @@ void CDlgFundLogon::ServerLineLeave() {
     InvalidateServerStrip();
 }
 
-// The latency test of the trade fronts comes with its own window; until then a click on the server line only
-// shows its press.
-void CDlgFundLogon::OpenLatencyTest() {}
+void CDlgFundLogon::OpenLatencyTest() {
+    DlgTestNet dialog(this);
+    dialog.DoModal();
+}
 
 void CDlgFundLogon::OnNcMouseMove(UINT nHitTest, CPoint point) {
     if (!m_bTrackingLeave) {
@@ -245,9 +247,13 @@ void CDlgFundLogon::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     m_accountBox.CloseDialog();
     CPoint client = point;
     ScreenToClient(&client);
+    // A press that opens the latency test is over once the test closes: the window must not start a drag then.
+    const bool opensTest = m_bInputsEnabled && InServerLine(client);
     ServerLineDown(client);
     ServerLineUp(client);
-    CDialogBase::OnNcLButtonDown(nHitTest, point);
+    if (!opensTest) {
+        CDialogBase::OnNcLButtonDown(nHitTest, point);
+    }
 }
 
 LRESULT CDlgFundLogon::OnNcMouseLeave(WPARAM, LPARAM) {

@@ -11,6 +11,8 @@ inline constexpr UINT WM_LOGON_END = 1617;
 inline constexpr UINT WM_LOGON_RESET = 1618;
 inline constexpr UINT WM_LOGON_SETTLEMENT = 2045;
 inline constexpr UINT WM_SWITCH_FRONT = 2255;
+// The latency test's window tells its host the confirmed server (lParam the server index).
+inline constexpr UINT WM_NETTEST_SERVER_CHOSEN = WM_USER + 0x59;
 inline constexpr UINT WM_RECONNECT_MD = 3256;
 inline constexpr UINT WM_HIDE_MAINFRAME = 3356;
 

@@ -2,6 +2,7 @@
 #include "CPackager.h"
 #include "CSysDPI.h"
 #include "FixedDpi.h"
+#include "GuiTesting.h"
 #include "LogonDialogFixture.h"
 #include "LogonMessages.h"
 #include "LogonTesting.h"
@@ -159,7 +160,6 @@ TEST_F(LogonDialogTest, ServerLineHoversAndLetsGoButDoesNothingWhileLoggingIn) {
         {"over the icon", [&] { ncMove(180, 160); }, 1},
         {"mouse gone", [&] { dialog->SendMessage(WM_NCMOUSELEAVE); }, 0},
         {"over the arrow", [&] { ncMove(472, 157); }, 1},
-        {"press and release", [&] { ncPress(472, 157); }, 0},
         {"press outside", [&] { ncPress(100, 300); }, 0},
     };
     for (const Step& step : steps) {
@@ -184,6 +184,41 @@ TEST_F(LogonDialogTest, ServerLineHoversAndLetsGoButDoesNothingWhileLoggingIn) {
     ncMove(300, 160);
     EXPECT_EQ(dialog->GetServerLineState(), 1);
     dialog->DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, PressOnTheServerLineRunsTheLatencyTestAndLetsTheLineGo) {
+    RecordingFrame frame;
+    ASSERT_TRUE(frame.CreateFrame());
+    auto dialog = Open(&frame);
+    CRect window;
+    dialog->GetWindowRect(&window);
+    int stateWhileOpen = -1;
+    // As the user presses it: on the caption, which must not start dragging the window once the test is closed.
+    GuiTesting::RunWithTicks(
+        [&] {
+            dialog->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(window.left + 300, window.top + 160));
+            return 0;
+        },
+        [&] {
+            HWND test = ::FindWindowW(L"DTestNetSpeed", nullptr);
+            if (test == nullptr || !::IsWindowVisible(test)) {
+                return false;
+            }
+            stateWhileOpen = dialog->GetServerLineState();
+            LogonTesting::PostKey(test, VK_ESCAPE);
+            return true;
+        });
+    EXPECT_EQ(stateWhileOpen, 0);
+    EXPECT_EQ(::FindWindowW(L"DTestNetSpeed", nullptr), nullptr);
+    EXPECT_EQ(dialog->GetServerLineState(), 0);
+    CRect after;
+    dialog->GetWindowRect(&after);
+    EXPECT_EQ(after, window);
+    Settle();
+    // Left without a choice: the session stays on its front.
+    EXPECT_FALSE(frame.Received(WM_SWITCH_FRONT));
+    dialog->DestroyWindow();
+    frame.DestroyWindow();
 }
 
 TEST_F(LogonDialogTest, EscapeEndsTheProgramOnlyWhenIdle) {

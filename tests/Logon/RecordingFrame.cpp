@@ -13,6 +13,7 @@ bool RecordingFrame::Received(UINT message) const {
 LRESULT RecordingFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_USER || message == WM_CLOSE) {
         m_messages.push_back(message);
+        m_lParams.push_back(lParam);
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);

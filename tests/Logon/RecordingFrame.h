@@ -12,6 +12,8 @@ public:
     bool Received(UINT message) const;
 
     std::vector<UINT> m_messages;
+    // The lParam of each message, in the same order.
+    std::vector<LPARAM> m_lParams;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

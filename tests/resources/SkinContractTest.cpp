@@ -174,6 +174,15 @@ const std::vector<SkinCase>& Skins() {
              {L"confirm_logonout", L"Button", nullptr, L"Button"},
              {L"confirm_ok", L"Button", nullptr, L"Button"},
          }},
+        {L"DTestNetSpeed.xml",
+         L"DTestNetSpeed",
+         {478, 515},
+         {
+             {L"trade_close", L"Button", nullptr, L"Button"},
+             {L"test_again", L"Button", nullptr, L"Button"},
+             {L"test_confirm", L"Button", nullptr, L"Button"},
+             {L"net_list", L"DTradeCtpNetList", nullptr, nullptr},
+         }},
         {L"DLogonCTP.xml",
          L"DLogonCTP",
          {670, 502},
@@ -467,7 +476,7 @@ TEST_P(SkinLayoutTest, BuildsFindsLaysOutAndShoots) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, SkinLayoutTest,
                          ::testing::Combine(::testing::Values(L"DTradeCTP.xml", L"DPasswordModifyFirst.xml",
-                                                              L"DConfirm.xml", L"DLogonCTP.xml"),
+                                                              L"DConfirm.xml", L"DLogonCTP.xml", L"DTestNetSpeed.xml"),
                                             ::testing::Values(100, 150)),
                          [](const auto& info) {
                              std::wstring file(std::get<0>(info.param));

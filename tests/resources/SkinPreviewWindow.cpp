@@ -36,7 +36,7 @@ CControlUI* SkinPreviewWindow::CreateControl(LPCTSTR pstrClass) {
         return container;
     }
     for (const wchar_t* list : {L"DTradeCtpPositionList", L"DTradeCtpHangList", L"DTradeCtpDealList", L"DPosition",
-                                L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset"}) {
+                                L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset", L"DTradeCtpNetList"}) {
         if (cls == list) {
             return new CVerticalLayoutUI;
         }

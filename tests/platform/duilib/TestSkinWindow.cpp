@@ -1,6 +1,7 @@
 #include "TestSkinWindow.h"
 
 #include "TestCustomControl.h"
+#include "TestVirtualList.h"
 
 DUI_BEGIN_MESSAGE_MAP(TestSkinWindow, WindowImplBase)
 DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_SELECTCHANGED, L"opt_sell", OnSellChanged)
@@ -33,6 +34,9 @@ void TestSkinWindow::OnClick(TNotifyUI& msg) {
 CControlUI* TestSkinWindow::CreateControl(LPCTSTR pstrClass) {
     if (wcscmp(pstrClass, L"TestCustom") == 0) {
         return new TestCustomControl;
+    }
+    if (wcscmp(pstrClass, L"TestVirtualList") == 0) {
+        return new TestVirtualList;
     }
     return nullptr;
 }

@@ -1,0 +1,106 @@
+#include "LoopbackServer.h"
+
+#include <ws2tcpip.h>
+
+const std::string LoopbackServer::kReset = "<reset>";
+
+namespace {
+
+SOCKET ListenOnLoopback(int& port) {
+    const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(listener, 16);
+    int length = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+std::string ReadRequest(SOCKET connection) {
+    std::string request;
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        char buffer[512];
+        const int received = recv(connection, buffer, sizeof buffer, 0);
+        if (received <= 0) {
+            break;
+        }
+        request.append(buffer, static_cast<size_t>(received));
+    }
+    return request;
+}
+
+void Reset(SOCKET connection) {
+    const linger abortive{1, 0};
+    setsockopt(connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
+    closesocket(connection);
+}
+
+} // namespace
+
+WinsockForTest::WinsockForTest() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+}
+
+WinsockForTest::~WinsockForTest() {
+    WSACleanup();
+}
+
+LoopbackServer::LoopbackServer(std::vector<std::string> answers) : m_answers(std::move(answers)) {
+    m_listener = ListenOnLoopback(m_port);
+    m_thread = std::thread([this] { Serve(); });
+}
+
+LoopbackServer::~LoopbackServer() {
+    closesocket(m_listener);
+    m_thread.join();
+}
+
+std::vector<std::string> LoopbackServer::Requests() const {
+    const std::lock_guard lock(m_lock);
+    return m_requests;
+}
+
+void LoopbackServer::Serve() {
+    for (size_t served = 0;; ++served) {
+        const SOCKET connection = accept(m_listener, nullptr, nullptr);
+        if (connection == INVALID_SOCKET) {
+            return;
+        }
+        if (served >= m_answers.size()) {
+            closesocket(connection);
+            continue;
+        }
+        const std::string request = ReadRequest(connection);
+        {
+            const std::lock_guard lock(m_lock);
+            m_requests.push_back(request);
+        }
+        if (m_answers[served] == kReset) {
+            Reset(connection);
+            continue;
+        }
+        send(connection, m_answers[served].data(), static_cast<int>(m_answers[served].size()), 0);
+        shutdown(connection, SD_SEND);
+        // Until the probe has closed its end, so that it sees a clean close.
+        ReadRequest(connection);
+        closesocket(connection);
+    }
+}
+
+int ClosedLoopbackPort() {
+    int port = 0;
+    closesocket(ListenOnLoopback(port));
+    return port;
+}
+
+QuietListener::QuietListener() {
+    m_listener = ListenOnLoopback(m_port);
+}
+
+QuietListener::~QuietListener() {
+    closesocket(m_listener);
+}

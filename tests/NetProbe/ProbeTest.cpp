@@ -1,0 +1,269 @@
+#include "HttpPing.h"
+#include "LoopbackServer.h"
+#include "PingRun.h"
+#include "ProbeAttempt.h"
+#include "TeeStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kNoContent = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n";
+
+class ProbeTest : public testing::Test {
+protected:
+    void TearDown() override { std::remove(kLog); }
+
+    // One run of PingHost over the settings with its output in the log; the log's text.
+    std::string Run(ProbeSettings settings, int& result, double& time) {
+        TeeStream output;
+        output.Open(kLog);
+        settings.output = &output;
+        time = 10.0;
+        result = PingHost(time, settings);
+        output.Close();
+        return Log();
+    }
+    static std::string Log() {
+        std::ifstream file(kLog, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static ProbeSettings Loopback(int port) {
+        ProbeSettings settings;
+        settings.host = "127.0.0.1";
+        settings.port = port;
+        settings.intervalSeconds = 0.0;
+        return settings;
+    }
+
+    static constexpr const char* kLog = "probe_test.log";
+    WinsockForTest m_winsock;
+};
+
+TEST_F(ProbeTest, AnOpenPortIsMeasuredAndReportedOpen) {
+    const QuietListener listener;
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+    const std::optional<double> measured = MeasureConnectTime("127.0.0.1", listener.Port());
+    // The latency test leaves the program's priority as it is.
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
+    ASSERT_TRUE(measured.has_value());
+    EXPECT_GE(*measured, 0.0);
+    EXPECT_LT(*measured, 1000.0);
+    int result = -1;
+    double time = 0.0;
+    const std::string log = Run(Loopback(listener.Port()), result, time);
+    EXPECT_EQ(result, PingRun::ALL_SUCCEEDED);
+    EXPECT_NE(log.find("Requesting 127.0.0.1:" + std::to_string(listener.Port()) + "/tcp: Port is open - time="),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("probes sent: 1 successed  : 1 failed: 0 (0.00%)\n"), std::string::npos) << log;
+}
+
+TEST_F(ProbeTest, AClosedPortIsRefusedNotATime) {
+    const int port = ClosedLoopbackPort();
+    EXPECT_FALSE(MeasureConnectTime("127.0.0.1", port).has_value());
+    int result = -1;
+    double time = 0.0;
+    const std::string log = Run(Loopback(port), result, time);
+    EXPECT_EQ(result, PingRun::NONE_SUCCEEDED);
+    // The refusal itself, not the time-out's guess at it.
+    EXPECT_NE(log.find("/tcp - : Connection refused (10061) - time="), std::string::npos) << log;
+    EXPECT_NE(log.find("Was unable to connect, cannot provide trip statistics.\n"), std::string::npos) << log;
+}
+
+TEST_F(ProbeTest, AnUnresolvableOrOptionLikeHostIsAFailure) {
+    for (const char* host : {"no-such-host.invalid", "-t", "--help", "--file"}) {
+        SCOPED_TRACE(host);
+        EXPECT_FALSE(MeasureConnectTime(host, 80).has_value());
+        ProbeSettings settings = Loopback(80);
+        settings.host = host;
+        int result = -1;
+        double time = 0.0;
+        const std::string log = Run(settings, result, time);
+        EXPECT_EQ(result, PingRun::HOST_UNRESOLVED);
+        EXPECT_EQ(time, 10.0);
+        EXPECT_NE(log.find(std::string("DNS: Could not find host - ") + host + ", aborting\n"), std::string::npos);
+    }
+}
+
+TEST_F(ProbeTest, TheCommandLineKeepsItsFixedResults) {
+    const QuietListener listener;
+    const std::string port = std::to_string(listener.Port());
+    const char* measured[] = {"xxxx", "127.0.0.1", port.c_str()};
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+    const double time = HttpPingMain(3, measured);
+    EXPECT_EQ(time, std::trunc(time));
+    EXPECT_LT(time, 1000.0);
+    // The command-line tool raises it and leaves it so.
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(HIGH_PRIORITY_CLASS));
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+    const char* help[] = {"xxxx", "--help", "80"};
+    EXPECT_EQ(HttpPingMain(3, help), 1.0);
+    const char* noHost[] = {"xxxx", "127.0.0.1", "-n"};
+    EXPECT_EQ(HttpPingMain(3, noHost), 1.0);
+    const char* unresolvable[] = {"xxxx", "no-such-host.invalid", "80"};
+    EXPECT_EQ(HttpPingMain(3, unresolvable), 10.0);
+}
+
+TEST_F(ProbeTest, HttpRequestLinesDirectAndThroughAProxy) {
+    struct Case {
+        const char* what;
+        std::string path;
+        bool proxy;
+        bool credentials;
+        std::string requestLine;
+        bool authorization;
+    };
+    const Case cases[] = {
+        {"no path", "", false, false, "GET / HTTP/1.1\r\nHost: example.test\r\n", false},
+        {"a path", "quote/list", false, false, "GET /quote/list HTTP/1.1\r\nHost: example.test\r\n", false},
+        {"credentials without a proxy", "", false, true, "GET / HTTP/1.1\r\nHost: example.test\r\n", false},
+        {"a proxy", "", true, false, "GET http://example.test/ HTTP/1.1\r\nConnection: close\r\n", false},
+        {"a proxy with credentials", "x", true, true, "GET http://example.test/x HTTP/1.1\r\nConnection: close\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server({"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello"});
+        ProbeSettings settings = Loopback(server.Port());
+        settings.http = true;
+        settings.host = "example.test";
+        settings.path = c.path;
+        settings.useCredentials = c.credentials;
+        settings.credentials = "trader:s3cret";
+        if (c.proxy) {
+            settings.proxyServer = "127.0.0.1";
+            settings.proxyPort = server.Port();
+        } else {
+            settings.host = "127.0.0.1";
+        }
+        std::string expected = c.requestLine;
+        if (!c.proxy) {
+            expected.replace(expected.find("example.test"), 12, "127.0.0.1");
+        }
+        int result = -1;
+        double time = 0.0;
+        const std::string log = Run(settings, result, time);
+        EXPECT_EQ(result, PingRun::ALL_SUCCEEDED) << log;
+        const std::vector<std::string> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].rfind(expected, 0), 0u) << requests[0];
+        EXPECT_NE(requests[0].find("Connection: close\r\nUser-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) "
+                                   "AppleWebKit/537.36 (KHTML, like Gecko)\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(requests[0].find("Proxy-Authorization: Basic dHJhZGVyOnMzY3JldA==\r\n") != std::string::npos,
+                  c.authorization);
+        EXPECT_NE(log.find("using HTTP - time="), std::string::npos) << log;
+        EXPECT_NE(log.find("status=200 bytes=43 "), std::string::npos) << log;
+        EXPECT_EQ(log.find("s3cret"), std::string::npos);
+    }
+}
+
+TEST_F(ProbeTest, CredentialsReachNoConsoleAndNoLog) {
+    LoopbackServer server({kNoContent});
+    const std::string port = std::to_string(server.Port());
+    const char* argv[] = {"xxxx",           "--tee",     kLog,           "--proxy-credentials", "trader:s3cret",
+                          "--proxy-server", "127.0.0.1", "--proxy-port", port.c_str(),          "-h",
+                          "example.test"};
+    HttpPingMain(static_cast<int>(std::size(argv)), argv);
+    const std::string log = Log();
+    EXPECT_NE(log.find("args: xxxx --tee probe_test.log --proxy-credentials ****** --proxy-server"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dHJhZGVyOnMzY3JldA"), std::string::npos) << log;
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("Proxy-Authorization: Basic dHJhZGVyOnMzY3JldA==\r\n"), std::string::npos);
+}
+
+TEST_F(ProbeTest, AReceiveErrorFailsTheProbeAndTheSummaryCountsIt) {
+    LoopbackServer server({kNoContent, LoopbackServer::kReset, kNoContent});
+    ProbeSettings settings = Loopback(server.Port());
+    settings.http = true;
+    settings.count = 3;
+    settings.jitter = true;
+    int result = -1;
+    double time = 0.0;
+    const std::string log = Run(settings, result, time);
+    EXPECT_EQ(result, PingRun::SOME_SUCCEEDED);
+    EXPECT_NE(log.find("probes sent: 3 successed  : 2 failed: 1 (33.33%)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Approximate trip times in milli-seconds (successful connections only):\n"), std::string::npos);
+    // Jitter is taken between the two successful probes only.
+    std::istringstream lines(log);
+    std::vector<std::string> probeLines;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Requesting", 0) == 0) {
+            probeLines.push_back(line);
+        }
+    }
+    ASSERT_EQ(probeLines.size(), 3u) << log;
+    EXPECT_EQ(probeLines[0].find("jitter="), std::string::npos);
+    EXPECT_NE(probeLines[1].find(" - : "), std::string::npos) << probeLines[1];
+    EXPECT_EQ(probeLines[1].find("jitter="), std::string::npos);
+    EXPECT_NE(probeLines[2].find("jitter="), std::string::npos);
+    EXPECT_NE(log.find("Jitter:\n"), std::string::npos);
+}
+
+TEST_F(ProbeTest, StateChangeModePrintsOnlyTheChanges) {
+    std::vector<std::string> answers = {LoopbackServer::kReset};
+    answers.insert(answers.end(), 5, kNoContent);
+    answers.push_back(LoopbackServer::kReset);
+    LoopbackServer server(answers);
+    ProbeSettings settings = Loopback(server.Port());
+    settings.http = true;
+    settings.count = 7;
+    settings.stateChangesOnly = true;
+    int result = -1;
+    double time = 0.0;
+    const std::string log = Run(settings, result, time);
+    std::istringstream lines(log);
+    std::vector<std::string> shown;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        shown.push_back(line.substr(0, 14));
+    }
+    const std::vector<std::string> expected = {"(successed: 1)", "Requesting 127", "(successed: 4 ", "Requesting 127"};
+    EXPECT_EQ(shown, expected) << log;
+    EXPECT_NE(log.find("using HTTP"), std::string::npos);
+}
+
+TEST_F(ProbeTest, AFileOfHostsIsProbedLineByLineUntilALineWithoutAHost) {
+    const QuietListener listener;
+    const std::string open = std::to_string(listener.Port());
+    const std::string closed = std::to_string(ClosedLoopbackPort());
+    const char* kHosts = "probe_hosts.txt";
+    {
+        std::ofstream file(kHosts, std::ios::binary);
+        // The second line keeps the port of the first; the blank line ends the pass.
+        file << "127.0.0.1 " << open << "\n127.0.0.1\n127.0.0.1 " << closed << "\n\n127.0.0.1 " << open << "\n";
+    }
+    ProbeSettings settings = Loopback(80);
+    settings.hostsFile = true;
+    TeeStream output;
+    output.Open(kLog);
+    settings.output = &output;
+    EXPECT_EQ(PingHostFile(settings, 1, kHosts), PingRun::NONE_SUCCEEDED);
+    output.Close();
+    const std::string log = Log();
+    std::istringstream lines(log);
+    std::vector<std::string> probed;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Requesting 127.0.0.1:", 0) == 0) {
+            probed.push_back(line.substr(21, line.find('/') - 21));
+        }
+    }
+    EXPECT_EQ(probed, (std::vector<std::string>{open, open, closed})) << log;
+    EXPECT_EQ(log.find("Ping statistics"), std::string::npos);
+    const char* argv[] = {"xxxx", "-i", "0", "--file", kHosts};
+    EXPECT_EQ(HttpPingMain(5, argv), 1.0);
+    std::remove(kHosts);
+}
+
+} // namespace
