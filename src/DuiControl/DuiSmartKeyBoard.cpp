@@ -114,18 +114,22 @@ void DuiSmartKeyBoard::OnTextChanged() {
     m_nHitCount = m_pPopup != nullptr ? m_pPopup->Search(GetText().GetData(), m_chosen) : 0;
     // Right after a deletion an exact code stays as typed, so the user can go on deleting.
     if (m_nHitCount == 1 && !m_bDeleting) {
-        ShowCompletion(m_chosen);
+        Resolve(tagTradeStockName(m_chosen));
         ShowSuggestList(false);
     }
     m_bDeleting = false;
     SendKeyboardSelect();
 }
 
-void DuiSmartKeyBoard::ShowCompletion(const tagTradeStockName& record) {
+void DuiSmartKeyBoard::Resolve(const tagTradeStockName& record) {
     const CString text = StockChoice::CompletionText(record);
     if (text != GetText().GetData()) {
         SetText(text, true);
     }
+    // The edit's own "textchanged" for the completed text has searched again; the contract stands whatever that
+    // found, since a contract of market 8 completes to its name, which is no code.
+    m_chosen = record;
+    m_nHitCount = 1;
 }
 
 void DuiSmartKeyBoard::SendKeyboardSelect() {
@@ -139,10 +143,7 @@ void DuiSmartKeyBoard::OnStockChosen(int cookie) {
     if (!StockChoice::Take(cookie, record)) {
         return;
     }
-    // The completed text is searched again by the box's own "textchanged"; the pick stands whatever that finds.
-    ShowCompletion(record);
-    m_chosen = record;
-    m_nHitCount = 1;
+    Resolve(record);
     if (IsPopupVisible()) {
         ShowSuggestList(false);
     }

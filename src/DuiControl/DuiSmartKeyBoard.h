@@ -52,7 +52,8 @@ public:
 
 private:
     void OnTextChanged();
-    void ShowCompletion(const tagTradeStockName& record);
+    // The box's contract from now on, its completion text in the edit.
+    void Resolve(const tagTradeStockName& record);
     void SendKeyboardSelect();
     void SendToPopup(UINT key, LPARAM lParam);
     bool IsPopupVisible() const;
