@@ -341,7 +341,7 @@ void DuiSuggestListWnd::OnPaint() {
         PaintRow(dc, row, m_results[static_cast<size_t>(first + row)]);
     }
     if (m_results.empty()) {
-        PaintPrompt(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom});
+        PaintPrompt(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom}, m_colours.promptText);
     }
     if (m_paging.IsBarShown()) {
         CRect thumb(m_paging.Thumb());
@@ -404,8 +404,8 @@ void DuiSuggestListWnd::PaintFlag(CDC& dc, const RECT& row, const KeyboardItemIn
     graphics.DrawImage(flag, left + (square - width) / 2, top + (square - height) / 2, width, height);
 }
 
-void DuiSuggestListWnd::PaintPrompt(CDC& dc, const RECT& inner) {
-    dc.SetTextColor(m_colours.promptText);
+void DuiSuggestListWnd::PaintPrompt(CDC& dc, const RECT& inner, COLORREF colour) {
+    dc.SetTextColor(colour);
     CRect measured(inner);
     dc.DrawText(kPrompt, -1, &measured, DT_WORDBREAK | DT_CALCRECT);
     const int top = inner.top + (inner.bottom - inner.top - measured.Height()) / 2;

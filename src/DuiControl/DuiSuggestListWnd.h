@@ -43,6 +43,9 @@ public:
     int RowHeight() const { return m_nRowHeight; }
     int BarWidth() const { return m_nBarWidth; }
 
+    // The prompt of a list without results, centred in the inner area; the standby list shows it too.
+    static void PaintPrompt(CDC& dc, const RECT& inner, COLORREF colour);
+
     static constexpr UINT_PTR kFocusTimer = 100;
     static constexpr wchar_t kPrompt[] = L"请正确输入代码、名称或简拼";
 
@@ -88,7 +91,6 @@ private:
     void PickRowAt(CPoint point);
     void PaintRow(CDC& dc, int row, const KeyboardItemInfo& item);
     void PaintFlag(CDC& dc, const RECT& row, const KeyboardItemInfo& item);
-    void PaintPrompt(CDC& dc, const RECT& inner);
     RECT RowRect(int row) const;
     void HideList();
 
