@@ -337,8 +337,9 @@ void DuiSuggestListWnd::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     const HGDIOBJ oldFont = m_hFont != nullptr ? dc.SelectObject(m_hFont) : nullptr;
     const int first = m_paging.First();
+    Gdiplus::Graphics graphics(dc.GetSafeHdc());
     for (int row = 0; row < m_paging.VisibleRows() && first + row < static_cast<int>(m_results.size()); ++row) {
-        PaintRow(dc, row, m_results[static_cast<size_t>(first + row)]);
+        PaintRow(dc, graphics, row, m_results[static_cast<size_t>(first + row)]);
     }
     if (m_results.empty()) {
         PaintPrompt(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom}, m_colours.promptText);
@@ -355,7 +356,7 @@ void DuiSuggestListWnd::OnPaint() {
     }
 }
 
-void DuiSuggestListWnd::PaintRow(CDC& dc, int row, const KeyboardItemInfo& item) {
+void DuiSuggestListWnd::PaintRow(CDC& dc, Gdiplus::Graphics& graphics, int row, const KeyboardItemInfo& item) {
     const RECT rc = RowRect(row);
     COLORREF text = m_colours.normalText;
     if (row == m_paging.Selected()) {
@@ -371,7 +372,7 @@ void DuiSuggestListWnd::PaintRow(CDC& dc, int row, const KeyboardItemInfo& item)
     CString codeText;
     codeText.Format(L"%s", item.MarketByte() == 8 ? item.szName : item.szCode);
     dc.DrawText(codeText, &code, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    PaintFlag(dc, rc, item);
+    PaintFlag(graphics, rc, item);
     RECT name = rc;
     name.left += MulDiv(114, m_nScale, 100);
     CString nameText;
@@ -379,7 +380,7 @@ void DuiSuggestListWnd::PaintRow(CDC& dc, int row, const KeyboardItemInfo& item)
     dc.DrawText(nameText, &name, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_WORD_ELLIPSIS);
 }
 
-void DuiSuggestListWnd::PaintFlag(CDC& dc, const RECT& row, const KeyboardItemInfo& item) {
+void DuiSuggestListWnd::PaintFlag(Gdiplus::Graphics& graphics, const RECT& row, const KeyboardItemInfo& item) {
     if (!TradeCom::IsFutureVariety(item.wMarket)) {
         return;
     }
@@ -400,7 +401,6 @@ void DuiSuggestListWnd::PaintFlag(CDC& dc, const RECT& row, const KeyboardItemIn
     const int square = MulDiv(15, m_nScale, 100);
     const int left = MulDiv(58, m_nScale, 100);
     const int top = row.top - 1 + (m_nRowHeight - square) / 2;
-    Gdiplus::Graphics graphics(dc.GetSafeHdc());
     graphics.DrawImage(flag, left + (square - width) / 2, top + (square - height) / 2, width, height);
 }
 

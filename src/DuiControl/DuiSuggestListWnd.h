@@ -10,8 +10,9 @@
 #include <vector>
 
 namespace Gdiplus {
+class Graphics;
 class Image;
-}
+} // namespace Gdiplus
 
 class DuiSmartKeyBoard;
 
@@ -89,8 +90,8 @@ private:
     // Runs a navigation key and repaints when the page moved.
     void Navigate(UINT key);
     void PickRowAt(CPoint point);
-    void PaintRow(CDC& dc, int row, const KeyboardItemInfo& item);
-    void PaintFlag(CDC& dc, const RECT& row, const KeyboardItemInfo& item);
+    void PaintRow(CDC& dc, Gdiplus::Graphics& graphics, int row, const KeyboardItemInfo& item);
+    void PaintFlag(Gdiplus::Graphics& graphics, const RECT& row, const KeyboardItemInfo& item);
     RECT RowRect(int row) const;
     void HideList();
 
