@@ -120,8 +120,8 @@ CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DuiSmartKeyBoard") == 0) {
         return new DuiSmartKeyBoard;
     }
-    // The lists have classes of their own still to come; until then their places hold plain controls of the same
-    // kind, so the skin lays out as it will.
+    // The lists and the close button have classes of their own still to come; until then their places hold plain
+    // controls of the same kind, so the skin lays out as it will.
     if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
         return new CButtonUI;
     }
