@@ -28,6 +28,9 @@ struct AFX_MSGMAP {
 // The command code that menus and accelerators are dispatched with (lParam 0).
 constexpr UINT CN_COMMAND = 0;
 
+// A parent reflects a control's notification to the control's own map as WM_REFLECT_BASE + the message.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
 #define DECLARE_MESSAGE_MAP()                                                                                          \
 protected:                                                                                                             \
     static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
@@ -123,6 +126,19 @@ protected:                                                                      
                                                                   msg - WM_CTLCOLORMSGBOX));                           \
      }},
 
+// In a control's map: its own colours, HBRUSH CtlColor(CDC* pDC, UINT nCtlColor); a null brush leaves the colours
+// to the parent.
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    {WM_REFLECT_BASE + WM_CTLCOLORMSGBOX,                                                                              \
+     WM_REFLECT_BASE + WM_CTLCOLORSTATIC,                                                                              \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     [](CWnd* w, UINT msg, WPARAM wp, LPARAM) -> LRESULT {                                                             \
+         return reinterpret_cast<LRESULT>(AFX_THIS(w)->CtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wp)),            \
+                                                                msg - (WM_REFLECT_BASE + WM_CTLCOLORMSGBOX)));         \
+     }},
+
 // memberFxn: LRESULT (Class::*)(WPARAM, LPARAM), written &Class::Handler.
 #define ON_MESSAGE(message, memberFxn)                                                                                 \
     {static_cast<UINT>(message),                                                                                       \
@@ -144,6 +160,17 @@ protected:                                                                      
          return 0;                                                                                                     \
      }},
 #define ON_CONTROL(code, id, memberFxn) ON_CONTROL_RANGE_IMPL(code, id, id, memberFxn)
+// In a control's map: its own handler of a notification it sends its parent, memberFxn: void (Class::*)().
+#define ON_CONTROL_REFLECT(code, memberFxn)                                                                            \
+    {WM_REFLECT_BASE + WM_COMMAND,                                                                                     \
+     WM_REFLECT_BASE + WM_COMMAND,                                                                                     \
+     static_cast<UINT>(code),                                                                                          \
+     0,                                                                                                                \
+     0xFFFF,                                                                                                           \
+     [](CWnd* w, UINT, WPARAM, LPARAM) -> LRESULT {                                                                    \
+         (AFX_THIS(w)->*(memberFxn))();                                                                                \
+         return 0;                                                                                                     \
+     }},
 #define ON_COMMAND(id, memberFxn) ON_CONTROL_RANGE_IMPL(CN_COMMAND, id, id, memberFxn)
 #define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
 #define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)

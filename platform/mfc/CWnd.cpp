@@ -347,7 +347,7 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const {
 }
 
 const AFX_MSGMAP_ENTRY* CWnd::FindEntry(UINT message, UINT nCode, UINT nID) const {
-    const bool byControl = message == WM_COMMAND || message == WM_NOTIFY;
+    const bool byControl = message == WM_COMMAND || message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_COMMAND;
     for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
          map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn != nullptr; ++entry) {
@@ -380,16 +380,45 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     const AFX_MSGMAP_ENTRY* entry = FindEntry(message, 0, 0);
     if (entry == nullptr) {
-        return FALSE;
+        // A parent without colours of its own still lets its controls choose theirs.
+        const bool colour = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+        return colour && ReflectToChild(reinterpret_cast<HWND>(lParam), message, wParam, lParam, pResult);
     }
     *pResult = entry->pfn(this, message, wParam, lParam);
     return TRUE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A control that handles its own notification takes it before the parent's map.
+    LRESULT result = 0;
+    if (lParam != 0 && ReflectToChild(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, &result)) {
+        return TRUE;
+    }
     // Menus and accelerators carry no control window; their code does not matter.
     const int nCode = lParam == 0 ? static_cast<int>(CN_COMMAND) : HIWORD(wParam);
     return OnCmdMsg(LOWORD(wParam), nCode);
+}
+
+BOOL CWnd::ReflectToChild(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    CWnd* child = FromHandlePermanent(hWndChild);
+    return child != nullptr && child->OnChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const UINT reflected = WM_REFLECT_BASE + message;
+    const UINT nCode = message == WM_COMMAND ? HIWORD(wParam) : 0;
+    const AFX_MSGMAP_ENTRY* entry = FindEntry(reflected, nCode, 0);
+    if (entry == nullptr) {
+        return FALSE;
+    }
+    const LRESULT result = entry->pfn(this, reflected, wParam, lParam);
+    if (message != WM_COMMAND && result == 0) {
+        return FALSE;
+    }
+    if (pResult != nullptr) {
+        *pResult = result;
+    }
+    return TRUE;
 }
 
 BOOL CWnd::OnCmdMsg(UINT nID, int nCode) {
@@ -870,6 +899,12 @@ void CWnd::OnKeyUp(UINT, UINT, UINT) {
 void CWnd::OnChar(UINT, UINT, UINT) {
     Default();
 }
-HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    LRESULT brush = 0;
+    if (pWnd != nullptr && pDC != nullptr &&
+        ReflectToChild(pWnd->m_hWnd, WM_CTLCOLORMSGBOX + nCtlColor, reinterpret_cast<WPARAM>(pDC->m_hDC),
+                       reinterpret_cast<LPARAM>(pWnd->m_hWnd), &brush)) {
+        return reinterpret_cast<HBRUSH>(brush);
+    }
     return reinterpret_cast<HBRUSH>(Default());
 }

@@ -216,7 +216,12 @@ protected:
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Reflects the request to the control it is for (its ON_WM_CTLCOLOR_REFLECT entry), else the default.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    // A control's own handling of a message its parent got from it (WM_COMMAND, WM_CTLCOLOR*): the control's
+    // reflected entries (ON_CONTROL_REFLECT, ON_WM_CTLCOLOR_REFLECT). TRUE when one took it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     WNDPROC m_pfnSuper = nullptr;
     UINT m_nFlags = 0;
@@ -226,6 +231,8 @@ private:
     friend class CWndProcedure;
 
     const AFX_MSGMAP_ENTRY* FindEntry(UINT message, UINT nCode, UINT nID) const;
+    // Hands a message from a child control back to the control's own object, when it has one.
+    static BOOL ReflectToChild(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     void InstallWindowProc();
 
     // Our window procedure is installed on m_hWnd, so WM_NCDESTROY will reach this object.

@@ -145,8 +145,28 @@ CStringA WideToGbkA(const wchar_t* text) {
     return CStringA(WideToGbk(text));
 }
 
+std::string WideToCodePage(const wchar_t* text, unsigned codePage) {
+    return WideToMulti(codePage, text);
+}
+
 std::string GbkToUtf8(const char* text) {
     return WideToMulti(CP_UTF8, GbkToWide(text));
+}
+
+std::string CutToBytes(const std::string& text, size_t maxBytes, unsigned codePage) {
+    const std::string_view source(text.c_str());
+    size_t size = 0;
+    while (size < source.size()) {
+        const bool lead = codePage == kGbkCodePage
+                              ? GbkCharWidth(source, size) == 2
+                              : IsDBCSLeadByteEx(codePage, static_cast<BYTE>(source[size])) && size + 1 < source.size();
+        const size_t width = lead ? 2 : 1;
+        if (size + width > maxBytes) {
+            break;
+        }
+        size += width;
+    }
+    return std::string(source.substr(0, size));
 }
 
 CStringA ToCStringA(const char* text) {

@@ -2,6 +2,8 @@
 
 #include "CStringT.h"
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ CString GbkToWide(const std::string& text);
 std::string WideToGbk(const wchar_t* text);
 std::string WideToGbk(const std::wstring& text);
 CStringA WideToGbkA(const wchar_t* text);
+// To another code page (CP_ACP for the system's ANSI code page).
+std::string WideToCodePage(const wchar_t* text, unsigned codePage);
 std::string GbkToUtf8(const char* text);
 
 CStringA ToCStringA(const char* text);
@@ -28,3 +32,14 @@ std::wstring ReplaceAll(const std::wstring& text, const std::wstring& search, co
 
 // Upper-case pinyin initials of a name, for the contract search: "螺纹2105" gives "LW2105".
 CString GetPinyinInitials(const wchar_t* name);
+
+// The longest head of text (in codePage) that has at most maxBytes bytes and ends on a whole character, so a
+// double-byte character is never split.
+std::string CutToBytes(const std::string& text, std::size_t maxBytes, unsigned codePage = 936);
+
+// Fills a fixed text field of a record: cut to fit on a whole character, the rest of the field zero.
+template <std::size_t N> void SetTextField(char (&field)[N], const std::string& text, unsigned codePage = 936) {
+    const std::string cut = CutToBytes(text, N - 1, codePage);
+    std::memset(field, 0, N);
+    std::memcpy(field, cut.data(), cut.size());
+}

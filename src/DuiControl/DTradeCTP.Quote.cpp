@@ -7,6 +7,7 @@
 #include "CLabelUI.h"
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
+#include "DuiSmartKeyBoard.h"
 #include "GlobalConfig.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"

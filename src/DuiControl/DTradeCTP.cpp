@@ -15,6 +15,7 @@
 #include "DButtonDeal.h"
 #include "DEditBorderLayout.h"
 #include "DQueryContainer.h"
+#include "DuiSmartKeyBoard.h"
 #include "DlgMessageBox.h"
 #include "GlobalConfig.h"
 #include "IDuidlgFactory.h"
@@ -117,11 +118,11 @@ CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
         m_pQueryContainer = new DQueryContainer;
         return m_pQueryContainer;
     }
-    // The code box and the lists have classes of their own still to come; until then their places hold plain
-    // controls of the same kind, so the skin lays out as it will and a typed code works.
     if (_wcsicmp(pstrClass, L"DuiSmartKeyBoard") == 0) {
-        return new CEditCtrlUI;
+        return new DuiSmartKeyBoard;
     }
+    // The lists and the close button have classes of their own still to come; until then their places hold plain
+    // controls of the same kind, so the skin lays out as it will.
     if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
         return new CButtonUI;
     }
@@ -146,11 +147,15 @@ void DTradeCTP::InitWindow() {
     m_PaintManager.FindControl(L"trade_panel")->SetVisible(true);
     m_PaintManager.FindControl(L"trade_signout")->SetVisible(true);
 
-    m_pCodeEdit = static_cast<CEditCtrlUI*>(m_PaintManager.FindControl(L"Edt_Title_Search"));
+    m_pCodeEdit = static_cast<DuiSmartKeyBoard*>(m_PaintManager.FindControl(L"Edt_Title_Search"));
+    m_pCodeEdit->SetSuggestSkinStyle(0);
+    m_pCodeEdit->SetSuggestWidth(282);
+    m_pCodeEdit->ApplySuggestSkin();
     m_pCodeEdit->SetMaxChar(14);
+    static_cast<DEditBorderLayout*>(m_pCodeEdit->GetParent())->SetEdit(m_pCodeEdit);
     m_pPriceEdit = static_cast<CEditCtrlUI*>(m_PaintManager.FindControl(L"priceEdit"));
     m_pNumberEdit = static_cast<CEditCtrlUI*>(m_PaintManager.FindControl(L"numberEdit"));
-    for (CEditCtrlUI* edit : {m_pCodeEdit, m_pPriceEdit, m_pNumberEdit}) {
+    for (CEditCtrlUI* edit : {m_pPriceEdit, m_pNumberEdit}) {
         static_cast<DEditBorderLayout*>(edit->GetParent())->SetEdit(edit);
     }
 
@@ -219,6 +224,11 @@ LRESULT DTradeCTP::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
     switch (uMsg) {
     case WM_TIMER:
         OnTimer(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_NCLBUTTONDOWN:
+        if (m_pCodeEdit != nullptr) {
+            m_pCodeEdit->ShowSuggestList(false);
+        }
         break;
     case WM_TRADE_PUSH_CTP_MSG:
         CCtpTradeDataMgr::GetInstance()->DrainNotices();
@@ -381,7 +391,11 @@ void DTradeCTP::PickContractInChooser() {
 }
 
 CString DTradeCTP::CodeBoxText() const {
-    return m_pCodeEdit != nullptr ? CString(m_pCodeEdit->GetText().GetData()) : CString();
+    CString text;
+    if (m_pCodeEdit != nullptr) {
+        m_pCodeEdit->GetCodeText(text);
+    }
+    return text;
 }
 
 void DTradeCTP::ConfirmCancelRequest(int index) {

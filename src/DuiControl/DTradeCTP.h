@@ -15,6 +15,7 @@ class CRichEditUI;
 class CWnd;
 class DButtonDeal;
 class DQueryContainer;
+class DuiSmartKeyBoard;
 
 // The window the user trades in after the login: the contract code box, the quote panel, the order entry with its
 // three order buttons, the account header and the query container with the lists. A hidden child of the main
@@ -168,7 +169,7 @@ private:
     int64_t m_nClosableCount = -1;
     int m_nHitCode = 0;
 
-    CEditCtrlUI* m_pCodeEdit = nullptr;
+    DuiSmartKeyBoard* m_pCodeEdit = nullptr;
     CEditCtrlUI* m_pPriceEdit = nullptr;
     CEditCtrlUI* m_pNumberEdit = nullptr;
     QuoteLabels m_quote;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +66,30 @@ TEST(TextHelpers, PlainCopies) {
     EXPECT_EQ(ToCStringA("\xC2\xDD"), "\xC2\xDD");
     EXPECT_EQ(ToCStringW(L"螺纹"), L"螺纹");
     EXPECT_EQ(ToStdString("rb2105"), "rb2105");
+}
+
+TEST(TextHelpers, CutsOnWholeCharactersOnly) {
+    const std::string name = WideToGbk(L"沪铜2702购82000");
+    struct Case {
+        size_t maxBytes;
+        const wchar_t* head;
+    };
+    for (const Case& c :
+         {Case{0, L""}, Case{1, L""}, Case{2, L"沪"}, Case{3, L"沪"}, Case{4, L"沪铜"}, Case{8, L"沪铜2702"},
+          Case{9, L"沪铜2702"}, Case{10, L"沪铜2702购"}, Case{99, L"沪铜2702购82000"}}) {
+        EXPECT_EQ(GbkToWide(CutToBytes(name, c.maxBytes)), c.head) << c.maxBytes;
+    }
+    EXPECT_EQ(CutToBytes(name, 9, CP_ACP).size(), 8u) << "Wine runs with code page 936";
+    EXPECT_EQ(WideToCodePage(L"沪铜", 936), WideToGbk(L"沪铜"));
+
+    // A field of 8 bytes holds 7 and its terminator: three characters and a digit, nothing of the fourth.
+    char field[8];
+    std::memset(field, 'x', sizeof field);
+    SetTextField(field, WideToGbk(L"沪铜2沪铜"));
+    EXPECT_EQ(GbkToWide(field), L"沪铜2沪");
+    EXPECT_EQ(field[7], '\0');
+    SetTextField(field, "ab");
+    EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0\0\0\0", 8));
 }
 
 TEST(TextHelpers, SplitsIntoNonEmptyPieces) {

@@ -293,6 +293,83 @@ BEGIN_MESSAGE_MAP(CNoXEdit, CEdit)
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
+// Handles its own change notification and chooses its own colours, as the terminal's code edits do.
+class CSelfColouredEdit : public CEdit {
+public:
+    int changes = 0;
+    CBrush background{RGB(9, 8, 7)};
+    bool leaveColours = false;
+
+protected:
+    afx_msg void OnChange() { ++changes; }
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT) {
+        if (leaveColours) {
+            return nullptr;
+        }
+        pDC->SetTextColor(RGB(0, 0, 200));
+        return background;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfColouredEdit, CEdit)
+ON_CONTROL_REFLECT(EN_CHANGE, &CSelfColouredEdit::OnChange)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+// Paints the control's background itself, then lets the control choose the rest, as a dialog does.
+class CPaintingParent : public CWnd {
+public:
+    int requests = 0;
+
+protected:
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        ++requests;
+        pDC->SetBkColor(RGB(1, 1, 1));
+        return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintingParent, CWnd)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST(MessageMap, ParentsReflectNotificationsToControlsThatHandleThem) {
+    CRecordingWnd parent;
+    ASSERT_TRUE(CreatePopup(parent));
+    CSelfColouredEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 50, 190, 75), &parent, IDC_TEST_EDIT));
+    parent.log.clear();
+    edit.SetWindowText(L"8888");
+    EXPECT_EQ(edit.changes, 1);
+    EXPECT_FALSE(parent.Has(L"OnEditChange")) << "the control took its own notification";
+
+    // The parent's colour handler asks the base, which lets the control answer.
+    CPaintingParent painting;
+    ASSERT_TRUE(CreatePopup(painting, L"颜色"));
+    CSelfColouredEdit coloured;
+    ASSERT_TRUE(coloured.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &painting, 7));
+    CClientDC dc(&coloured);
+    const auto ask = [&](CWnd& window, CWnd& control) {
+        return reinterpret_cast<HBRUSH>(window.SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                           reinterpret_cast<LPARAM>(control.m_hWnd)));
+    };
+    EXPECT_EQ(ask(painting, coloured), static_cast<HBRUSH>(coloured.background));
+    EXPECT_EQ(painting.requests, 1);
+    EXPECT_EQ(dc.GetBkColor(), RGB(1, 1, 1));
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 200));
+    coloured.leaveColours = true;
+    EXPECT_NE(ask(painting, coloured), static_cast<HBRUSH>(coloured.background)) << "left to the default";
+
+    // A parent without a colour handler of its own reflects the request too.
+    CWnd bare;
+    ASSERT_TRUE(CreatePopup(bare, L"无颜色"));
+    CSelfColouredEdit child;
+    ASSERT_TRUE(child.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &bare, 7));
+    EXPECT_EQ(ask(bare, child), static_cast<HBRUSH>(child.background));
+}
+
 TEST(MessageMap, ExistingWindowsJoinBySubclassOrAttach) {
     HWND hWndEdit = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hWndEdit, nullptr);

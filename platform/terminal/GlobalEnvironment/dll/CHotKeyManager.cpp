@@ -61,6 +61,7 @@ void STDMETHODCALLTYPE CHotKeyManager::PrepareRegister() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         dropped.swap(m_items);
+        m_folded.clear();
     }
     for (KeyboardItemInfo& item : dropped) {
         ReleaseAttached(item);
@@ -85,6 +86,7 @@ int STDMETHODCALLTYPE CHotKeyManager::RegAllStocks(const KeyboardItemInfo* items
             item.pAttached->AddRef();
         }
         m_items.push_back(item);
+        m_folded.push_back({Fold(item.szCode), Fold(item.szPinyin), Fold(item.szName)});
         ++kept;
     }
     return kept;
@@ -110,9 +112,9 @@ BOOL STDMETHODCALLTYPE CHotKeyManager::FindByCode(const wchar_t* code, uint16_t 
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(m_lock);
-    for (const KeyboardItemInfo& item : m_items) {
-        if ((market == 0xFFFF || item.wMarket == market) && Fold(item.szCode) == wanted) {
-            *out = item;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if ((market == 0xFFFF || m_items[i].wMarket == market) && m_folded[i].code == wanted) {
+            *out = m_items[i];
             return TRUE;
         }
     }
@@ -177,15 +179,15 @@ int CHotKeyManager::Run(const wchar_t* text, unsigned fields, Scope scope, const
                 !inFilter(item.wMarket)) {
                 continue;
             }
-            const std::wstring code = Fold(item.szCode);
+            const Folded& folded = m_folded[i];
             int group = -1;
-            if ((fields & kCode) != 0 && code == query) {
+            if ((fields & kCode) != 0 && folded.code == query) {
                 group = 0;
-            } else if ((fields & kCode) != 0 && code.starts_with(query)) {
+            } else if ((fields & kCode) != 0 && folded.code.starts_with(query)) {
                 group = 1;
-            } else if ((fields & kPinyin) != 0 && Fold(item.szPinyin).starts_with(query)) {
+            } else if ((fields & kPinyin) != 0 && folded.pinyin.starts_with(query)) {
                 group = 2;
-            } else if ((fields & kName) != 0 && Fold(item.szName).find(query) != std::wstring::npos) {
+            } else if ((fields & kName) != 0 && folded.name.find(query) != std::wstring::npos) {
                 group = 3;
             }
             if (group >= 0) {

@@ -4,6 +4,7 @@
 #include "TerminalObject.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 // The keyboard wizard of GlobalEnvironment.dll. Registration runs on the program's dictionary thread and searches
@@ -42,8 +43,16 @@ private:
     // Which entries take part.
     enum class Scope { NonOption, Option, All };
 
+    // An entry's texts folded once at registration, so a search per keystroke compares without allocating.
+    struct Folded {
+        std::wstring code;
+        std::wstring pinyin;
+        std::wstring name;
+    };
+
     int Run(const wchar_t* text, unsigned fields, Scope scope, const HotKeyFilter* filter, IKeyboardItemSink* sink);
 
     std::mutex m_lock;
     std::vector<KeyboardItemInfo> m_items;
+    std::vector<Folded> m_folded; // one per entry of m_items
 };
