@@ -26,10 +26,15 @@ std::wstring SelectFile() {
 
 // The trace without the handler's lines for a failed connection: nothing listens on the test's ports, and whether
 // the library gives up before the Join is a matter of timing.
+// The refused connect's callbacks come on the client's own thread, so the last one may still be being written.
 std::string WithoutDisconnects(std::string text) {
     const std::string block = "<OnFrontDisconnected>\r\n\tnReason = 4097\r\n</OnFrontDisconnected>\r\n";
     for (size_t at = text.find(block); at != std::string::npos; at = text.find(block)) {
         text.erase(at, block.size());
+    }
+    const size_t partial = text.find("<OnFrontDisconnected>\r\n");
+    if (partial != std::string::npos && block.compare(0, text.size() - partial, text, partial) == 0) {
+        text.erase(partial);
     }
     return text;
 }
