@@ -63,6 +63,8 @@ void TradeWindowTest::CreateWindowInHost(int width, int height) {
 
 void TradeWindowTest::TearDown() {
     DialogProbe::CloseOpenPopups();
+    // A focused edit keeps its frame's 20 ms timer running, and the queue would never run dry.
+    ::SetFocus(nullptr);
     GuiTesting::Flush();
     if (m_window != nullptr && m_window->GetHWND() != nullptr) {
         DestroyWindow(m_window->GetHWND());
