@@ -23,10 +23,8 @@ echo "$road: opening the latency test from the server line"
 geometry "$logon"
 click $((X + 300)) $((Y + 160))
 test_window="$(wait_window 'DUIWnd' 20)" || fail "the server line opened no latency test"
-for _ in $(seq 50); do
-    [ "$(grep -a -c -E '^Requesting 127\.0\.0\.1:' "$sandbox/CtpTrade.out" || true)" -ge 3 ] && break
-    sleep 0.2
-done
+all_requested() { [ "$(grep -a -c -E '^Requesting 127\.0\.0\.1:' "$sandbox/CtpTrade.out" || true)" -ge 3 ]; }
+wait_until 10 all_requested || true
 grep -a -q "^Requesting 127.0.0.1:1/tcp - : Connection refused (10061)" "$sandbox/CtpTrade.out" ||
     fail "the dead front was not found refused: $(grep -a '^Requesting' "$sandbox/CtpTrade.out")"
 for port in "$trade1" "$trade2"; do

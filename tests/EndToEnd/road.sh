@@ -85,6 +85,17 @@ wait_window_gone() {
     return 1
 }
 
+# Runs the command every 0.2 s until it succeeds; false after the patience (seconds).
+wait_until() { # patience command...
+    local patience="$1"
+    shift
+    for _ in $(seq $((patience * 5))); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 geometry() { # sets X Y WIDTH HEIGHT of a window
     eval "$(xdotool getwindowgeometry --shell "$1")"
 }

@@ -26,16 +26,15 @@ sized_window() { # width height
     return 1
 }
 
-# The InstrumentID lines of the trace's <name> blocks from that line on that name cu2702, once there are any.
-wait_cu2702_after() { # line name
-    local found=""
-    for _ in $(seq 50); do
-        found="$(tail -n "+$1" "$sandbox/syslog.txt" | tr -d '\r' |
-            awk -v first="<$2>" '$0 == first { on = 1 } on && /InstrumentID/ { print; on = 0 }' | grep -F '[cu2702]' || true)"
-        [ -n "$found" ] && break
-        sleep 0.2
-    done
-    printf '%s' "$found"
+# The InstrumentID lines of the trace's <name> blocks from that line on that name cu2702; false without any.
+cu2702_after() { # line name
+    tail -n "+$1" "$sandbox/syslog.txt" | tr -d '\r' |
+        awk -v first="<$2>" '$0 == first { on = 1 } on && /InstrumentID/ { print; on = 0 }' | grep -F '[cu2702]'
+}
+
+popup_shown() { # sets popup to the suggestion popup's id
+    popup="$(sized_window 282 242 || true)"
+    [ -n "$popup" ]
 }
 
 start_front
@@ -54,13 +53,7 @@ echo "$road: typing ht into the code box"
 click $((frame_x + 100)) $((frame_y + 57))
 sleep 0.3
 xdotool type --delay 80 "ht"
-popup=""
-for _ in $(seq 50); do
-    popup="$(sized_window 282 242 || true)"
-    [ -n "$popup" ] && break
-    sleep 0.2
-done
-[ -n "$popup" ] || fail "no suggestion popup after typing ht"
+wait_until 10 popup_shown || fail "no suggestion popup after typing ht"
 geometry "$popup"
 echo "$road: the popup at $X,$Y ($WIDTH x $HEIGHT), the frame at $frame_x,$frame_y"
 [ "$X" -eq $((frame_x + 46)) ] && [ "$Y" -eq $((frame_y + 72)) ] || fail "the popup is not under the code box"
@@ -70,11 +63,11 @@ shot typed
 
 echo "$road: Enter picks the first row"
 xdotool key Return
-subscribed="$(wait_cu2702_after "$mark" OnRspSubMarketData)"
-[ -n "$subscribed" ] ||
+wait_until 10 cu2702_after "$mark" OnRspSubMarketData >/dev/null ||
     fail "no subscription of cu2702 after Enter: $(tail -n "+$mark" "$sandbox/syslog.txt" | tr -d '\r' | head -n 40)"
+subscribed="$(cu2702_after "$mark" OnRspSubMarketData)"
 # Once its first quote is in, the panel takes the contract up and asks how many lots can be opened.
-[ -n "$(wait_cu2702_after "$mark" ReqQryMaxOrderVolume)" ] || fail "the quote panel did not take cu2702 up"
+wait_until 10 cu2702_after "$mark" ReqQryMaxOrderVolume >/dev/null || fail "the quote panel did not take cu2702 up"
 sleep 0.5
 shot loaded "$trading"
 [ -z "$(sized_window 282 242 || true)" ] || fail "the popup is still shown after the pick"
