@@ -14,7 +14,7 @@ start_front
 start_program
 log_in
 sleep 0.5
-shot 5_trading_window "$trading"
+shot trading_window "$trading"
 status="$(front_command status)"
 echo "e2e: front $status"
 grep -q "logged_in=$account" <<<"$status" || fail "the front has no session of $account"

@@ -31,7 +31,7 @@ start_front
 start_program
 log_in
 sleep 1
-shot 5_trading_window "$trading"
+shot trading_window "$trading"
 
 [ "$(front_command freeze)" = ok ] || fail "the front did not freeze its quotes"
 at code_box
@@ -49,13 +49,13 @@ at volume_edit
 xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 60 "$volume"
 sleep 0.5
-shot 6_order_entered "$trading"
+shot order_entered "$trading"
 
 echo "$road: buying $volume cu2702 at the counterparty price"
 at buy_button
 confirmation="$(wait_window '下单确认' 20)" || fail "no order confirmation"
 sleep 0.5
-shot 7_order_confirmation "$confirmation"
+shot order_confirmation "$confirmation"
 click_ok "$confirmation"
 wait_window_gone '下单确认' 10 || fail "the order confirmation stayed"
 
@@ -114,7 +114,7 @@ for _ in $(seq 40); do
     sleep 0.5
 done
 [ -n "$available" ] || fail "no account answer after the fill in syslog.txt"
-shot 8_traded "$trading"
+shot traded "$trading"
 grep -qw "$(amount_digits "$available")" <<<"$(amount_digits "$header")" || fail "the header reads \"$header\", not the front's available $available"
 echo "$road: the header shows the front's available funds after the fill, $available"
 
@@ -122,7 +122,7 @@ echo "$road: signing out"
 at sign_out
 question="$(wait_window '退出交易' 20)" || fail "no exit confirmation"
 sleep 0.5
-shot 9_exit_confirmation "$question"
+shot exit_confirmation "$question"
 click_ok "$question"
 exit_code=""
 for _ in $(seq 100); do

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end roads: frontsim.exe and CtpTrade.exe under Wine in a program directory of the road's own,
 # driven with xdotool on the display that scripts/test starts, and the steps a user takes up to the trading window.
 # Before sourcing: bin (the build's program folder) and road (the road's name: its folder and its screenshots'
-# prefix). Screenshots go to $CTP_TEST_ARTIFACTS as ${road}_*.png.
+# prefix). Screenshots go to $CTP_TEST_ARTIFACTS as ${road}_<step>_*.png, the steps numbered as they are taken.
 
 CTP_SOURCE_DIR="${CTP_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
 artifacts="${CTP_TEST_ARTIFACTS:-$bin/../artifacts}"
@@ -31,6 +31,7 @@ front=""
 control=""
 app=""
 app_pid=""
+shots=0
 # The loader may hand a program over to a process of its own, so the ids that Wine reports are the ones to end:
 # the program's from its window, the front by its quit command.
 stop() {
@@ -44,22 +45,27 @@ stop() {
 trap stop EXIT
 
 shot() { # name [window id]; the whole screen without a window
-    local file="$artifacts/${road}_$1.png"
+    shots=$((shots + 1))
+    local file="$artifacts/${road}_${shots}_$1.png"
     if [ -n "${2:-}" ]; then import -window "$2" "$file"; else import -window root "$file"; fi
     echo "$road: screenshot $file"
 }
 
 fail() {
     echo "$road: FAILED: $*"
-    shot failure || true
+    import -window root "$artifacts/${road}_failure.png" || true
     exit 1
+}
+
+visible() { # title: the id of a visible window with exactly this title, or nothing
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
 }
 
 # The id of the visible window with exactly this title, once it shows; empty after the patience (seconds).
 wait_window() {
     local title="$1" patience="$2" id
     for _ in $(seq $((patience * 5))); do
-        id="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)"
+        id="$(visible "$title")"
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -73,7 +79,18 @@ wait_window() {
 wait_window_gone() {
     local title="$1" patience="$2"
     for _ in $(seq $((patience * 5))); do
-        [ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null || true)" ] && return 0
+        [ -z "$(visible "$title")" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# Runs the command every 0.2 s until it succeeds; false after the patience (seconds).
+wait_until() { # patience command...
+    local patience="$1"
+    shift
+    for _ in $(seq $((patience * 5))); do
+        "$@" && return 0
         sleep 0.2
     done
     return 1
@@ -103,29 +120,44 @@ front_command() { # one line of the front's control protocol
     printf '%s\n' "${answer%$'\r'}"
 }
 
-# frontsim.exe on free ports, and the shipped server list with one pair on its ports in place of the default ones.
+# frontsim.exe with this many trade and market fronts (one unless told) on free ports, and the shipped server list with
+# one pair on the first ones in place of the default ones. Sets trade_ports, md_ports and control.
 start_front() {
+    local count="${1:-1}" ports ready=""
+    ports="$(printf '0,%.0s' $(seq "$count"))"
     # An absolute state file: frontsim.exe takes a relative one beside itself, in the build.
-    echo "$road: starting frontsim.exe on free ports"
-    (cd "$sandbox" && exec "$CTP_WINE_LOADER" "$bin/frontsim.exe" --trade-ports 0 --md-ports 0 --control-port 0 \
-        --no-stdin --state "$sandbox/frontsim.state" >frontsim.out 2>&1) &
+    echo "$road: starting frontsim.exe on free ports, $count trade and $count market fronts"
+    (cd "$sandbox" && exec "$CTP_WINE_LOADER" "$bin/frontsim.exe" --trade-ports "${ports%,}" --md-ports "${ports%,}" \
+        --control-port 0 --no-stdin --state "$sandbox/frontsim.state" >frontsim.out 2>&1) &
     front=$!
-    local ready=""
     for _ in $(seq 100); do
         ready="$(grep -a -m1 '^frontsim ready ' "$sandbox/frontsim.out" 2>/dev/null || true)"
         [ -n "$ready" ] && break
         sleep 0.2
     done
     [ -n "$ready" ] || fail "frontsim.exe did not get ready: $(cat "$sandbox/frontsim.out")"
-    local trade_port md_port servers="$sandbox/config/TradeServers.ini"
-    trade_port="$(sed -E 's/.* trade=([0-9]+).*/\1/' <<<"$ready")"
-    md_port="$(sed -E 's/.* md=([0-9]+).*/\1/' <<<"$ready")"
+    IFS=, read -r -a trade_ports <<<"$(sed -E 's/.* trade=([0-9,]+).*/\1/' <<<"$ready")"
+    IFS=, read -r -a md_ports <<<"$(sed -E 's/.* md=([0-9,]+).*/\1/' <<<"$ready")"
     control="$(sed -E 's/.* control=([0-9]+).*/\1/' <<<"$ready")"
     echo "$road: $ready"
+    list_servers "本机模拟:${trade_ports[0]}:${md_ports[0]}"
+}
+
+# The shipped server list with these fronts on the loopback in place of the default ones, in this order.
+list_servers() { # name:trade_port:md_port ...
+    local servers="$sandbox/config/TradeServers.ini" section column front index fields
     awk '/^\[/ { skip = ($0 ~ /^\[(Trade|Market)\]/) } !skip' "$CTP_SOURCE_DIR/config/TradeServers.ini" >"$servers"
-    for pair in "Trade $trade_port" "Market $md_port"; do
-        printf '[%s]\nCount=1\nName0=本机模拟\nHost0=127.0.0.1\nPort0=%s\n\n' $pair >>"$servers"
-    done
+    for section in Trade:1 Market:2; do
+        column="${section#*:}"
+        printf '[%s]\nCount=%s\n' "${section%:*}" $#
+        index=0
+        for front in "$@"; do
+            IFS=: read -r -a fields <<<"$front"
+            printf 'Name%s=%s\nHost%s=127.0.0.1\nPort%s=%s\n' $index "${fields[0]}" $index $index "${fields[column]}"
+            index=$((index + 1))
+        done
+        printf '\n'
+    done >>"$servers"
 }
 
 start_program() {
@@ -134,14 +166,24 @@ start_program() {
     app=$!
 }
 
-# The user's road from the login dialog to the trading window: the account and the password typed, the risk
-# agreement and the settlement statement answered with their buttons. Sets trading to the trading window's id.
+# The user's road from the login dialog to the trading window in its steps. Sets trading to the trading window's id.
 log_in() {
-    local logon agreement settlement="" frame
+    wait_login
+    enter_login
+    wait_settlement
+    confirm_settlement
+}
+
+# Sets logon to the login dialog's id once it shows, and app_pid to the program's process.
+wait_login() {
     logon="$(wait_window 'CTP交易登录' 60)" || fail "no login dialog"
     app_pid="$(xdotool getwindowpid "$logon" 2>/dev/null || true)"
     sleep 0.5
-    shot 1_login "$logon"
+    shot login "$logon"
+}
+
+# The account and the password typed into the login dialog, and its login button clicked.
+enter_login() {
     geometry "$logon"
     # The account line at y 182..218, the password line at 227..258, the login button at (175, 386, 306 x 35).
     click $((X + 300)) $((Y + 200))
@@ -149,20 +191,25 @@ log_in() {
     click $((X + 300)) $((Y + 243))
     xdotool type --delay 40 "$password"
     sleep 0.3
-    shot 2_typed "$logon"
+    shot typed "$logon"
     click $((X + 328)) $((Y + 403))
+}
 
+# The risk agreement accepted on its way. Sets settlement to the settlement statement's id.
+wait_settlement() {
+    local agreement
+    settlement=""
     # The broker asks for the risk agreement before the first login on this machine.
     for _ in $(seq 100); do
-        agreement="$(xdotool search --onlyvisible --name '^电子交易风险揭示书$' 2>/dev/null | head -n1 || true)"
+        agreement="$(visible '电子交易风险揭示书')"
         if [ -n "$agreement" ]; then
             sleep 0.3
-            shot 3_risk_agreement "$agreement"
+            shot risk_agreement "$agreement"
             echo "$road: accepting the risk agreement"
             click_ok "$agreement"
             break
         fi
-        settlement="$(xdotool search --onlyvisible --name '^交易结算单确认$' 2>/dev/null | head -n1 || true)"
+        settlement="$(visible '交易结算单确认')"
         [ -n "$settlement" ] && break
         sleep 0.2
     done
@@ -171,15 +218,20 @@ log_in() {
         settlement="$(wait_window '交易结算单确认' 30)" || fail "no settlement page after the login"
     fi
     sleep 1
-    shot 4_settlement "$settlement"
+    shot settlement "$settlement"
+}
+
+# The settlement statement confirmed, up to the trading window. Sets trading to its id.
+confirm_settlement() {
+    local frame
     geometry "$settlement"
     echo "$road: confirming the settlement statement"
     click $((X + WIDTH - 52)) $((Y + HEIGHT - 30))
 
     trading=""
     for _ in $(seq 150); do
-        frame="$(xdotool search --onlyvisible --name '^CTP交易$' 2>/dev/null | head -n1 || true)"
-        if [ -n "$frame" ] && [ -z "$(xdotool search --onlyvisible --name '^CTP交易登录$' 2>/dev/null || true)" ]; then
+        frame="$(visible 'CTP交易')"
+        if [ -n "$frame" ] && [ -z "$(visible 'CTP交易登录')" ]; then
             geometry "$frame"
             # Parked frames lie at 100000, which X clamps to 32767.
             if [ "$X" -lt 10000 ] && [ "$Y" -lt 10000 ]; then
