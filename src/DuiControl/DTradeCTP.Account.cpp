@@ -24,16 +24,6 @@ double Ratio(double value, double divisor) {
     return std::fabs(divisor) < kZero ? 0.0 : value / divisor;
 }
 
-DWORD SignColor(float value) {
-    if (value > static_cast<float>(kZero)) {
-        return GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrQuoteTextRed, 255);
-    }
-    if (value < -static_cast<float>(kZero)) {
-        return GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrQuoteTextGreen, 255);
-    }
-    return GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrPankouDataValueText, 255);
-}
-
 // Texts from the front go into rich text: the characters that open or close markup are shown in their full-width
 // forms, so that no account or name can add markup.
 CString PlainForRichText(const CString& text) {
@@ -167,7 +157,7 @@ void DTradeCTP::RefreshAccountHeader() {
     };
     fit(detail, text);
     fit(detail2, text2);
-    detail2->SetTextColor(SignColor(static_cast<float>(account.CloseProfit)), true);
+    detail2->SetTextColor(QuoteSignColor(static_cast<float>(account.CloseProfit)), true);
     ::SelectObject(dc, previous);
 }
 
@@ -207,10 +197,10 @@ void DTradeCTP::RefreshAccountValues() {
         {amount(leverage), neutral},
         {amount(account.Available), neutral},
         {percent(Ratio(account.FrozenMargin + account.CurrMargin, equity) * 100.0), neutral},
-        {amount(account.CloseProfit), SignColor(static_cast<float>(account.CloseProfit))},
-        {percent(closeRatio), SignColor(static_cast<float>(closeRatio))},
-        {amount(floating), SignColor(static_cast<float>(floating))},
-        {percent(floatingRatio), SignColor(static_cast<float>(floatingRatio))},
+        {amount(account.CloseProfit), QuoteSignColor(static_cast<float>(account.CloseProfit))},
+        {percent(closeRatio), QuoteSignColor(static_cast<float>(closeRatio))},
+        {amount(floating), QuoteSignColor(static_cast<float>(floating))},
+        {percent(floatingRatio), QuoteSignColor(static_cast<float>(floatingRatio))},
         {amount(account.CurrMargin), neutral},
         {amount(account.FrozenMargin), neutral},
         {amount(account.Deposit - account.Withdraw), neutral},

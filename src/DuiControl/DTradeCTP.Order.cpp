@@ -8,7 +8,6 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DlgMessageBox.h"
-#include "MonitorLog.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
 #include "TextHelpers.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr int kUsageEvent = 233;
 constexpr double kZero = 0.00001;
 
 const wchar_t* const kPriceWords[] = {L"排队价", L"对手价", L"市价", L"最新价"};
@@ -89,7 +87,7 @@ void DTradeCTP::OnItemSelect(TNotifyUI& msg) {
     if (msg.pSender == nullptr || msg.pSender->GetName() != L"priceType") {
         return;
     }
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.trade.priceType");
+    RecordUsage(L"CTP.trade.priceType");
     if (m_pPriceEdit == nullptr) {
         return;
     }
@@ -204,7 +202,7 @@ void DTradeCTP::OnVolumeButton(bool up) {
         text.Format(L"%d", up ? std::max(volume + 1, 1) : std::max(volume - 1, 0));
         m_pNumberEdit->SetText(text, true);
     }
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, up ? L"CTP.trade.amount.plus" : L"CTP.trade.amount.minus");
+    RecordUsage(up ? L"CTP.trade.amount.plus" : L"CTP.trade.amount.minus");
 }
 
 void DTradeCTP::SetCounterLabel(LPCTSTR name, int64_t count, LPCTSTR prefix) {
@@ -294,7 +292,7 @@ bool DTradeCTP::ReadOrderInput(CString& code, CString& priceText, CString& volum
 }
 
 void DTradeCTP::OnOrderButton(int kind) {
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, kind == kBuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
+    RecordUsage(kind == kBuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
     CString code;
     CString priceText;
     CString volumeText;
@@ -304,7 +302,7 @@ void DTradeCTP::OnOrderButton(int kind) {
 }
 
 void DTradeCTP::OnCloseButton() {
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.trade.ping");
+    RecordUsage(L"CTP.trade.ping");
     CString code;
     CString priceText;
     CString volumeText;
@@ -466,12 +464,30 @@ void DTradeCTP::SendOrder(int kind, const std::string& code, double price, int v
     }
 }
 
-CString DTradeCTP::EstimateConfirmMargin(int volume, bool buySide) {
+bool DTradeCTP::EstimateFuturesMargin(int lots, double& margin) const {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     CThostFtdcInstrumentField instrument{};
     CThostFtdcDepthMarketDataField quote{};
+    double ratio = 0.0;
     if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
-        !manager->GetDepthMarketData(m_strCurrentCode, quote)) {
+        !manager->GetDepthMarketData(m_strCurrentCode, quote) ||
+        !manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
+        !IsValidPrice(quote.LastPrice)) {
+        return false;
+    }
+    margin = instrument.VolumeMultiple * quote.LastPrice * ratio * lots;
+    return std::fabs(margin) >= kZero;
+}
+
+bool DTradeCTP::HasInstrumentAndQuote() const {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcInstrumentField instrument{};
+    CThostFtdcDepthMarketDataField quote{};
+    return manager->GetInstrument(m_strCurrentCode, instrument) && manager->GetDepthMarketData(m_strCurrentCode, quote);
+}
+
+CString DTradeCTP::EstimateConfirmMargin(int volume, bool buySide) {
+    if (!HasInstrumentAndQuote()) {
         return CString();
     }
     if (IsOptionCode(m_strCurrentCode)) {
@@ -483,17 +499,11 @@ CString DTradeCTP::EstimateConfirmMargin(int volume, bool buySide) {
         }
         return buySide ? premium : margin;
     }
-    double ratio = 0.0;
-    if (!manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
-        !IsValidPrice(quote.LastPrice)) {
-        return CString();
-    }
-    const double margin = instrument.VolumeMultiple * quote.LastPrice * ratio * volume;
-    if (std::fabs(margin) < kZero) {
-        return CString();
-    }
+    double margin = 0.0;
     CString text;
-    TradeFormatValue(margin, text, 0, 0);
+    if (EstimateFuturesMargin(volume, margin)) {
+        TradeFormatValue(margin, text, 0, 0);
+    }
     return text;
 }
 
@@ -526,11 +536,7 @@ void DTradeCTP::UpdateMarginEstimate() {
         return;
     }
     label->SetText(L"");
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    CThostFtdcInstrumentField instrument{};
-    CThostFtdcDepthMarketDataField quote{};
-    if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
-        !manager->GetDepthMarketData(m_strCurrentCode, quote)) {
+    if (!HasInstrumentAndQuote()) {
         return;
     }
     CString text;
@@ -544,14 +550,9 @@ void DTradeCTP::UpdateMarginEstimate() {
         }
         return;
     }
-    double ratio = 0.0;
-    if (!manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
-        !IsValidPrice(quote.LastPrice)) {
-        return;
-    }
     const int lots = m_pNumberEdit != nullptr ? _wtoi(m_pNumberEdit->GetText()) : 1;
-    const double margin = instrument.VolumeMultiple * quote.LastPrice * ratio * lots;
-    if (std::fabs(margin) >= kZero) {
+    double margin = 0.0;
+    if (EstimateFuturesMargin(lots, margin)) {
         CString amount;
         TradeFormatValueWithCommas(margin, amount, 0, 0);
         text.Format(L"交易%d手预计需要保证金%s元", lots, amount.GetString());

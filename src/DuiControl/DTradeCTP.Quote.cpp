@@ -26,16 +26,6 @@ DWORD Opaque(COLORREF colour) {
     return GlobalConfig::RGB2ARGB(colour, 255);
 }
 
-DWORD QuoteSignColor(float value) {
-    if (value > kZero) {
-        return Opaque(GlobalConfig::g_ClrQuoteTextRed);
-    }
-    if (value < -kZero) {
-        return Opaque(GlobalConfig::g_ClrQuoteTextGreen);
-    }
-    return Opaque(GlobalConfig::g_ClrPankouDataValueText);
-}
-
 void SetLabel(CLabelUI* label, const CString& text, DWORD colour) {
     if (label != nullptr) {
         label->SetText(text);
@@ -56,6 +46,16 @@ CString IntText(long long value) {
 }
 
 } // namespace
+
+DWORD DTradeCTP::QuoteSignColor(float value) {
+    if (value > kZero) {
+        return Opaque(GlobalConfig::g_ClrQuoteTextRed);
+    }
+    if (value < -kZero) {
+        return Opaque(GlobalConfig::g_ClrQuoteTextGreen);
+    }
+    return Opaque(GlobalConfig::g_ClrPankouDataValueText);
+}
 
 void DTradeCTP::ApplyWidthRule(CLabelUI* label) {
     if (label->EstimateTextWidth() > ScaleLength(75)) {

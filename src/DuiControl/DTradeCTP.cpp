@@ -35,12 +35,6 @@
 
 namespace {
 
-constexpr int kUsageEvent = 233;
-
-void RecordUsage(const wchar_t* key) {
-    MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, key);
-}
-
 // The edges and corners of the borderless window, as hit codes, with their cursors and sizing directions.
 struct EdgeBand {
     int hitCode;
@@ -98,6 +92,10 @@ DUI_ON_MSGTYPE(DUI_MSGTYPE_ITEMSELECT, OnItemSelect)
 DUI_END_MESSAGE_MAP()
 
 DTradeCTP::DTradeCTP(CWnd* pOwner, HWND hOwner) : m_pOwner(pOwner), m_hOwner(hOwner) {}
+
+void DTradeCTP::RecordUsage(const wchar_t* key) {
+    MonitorLog::GetInstance()->RecordEventInfo(233, key);
+}
 
 HWND DTradeCTP::HostWindow() const {
     return m_pOwner != nullptr ? m_pOwner->GetSafeHwnd() : m_hOwner;

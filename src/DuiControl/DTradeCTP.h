@@ -115,6 +115,10 @@ private:
     };
 
     // Frame.
+    // Usage events of the trading window go to the terminal's monitor log under id 233.
+    static void RecordUsage(const wchar_t* key);
+    // Red above 0.00001, green below -0.00001, else the neutral colour of the quote values.
+    static DWORD QuoteSignColor(float value);
     HWND HostWindow() const;
     int ScaleLength(int value) const;
     void LookUpQuoteLabels();
@@ -138,6 +142,10 @@ private:
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, int kind) const;
     bool HasRealOrderPrice(const CString& priceText, int kind);
+    bool HasInstrumentAndQuote() const;
+    // The long margin by money of lots of the current futures contract at its last price; false without a margin
+    // rate, a last price, or a margin to speak of.
+    bool EstimateFuturesMargin(int lots, double& margin) const;
     bool LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText);
     void SendOrder(int kind, const std::string& code, double price, int volume);
     CString FormatPrice(double price) const;
