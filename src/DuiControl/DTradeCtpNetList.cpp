@@ -112,24 +112,28 @@ void DTradeCtpNetList::UpdateItem(CControlUI* pItem, int nIndex) {
         return;
     }
     nameLabel->SetText(m_serverNames[servers->second.front()].c_str());
-    CCtpTradeDataMgr* store = CCtpTradeDataMgr::GetInstance();
-    int best = -1;
-    double bestTime = 0.0;
-    bool allFailed = true;
-    for (const int index : servers->second) {
-        const double stored = store->GetServerLatency(index);
-        if (IsTime(stored) && (best < 0 || stored < bestTime)) {
-            best = index;
-            bestTime = stored;
-        }
-        allFailed = allFailed && stored == kUnreachable;
-    }
-    m_bestByRow[nIndex] = best;
-    stateLabel->SetText(best >= 0 ? TimeText(bestTime) : CDuiString(allFailed ? L"连接失败" : L""));
+    const RowMeasure measure = MeasureRow(nIndex);
+    stateLabel->SetText(measure.best >= 0 ? TimeText(measure.time)
+                                          : CDuiString(measure.allFailed ? L"连接失败" : L""));
     if (m_bChoosing) {
         ChooseWhenMeasured();
     }
     ColourRow(pItem, rowName == m_chosenName);
+}
+
+DTradeCtpNetList::RowMeasure DTradeCtpNetList::MeasureRow(int nIndex) {
+    CCtpTradeDataMgr* store = CCtpTradeDataMgr::GetInstance();
+    RowMeasure measure;
+    for (const int index : m_serversByName[m_rowNames[static_cast<size_t>(nIndex)]]) {
+        const double stored = store->GetServerLatency(index);
+        if (IsTime(stored) && (measure.best < 0 || stored < measure.time)) {
+            measure.best = index;
+            measure.time = stored;
+        }
+        measure.allFailed = measure.allFailed && stored == kUnreachable;
+    }
+    m_bestByRow[nIndex] = measure.best;
+    return measure;
 }
 
 void DTradeCtpNetList::ColourRow(CControlUI* pItem, bool chosen) {
@@ -176,7 +180,11 @@ void DTradeCtpNetList::ChooseWhenMeasured() {
     }
     m_chosenName = winner >= 0 ? m_servers[static_cast<size_t>(winner)].name : std::wstring();
     m_bChoosing = false;
-    // Rows filled earlier in this redraw were coloured before there was a choice.
+    // Rows filled earlier in this redraw were measured and coloured before there was a choice; a confirmation
+    // before the next redraw must see every row's final best.
+    for (int row = 0; row < GetItemCount(); ++row) {
+        MeasureRow(row);
+    }
     ShowChosenRow();
 }
 

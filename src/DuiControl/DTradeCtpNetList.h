@@ -37,6 +37,13 @@ private:
     static void NetProbeThread(unsigned round, int index);
     static bool IsTime(double stored);
     void ChooseWhenMeasured();
+    struct RowMeasure {
+        int best = -1;
+        double time = 0.0;
+        bool allFailed = true;
+    };
+    // The row's fastest measured front, kept as its best by row.
+    RowMeasure MeasureRow(int nIndex);
     static void ColourRow(CControlUI* pItem, bool chosen);
     void ShowChosenRow();
     int FastestFront(bool withMini) const;
