@@ -67,7 +67,7 @@ public:
 
 protected:
     // The client area for children: the item rectangle less inset and visible scroll bars.
-    RECT GetChildArea() const;
+    virtual RECT GetChildArea() const;
     virtual void SetFloatPos(int iIndex);
     // Shows, hides and sizes the scroll bars for content of the given size in rc.
     virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);

@@ -153,6 +153,11 @@ public:
     // Lays the tree out for the current client size now, instead of at the next paint.
     void UpdateLayout();
 
+    // The window's tooltip: the control's tooltip text at a client point, shown at once; null until first shown.
+    void ShowToolTip(CControlUI* pControl, POINT pt);
+    void HideToolTip();
+    HWND GetTooltipWindow() const { return m_hwndTooltip; }
+
 private:
     struct TimerInfo {
         CControlUI* pSender;
@@ -173,8 +178,6 @@ private:
     void DispatchNotify(TNotifyUI& msg);
     void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam, LPARAM lParam);
     void SetHover(CControlUI* pControl, POINT pt, WPARAM wParam);
-    void ShowToolTip(CControlUI* pControl, POINT pt);
-    void HideToolTip();
     bool CreateFontEntry(FontEntry& entry, LPCTSTR name, int size, bool bold, bool underline, bool italic);
     void RebuildScaledFonts();
 

@@ -86,6 +86,8 @@ inline constexpr const wchar_t* DUI_MSGTYPE_DROPDOWN = L"dropdown";
 inline constexpr const wchar_t* DUI_MSGTYPE_TABSELECT = L"tabselect";
 inline constexpr const wchar_t* DUI_MSGTYPE_DATETIMECHANGE = L"datetimechange";
 inline constexpr const wchar_t* DUI_MSGTYPE_SCROLL = L"scroll";
+// A vertical layout's separator was dragged to a new height and let go.
+inline constexpr const wchar_t* DUI_MSGTYPE_DRAGFINISH = L"dragfinish";
 
 // Messages the paint manager reflects to native child windows (WM_COMMAND, WM_NOTIFY, WM_CTLCOLOR*).
 constexpr UINT OCM__BASE = WM_USER + 0x1c00;
