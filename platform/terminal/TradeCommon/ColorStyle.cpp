@@ -23,6 +23,16 @@ COLORREF g_ClrGridTitleTextPusehd = RGB(255, 255, 255);
 COLORREF g_ClrGridTradeText = RGB(171, 174, 182);
 COLORREF g_ClrListLine = RGB(36, 36, 36);
 COLORREF g_ClrTradeGridCancelOrderText = RGB(58, 165, 253);
+COLORREF g_ClrGridHeaderBkPress = RGB(50, 56, 66);
+COLORREF g_ClrFrameLine = RGB(36, 36, 36);
+COLORREF g_ClrGridHeaderBorderNormal = RGB(38, 42, 50);
+COLORREF g_ClrGridSelectedLineBk_Trade = RGB(38, 46, 60);
+COLORREF g_ClrGridHeaderSortArrow = RGB(253, 107, 58);
+COLORREF g_ClrGridHoverLineBk_Trade = RGB(32, 35, 40);
+COLORREF g_ClrQuoteRedPress = RGB(255, 96, 96);
+COLORREF g_ClrQuoteGreenPress = RGB(64, 240, 64);
+COLORREF g_ClrQuoteHighlightTextRed = RGB(255, 50, 50);
+COLORREF g_ClrQuoteHighlightTextGreen = RGB(0, 230, 0);
 CFont* g_pFontText = nullptr;
 Gdiplus::Image* g_pImageFuturesMain = nullptr;
 Gdiplus::Image* g_pImageFuturesSubprime = nullptr;
@@ -44,6 +54,33 @@ constexpr StyleColours kWhite = {RGB(230, 30, 30),   RGB(0, 160, 60),    RGB(30,
                                  RGB(51, 51, 51),    RGB(102, 102, 102), RGB(255, 255, 255), RGB(246, 247, 249),
                                  RGB(238, 240, 244), RGB(228, 231, 236), RGB(17, 17, 17),    RGB(51, 51, 51),
                                  RGB(229, 229, 229), RGB(30, 136, 229)};
+
+// The list base's grid colours and the sign colours of its cells.
+struct ListColours {
+    COLORREF headerBkPress, frameLine, headerBorder, selectedLineBk, sortArrow, hoverLineBk, redPress, greenPress,
+        highlightRed, highlightGreen;
+};
+
+constexpr ListColours kDarkList = {RGB(50, 56, 66),   RGB(36, 36, 36), RGB(42, 46, 54),  RGB(38, 46, 60),
+                                   RGB(253, 107, 58), RGB(32, 35, 40), RGB(255, 96, 96), RGB(64, 240, 64),
+                                   RGB(255, 50, 50),  RGB(0, 230, 0)};
+constexpr ListColours kWhiteList = {RGB(228, 231, 236), RGB(229, 229, 229), RGB(235, 237, 241), RGB(222, 236, 252),
+                                    RGB(253, 107, 58),  RGB(242, 245, 249), RGB(200, 20, 20),   RGB(0, 130, 50),
+                                    RGB(230, 30, 30),   RGB(0, 160, 60)};
+
+void ApplyListColours(const ListColours& c) {
+    using namespace GlobalConfig;
+    g_ClrGridHeaderBkPress = c.headerBkPress;
+    g_ClrFrameLine = c.frameLine;
+    g_ClrGridHeaderBorderNormal = c.headerBorder;
+    g_ClrGridSelectedLineBk_Trade = c.selectedLineBk;
+    g_ClrGridHeaderSortArrow = c.sortArrow;
+    g_ClrGridHoverLineBk_Trade = c.hoverLineBk;
+    g_ClrQuoteRedPress = c.redPress;
+    g_ClrQuoteGreenPress = c.greenPress;
+    g_ClrQuoteHighlightTextRed = c.highlightRed;
+    g_ClrQuoteHighlightTextGreen = c.highlightGreen;
+}
 
 } // namespace
 
@@ -74,6 +111,7 @@ void ColorStyle::ApplySkin(int skin) {
     g_ClrGridTradeText = c.gridTradeText;
     g_ClrListLine = c.listLine;
     g_ClrTradeGridCancelOrderText = c.cancelOrderText;
+    ApplyListColours(m_skin == 2 ? kWhiteList : kDarkList);
 
     static CFont textFont;
     textFont.DeleteObject();

@@ -24,6 +24,18 @@ extern COLORREF g_ClrGridTitleTextPusehd;
 extern COLORREF g_ClrGridTradeText;
 extern COLORREF g_ClrListLine;
 extern COLORREF g_ClrTradeGridCancelOrderText;
+// The list base's grids: header pressed, lines, header border, the selected and the hovered row, the sort arrow.
+extern COLORREF g_ClrGridHeaderBkPress;
+extern COLORREF g_ClrFrameLine;
+extern COLORREF g_ClrGridHeaderBorderNormal;
+extern COLORREF g_ClrGridSelectedLineBk_Trade;
+extern COLORREF g_ClrGridHeaderSortArrow;
+extern COLORREF g_ClrGridHoverLineBk_Trade;
+// Signed values in the lists: on a selected row (press) and on the others (highlight).
+extern COLORREF g_ClrQuoteRedPress;
+extern COLORREF g_ClrQuoteGreenPress;
+extern COLORREF g_ClrQuoteHighlightTextRed;
+extern COLORREF g_ClrQuoteHighlightTextGreen;
 
 // The terminal's text font; null until ColorStyle exists.
 extern CFont* g_pFontText;

@@ -1,6 +1,7 @@
 #include "TradeFormat.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -111,4 +112,45 @@ void TrimRightZero(CString& text) {
     std::wstring trimmed(text.View());
     TrimZeros(trimmed);
     text = trimmed.c_str();
+}
+
+double GetKXZSValueFromString(const wchar_t* text) {
+    if (text == nullptr) {
+        return 0.0;
+    }
+    const wchar_t* p = text;
+    while (*p == L' ' || *p == L'\t') {
+        ++p;
+    }
+    const bool negative = *p == L'-';
+    if (*p == L'-' || *p == L'+') {
+        ++p;
+    }
+    std::string number;
+    bool point = false;
+    for (; *p != 0; ++p) {
+        if (*p >= L'0' && *p <= L'9') {
+            number += static_cast<char>(*p);
+        } else if (*p == L'.' && !point) {
+            point = true;
+            number += '.';
+        } else if (*p != L',') {
+            break;
+        }
+    }
+    double value = 0.0;
+    if (std::from_chars(number.data(), number.data() + number.size(), value).ec != std::errc()) {
+        return 0.0;
+    }
+    while (*p == L' ') {
+        ++p;
+    }
+    if (p[0] == L'万' && p[1] == L'亿') {
+        value *= 1e12;
+    } else if (*p == L'亿') {
+        value *= 1e8;
+    } else if (*p == L'万') {
+        value *= 1e4;
+    }
+    return negative ? -value : value;
 }

@@ -25,3 +25,8 @@ int TradeFormat2Date(const CString& date, CString& result, int style);
 void TrimRightZero(CString& text);
 void TrimRightZero(std::wstring& text);
 void TrimRightZero(std::string& text);
+
+// The number a list shows in a cell: blanks around it, a sign, digits with "," separators and a decimal point, then
+// an optional unit: "万" (× 10^4), "亿" (× 10^8) or "万亿" (× 10^12); a "%" or any other text after the number is
+// ignored, so "12.5%" reads 12.5. A text without digits ("--", "") reads 0.
+double GetKXZSValueFromString(const wchar_t* text);

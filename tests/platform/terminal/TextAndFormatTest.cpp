@@ -171,6 +171,34 @@ TEST(TradeFormatTest, Dates) {
     }
 }
 
+TEST(TradeFormatTest, DisplayValuesReadBackAsNumbers) {
+    struct Case {
+        const wchar_t* text;
+        double value;
+    };
+    const Case cases[] = {
+        {L"1,234,567.89", 1234567.89},
+        {L"-1,234.50", -1234.5},
+        {L"+12", 12.0},
+        {L"  -3.5 ", -3.5},
+        {L"12.5%", 12.5},
+        {L"-0.75%", -0.75},
+        {L"1.5万", 15000.0},
+        {L"-2.25亿", -225000000.0},
+        {L"3万亿", 3e12},
+        {L"0.00", 0.0},
+        {L"--", 0.0},
+        {L"", 0.0},
+        {L".5", 0.5},
+        {L"7手", 7.0},
+        {L"1.2.3", 1.2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(GetKXZSValueFromString(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(GetKXZSValueFromString(nullptr), 0.0);
+}
+
 TEST(OpenUrlInBrowserTest, OnlyWebAddressesGoToTheShell) {
     struct Case {
         const wchar_t* url;
