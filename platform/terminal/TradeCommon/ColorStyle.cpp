@@ -61,7 +61,7 @@ struct ListColours {
         highlightRed, highlightGreen;
 };
 
-constexpr ListColours kDarkList = {RGB(50, 56, 66),   RGB(36, 36, 36), RGB(42, 46, 54),  RGB(38, 46, 60),
+constexpr ListColours kDarkList = {RGB(50, 56, 66),   RGB(36, 36, 36), RGB(38, 42, 50),  RGB(38, 46, 60),
                                    RGB(253, 107, 58), RGB(32, 35, 40), RGB(255, 96, 96), RGB(64, 240, 64),
                                    RGB(255, 50, 50),  RGB(0, 230, 0)};
 constexpr ListColours kWhiteList = {RGB(228, 231, 236), RGB(229, 229, 229), RGB(235, 237, 241), RGB(222, 236, 252),
