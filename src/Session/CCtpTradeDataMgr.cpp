@@ -48,11 +48,13 @@ void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsL
     MarkQueryDone(CTP_QUERY_ORDER);
     ++m_nOrdersVersion;
     m_vecTodayOrders = m_vecOrders;
+    RebuildWorkingOrders();
 }
 
 bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) {
     const std::lock_guard lock(m_lockOrder);
     ++m_nOrdersVersion;
+    KeepWorkingOrder(order);
     for (CThostFtdcOrderField& known : m_vecTodayOrders) {
         if (IsSameOrder(known, order)) {
             known = order;
@@ -69,6 +71,10 @@ CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::GetOrderLi
 
 CLockedRef<std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders() {
     return {m_lockOrder, m_vecTodayOrders};
+}
+
+CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {
+    return {m_lockOrder, m_vecWorkingOrders};
 }
 
 int CCtpTradeDataMgr::GetOrdersVersion() const {
