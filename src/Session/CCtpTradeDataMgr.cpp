@@ -2,6 +2,7 @@
 
 #include "CtpFieldText.h"
 #include "FuturesText.h"
+#include "TradeDataId.h"
 #include "TextHelpers.h"
 
 #include <cstring>
@@ -49,6 +50,7 @@ void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsL
     ++m_nOrdersVersion;
     m_vecTodayOrders = m_vecOrders;
     RebuildWorkingOrders();
+    PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
 }
 
 bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) {
@@ -98,6 +100,7 @@ void CCtpTradeDataMgr::StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsL
     m_vecTradesGather.clear();
     MarkQueryDone(CTP_QUERY_TRADE);
     m_vecTodayTrades = m_vecTrades;
+    PushRspInfo(FT_RSP_QUERY_TRADES, 0, "");
 }
 
 void CCtpTradeDataMgr::GetTrades(std::vector<CThostFtdcTradeField>& out) const {
@@ -131,6 +134,7 @@ void CCtpTradeDataMgr::StoreMarginRate(const std::string& instrumentId,
     }
     const std::lock_guard lock(m_lockMarginRate);
     m_mapMarginRates[instrumentId] = *pRate;
+    PushRspInfo(FT_RSP_QUERY_MARGIN_RATE, 0, "");
 }
 
 bool CCtpTradeDataMgr::GetLongMarginRatio(const std::string& code, double& ratio) const {
