@@ -15,6 +15,7 @@
 #include "CListLabelElementUI.h"
 #include "CListTextElementUI.h"
 #include "CListUI.h"
+#include "COptionTabUI.h"
 #include "COptionUI.h"
 #include "CPaintManagerUI.h"
 #include "CRichEditUI.h"
@@ -40,6 +41,7 @@ CControlUI* CDialogBuilder::CreateStandardControl(LPCTSTR pstrClass) {
         {L"Text", [] { return new CTextUI; }},
         {L"Button", [] { return new CButtonUI; }},
         {L"Option", [] { return new COptionUI; }},
+        {L"OptionTab", [] { return new COptionTabUI; }},
         {L"CheckBox", [] { return new CCheckBoxUI; }},
         {L"Edit", [] { return new CEditUI; }},
         {L"EditCtrl", [] { return new CEditCtrlUI; }},

@@ -1,6 +1,5 @@
 #include "DTradeCTP.h"
 
-#include "CButtonUI.h"
 #include "CCommonConfig.h"
 #include "CComboUI.h"
 #include "CCtpTradeDataMgr.h"
@@ -119,13 +118,9 @@ CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DuiSmartKeyBoard") == 0) {
         return new DuiSmartKeyBoard;
     }
-    // The lists and the close button have classes of their own still to come; until then their places hold plain
-    // controls of the same kind, so the skin lays out as it will.
-    if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
-        return new CButtonUI;
-    }
-    for (const wchar_t* list : {L"DTradeCtpPositionList", L"DTradeCtpHangList", L"DTradeCtpDealList", L"DPosition",
-                                L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset"}) {
+    // The compact lists have classes of their own still to come; until then their places hold plain layouts, so
+    // the skin lays out as it will. The query container makes the controls of its own skin.
+    for (const wchar_t* list : {L"DTradeCtpPositionList", L"DTradeCtpHangList", L"DTradeCtpDealList"}) {
         if (_wcsicmp(pstrClass, list) == 0) {
             return new CVerticalLayoutUI;
         }

@@ -1,6 +1,7 @@
 #include "CCtpTradeDataMgr.h"
 
 #include "TextHelpers.h"
+#include "TradeDataId.h"
 
 namespace {
 
@@ -103,6 +104,7 @@ void CCtpTradeDataMgr::StoreTradingAccount(const CThostFtdcTradingAccountField* 
     }
     ++m_nAccountVersion;
     MarkQueryDone(CTP_QUERY_TRADING_ACCOUNT);
+    PushRspInfo(FT_RSP_QUERY_FUNDS, 0, "");
 }
 
 void CCtpTradeDataMgr::RefreshAccountDerived() {

@@ -6,6 +6,7 @@
 #include "SendTrace.h"
 #include "TextHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -102,6 +103,31 @@ void CCtpTradeDataMgr::CancelOrderByIndex(int index, const CThostFtdcOrderField&
     const CThostFtdcOrderField& order = m_vecOrders[static_cast<size_t>(index)];
     if (IsSameOrderOfSession(order, confirmed) && IsOrderActive(order)) {
         m_pTradeHandler->SendOrderAction(order);
+    }
+}
+
+void CCtpTradeDataMgr::RebuildWorkingOrders() {
+    m_vecWorkingOrders.clear();
+    for (const CThostFtdcOrderField& order : m_vecTodayOrders) {
+        if (IsOrderActive(order)) {
+            m_vecWorkingOrders.push_back(order);
+        }
+    }
+}
+
+void CCtpTradeDataMgr::KeepWorkingOrder(const CThostFtdcOrderField& order) {
+    // FrontID, SessionID and OrderRef name one order for the whole trading day, from its first return on; OrderRef
+    // alone repeats across sessions.
+    const auto known = std::find_if(m_vecWorkingOrders.begin(), m_vecWorkingOrders.end(),
+                                    [&order](const CThostFtdcOrderField& o) { return IsSameOrderOfSession(o, order); });
+    if (!IsOrderActive(order)) {
+        if (known != m_vecWorkingOrders.end()) {
+            m_vecWorkingOrders.erase(known);
+        }
+    } else if (known != m_vecWorkingOrders.end()) {
+        *known = order;
+    } else {
+        m_vecWorkingOrders.push_back(order);
     }
 }
 

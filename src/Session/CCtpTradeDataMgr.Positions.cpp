@@ -5,6 +5,7 @@
 #include "CtpPriceValue.h"
 #include "FuturesText.h"
 #include "TextHelpers.h"
+#include "TradeDataId.h"
 #include "TradeFormat.h"
 
 #include <cwchar>
@@ -152,6 +153,7 @@ void CCtpTradeDataMgr::StorePositions(const CThostFtdcInvestorPositionField* pPo
         }
     }
     m_bPositionsBuilt = true;
+    PushRspInfo(FT_RSP_QUERY_POSITIONS, 0, "");
 }
 
 bool CCtpTradeDataMgr::MergePositionRecord(MoxCCHZCXRes_FT30014& target, const MoxCCHZCXRes_FT30014& source,

@@ -2,6 +2,7 @@
 
 #include "CtpFieldText.h"
 #include "FuturesText.h"
+#include "TradeDataId.h"
 #include "TextHelpers.h"
 
 #include <cstring>
@@ -48,11 +49,14 @@ void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsL
     MarkQueryDone(CTP_QUERY_ORDER);
     ++m_nOrdersVersion;
     m_vecTodayOrders = m_vecOrders;
+    RebuildWorkingOrders();
+    PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
 }
 
 bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) {
     const std::lock_guard lock(m_lockOrder);
     ++m_nOrdersVersion;
+    KeepWorkingOrder(order);
     for (CThostFtdcOrderField& known : m_vecTodayOrders) {
         if (IsSameOrder(known, order)) {
             known = order;
@@ -69,6 +73,10 @@ CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::GetOrderLi
 
 CLockedRef<std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders() {
     return {m_lockOrder, m_vecTodayOrders};
+}
+
+CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {
+    return {m_lockOrder, m_vecWorkingOrders};
 }
 
 int CCtpTradeDataMgr::GetOrdersVersion() const {
@@ -92,6 +100,7 @@ void CCtpTradeDataMgr::StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsL
     m_vecTradesGather.clear();
     MarkQueryDone(CTP_QUERY_TRADE);
     m_vecTodayTrades = m_vecTrades;
+    PushRspInfo(FT_RSP_QUERY_TRADES, 0, "");
 }
 
 void CCtpTradeDataMgr::GetTrades(std::vector<CThostFtdcTradeField>& out) const {
@@ -125,6 +134,7 @@ void CCtpTradeDataMgr::StoreMarginRate(const std::string& instrumentId,
     }
     const std::lock_guard lock(m_lockMarginRate);
     m_mapMarginRates[instrumentId] = *pRate;
+    PushRspInfo(FT_RSP_QUERY_MARGIN_RATE, 0, "");
 }
 
 bool CCtpTradeDataMgr::GetLongMarginRatio(const std::string& code, double& ratio) const {

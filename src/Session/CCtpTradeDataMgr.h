@@ -113,6 +113,9 @@ public:
     CLockedRef<const std::vector<CThostFtdcOrderField>> GetOrderList();
     // Today's orders, under the order lock; the lists read and sort them in place.
     CLockedRef<std::vector<CThostFtdcOrderField>> AllOrders();
+    // Today's orders that still count as working (IsOrderActive), in the order they became known, under the order
+    // lock: rebuilt from each completed order query and kept in step with each order return.
+    CLockedRef<const std::vector<CThostFtdcOrderField>> WorkingOrders();
     int GetOrdersVersion() const;
     static bool IsWorkingStatus(char orderStatus, char orderSubmitStatus);
     void StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast);
@@ -378,6 +381,7 @@ protected:
     std::vector<CThostFtdcOrderField> m_vecOrders;
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
     std::vector<CThostFtdcOrderField> m_vecTodayOrders;
+    std::vector<CThostFtdcOrderField> m_vecWorkingOrders;
     int m_nOrdersVersion = 0;
     mutable std::mutex m_lockAccount;
     std::atomic<bool> m_bAccountStored{false};  // set under the account lock, read without it
@@ -447,6 +451,9 @@ protected:
     static std::vector<CloseLeg> SplitClose(const std::string& exchangeId, int volume, int todayClosable);
     void ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind);
     int TodayClosable(const std::string& instrumentId, char posiDirection) const;
+    // Under the order lock: the working list follows today's orders.
+    void RebuildWorkingOrders();
+    void KeepWorkingOrder(const CThostFtdcOrderField& order);
 
     // --- Order and trade notices ---
 

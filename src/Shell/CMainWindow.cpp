@@ -2,6 +2,7 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CDlgFundLogon.h"
+#include "CFuturesSessionLink.h"
 #include "CPaintManagerUI.h"
 #include "CSimTradeDataMgr.h"
 #include "CSysDPI.h"
@@ -78,6 +79,9 @@ int CMainWindow::OnCreate(LPCREATESTRUCT) {
 void CMainWindow::CreateSession() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->GetServerIndex();
+    if (m_pFuturesLink == nullptr) {
+        m_pFuturesLink = new CFuturesSessionLink(*manager);
+    }
     if (m_pTradeWnd == nullptr) {
         m_pTradeWnd = new DTradeCTP(nullptr, m_hWnd);
     }

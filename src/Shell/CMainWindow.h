@@ -3,6 +3,7 @@
 #include "CFrameWnd.h"
 
 class CDlgFundLogon;
+class CFuturesSessionLink;
 class DTradeCTP;
 
 // The process's main frame: hosts the trading window, owns the login dialog, starts the CTP session and drives it
@@ -39,4 +40,6 @@ private:
 
     DTradeCTP* m_pTradeWnd = nullptr;
     CDlgFundLogon* m_pLogonDlg = nullptr;
+    // The terminal's trade library asks the session through it for the whole run.
+    CFuturesSessionLink* m_pFuturesLink = nullptr;
 };

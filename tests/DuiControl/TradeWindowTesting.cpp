@@ -37,6 +37,7 @@ HWND CreateHost() {
 
 void TradeWindowTest::SetUp() {
     SessionTest::SetUp();
+    m_futuresLink = std::make_unique<CFuturesSessionLink>(*m_probe);
     // The program installs the terminal's dialog factories at start; the window's dialogs come from them.
     ASSERT_TRUE(DialogTesting::InstallFactories());
     const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
@@ -73,6 +74,7 @@ void TradeWindowTest::TearDown() {
     if (m_host != nullptr) {
         DestroyWindow(m_host);
     }
+    m_futuresLink.reset();
     SessionTest::TearDown();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CFuturesSessionLink.h"
 #include "DTradeCTP.h"
 #include "LoginTesting.h"
 
@@ -65,5 +66,7 @@ protected:
     int HostCloses() const;
 
     HWND m_host = nullptr;
+    // The terminal's trade library asks the test's session, as it asks the program's.
+    std::unique_ptr<CFuturesSessionLink> m_futuresLink;
     std::unique_ptr<DTradeCTP> m_window;
 };

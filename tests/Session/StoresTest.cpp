@@ -104,6 +104,50 @@ TEST_F(StoresTest, OrderReturnsKeepOneEntryPerOrder) {
     EXPECT_EQ(m_manager.GetOrdersVersion(), 5);
 }
 
+CThostFtdcOrderField SessionOrder(int frontId, int sessionId, const char* orderRef, char status,
+                                  const char* localId = "") {
+    CThostFtdcOrderField order = MakeOrder("T1", localId, '0', status);
+    order.FrontID = frontId;
+    order.SessionID = sessionId;
+    SetFieldText(order.OrderRef, orderRef);
+    order.OrderSubmitStatus = '3';
+    return order;
+}
+
+std::vector<std::string> Keys(const std::vector<CThostFtdcOrderField>& orders) {
+    std::vector<std::string> keys;
+    for (const CThostFtdcOrderField& order : orders) {
+        keys.push_back(std::to_string(order.FrontID) + "/" + std::to_string(order.SessionID) + "/" +
+                       FieldText(order.OrderRef) + order.OrderStatus);
+    }
+    return keys;
+}
+
+TEST_F(StoresTest, TheWorkingOrdersAreTheQueriedOrdersStillWorking) {
+    const CThostFtdcOrderField orders[] = {SessionOrder(1, 10, "1", '3', "1"), SessionOrder(1, 10, "2", '0', "2"),
+                                           SessionOrder(2, 20, "1", '1', "3"), SessionOrder(2, 20, "2", '5', "4")};
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        m_manager.StoreOrders(&orders[i], i + 1 == std::size(orders));
+    }
+    EXPECT_EQ(Keys(*m_manager.WorkingOrders()), (std::vector<std::string>{"1/10/13", "2/20/11"}));
+}
+
+TEST_F(StoresTest, OrderReturnsKeepTheWorkingOrdersInStepByFrontSessionAndReference) {
+    const CThostFtdcOrderField queried = SessionOrder(1, 10, "1", '3', "1");
+    m_manager.StoreOrders(&queried, true);
+    // The same OrderRef in another session is another order.
+    m_manager.UpdateOrderFromReturn(SessionOrder(2, 20, "1", 'a', "2"));
+    EXPECT_EQ(Keys(*m_manager.WorkingOrders()), std::vector<std::string>{"1/10/13"}) << "not working before accepted";
+    m_manager.UpdateOrderFromReturn(SessionOrder(2, 20, "1", '3', "2"));
+    m_manager.UpdateOrderFromReturn(SessionOrder(1, 10, "1", '1', "1"));
+    EXPECT_EQ(Keys(*m_manager.WorkingOrders()), (std::vector<std::string>{"1/10/11", "2/20/13"}));
+    m_manager.UpdateOrderFromReturn(SessionOrder(1, 10, "1", '0', "1"));
+    EXPECT_EQ(Keys(*m_manager.WorkingOrders()), std::vector<std::string>{"2/20/13"}) << "a filled order leaves";
+    m_manager.UpdateOrderFromReturn(SessionOrder(2, 20, "1", '5', "2"));
+    EXPECT_TRUE(m_manager.WorkingOrders()->empty());
+    EXPECT_EQ(m_manager.AllOrders()->size(), 2u);
+}
+
 TEST_F(StoresTest, TradeAnswerIsGatheredAndCopiedToTodaysTrades) {
     m_manager.EnqueueQuery(CTP_QUERY_TRADE, "");
     const CThostFtdcTradeField a = MakeTrade("A");

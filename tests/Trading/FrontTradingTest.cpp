@@ -326,14 +326,22 @@ TEST_F(FrontTradingTest, TransfersBothWaysWithHistoryAndBankBalance) {
     CThostFtdcTradingAccountField account = {};
     m_manager.GetTradingAccount(account);
     const double available = account.Available;
+    // The queries' answers for the trade library are queued beside them.
+    const auto transferResults = [&] {
+        std::vector<RspInfo> results = m_manager.Results();
+        std::erase_if(results, [](const RspInfo& info) {
+            return info.nDataId != CTP_RSP_BANK_TO_FUTURE && info.nDataId != CTP_RSP_FUTURE_TO_BANK;
+        });
+        return results;
+    };
     CThostFtdcReqTransferField in = transfer("202001", 1000);
     m_manager.RequestBankToFuture(in);
-    ASSERT_TRUE(Settle([&] { return m_manager.Results().size() >= 1 && m_manager.GetTransferSerialVersion() >= 1; }));
+    ASSERT_TRUE(Settle([&] { return transferResults().size() >= 1 && m_manager.GetTransferSerialVersion() >= 1; }));
     CThostFtdcReqTransferField out = transfer("202002", 400);
     m_manager.RequestFutureToBank(out);
-    ASSERT_TRUE(Settle([&] { return m_manager.Results().size() >= 2 && m_manager.GetTransferSerialVersion() >= 2; }));
+    ASSERT_TRUE(Settle([&] { return transferResults().size() >= 2 && m_manager.GetTransferSerialVersion() >= 2; }));
 
-    const std::vector<RspInfo> results = m_manager.Results();
+    const std::vector<RspInfo> results = transferResults();
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].nDataId, CTP_RSP_BANK_TO_FUTURE);
     EXPECT_EQ(results[0].nResult, 0);

@@ -27,6 +27,7 @@ std::vector<SERVER_HOST_INFO> ReadList(const IniFile& ini, const std::wstring& s
         info.name = ini.GetString(section, L"Name" + n, L"");
         info.host = ini.GetString(section, L"Host" + n, L"");
         info.port = ini.GetInt(section, L"Port" + n, 0);
+        info.type = ini.GetInt(section, L"Type" + n, 1);
         if (!info.host.empty() && info.port > 0 && info.port < 65536) {
             list.push_back(std::move(info));
         }
@@ -60,6 +61,7 @@ void CTradeServerManager::SetDefaults() {
     m_openAccountPage.clear();
     m_forgotPasswordPage.clear();
     m_riskDisclosurePage.clear();
+    m_serverNoticePage.clear();
 }
 
 bool CTradeServerManager::Load(const std::wstring& path) {
@@ -86,6 +88,7 @@ bool CTradeServerManager::Load(const std::wstring& path) {
     m_openAccountPage = ini.GetString(L"Broker", L"OpenAccountUrl", L"");
     m_forgotPasswordPage = ini.GetString(L"Broker", L"ForgotPasswordUrl", L"");
     m_riskDisclosurePage = ini.GetString(L"Broker", L"RiskDisclosureUrl", L"");
+    m_serverNoticePage = ini.GetString(L"Broker", L"ServerNoticeUrl", L"");
     return true;
 }
 
@@ -98,6 +101,8 @@ std::wstring CTradeServerManager::GetBrokerPage(BrokerPage page) const {
         return m_forgotPasswordPage;
     case BrokerPage::RiskDisclosure:
         return m_riskDisclosurePage;
+    case BrokerPage::ServerNotice:
+        return m_serverNoticePage;
     }
     return std::wstring();
 }
@@ -118,4 +123,9 @@ void CTradeServerManager::GetFuturesMaintainInfo(CString& flag, CString& text) c
     std::lock_guard<std::mutex> lock(m_lock);
     flag = m_maintainFlag.c_str();
     text = m_maintainText.c_str();
+}
+
+int CTradeServerManager::GetTradeServerType(int index) const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return index >= 0 && static_cast<size_t>(index) < m_trade.size() ? m_trade[static_cast<size_t>(index)].type : 1;
 }

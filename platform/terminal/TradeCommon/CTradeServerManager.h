@@ -11,6 +11,7 @@ struct SERVER_HOST_INFO {
     std::wstring name;
     std::wstring host;
     int port = 0;
+    int type = 1; // trade fronts: 0 a server the broker attaches a notice to ([Trade] TypeN), 1 an ordinary one
 };
 
 enum {
@@ -24,7 +25,7 @@ enum {
 class CTradeServerManager {
 public:
     // The broker's web pages that the login dialog links to.
-    enum class BrokerPage { OpenAccount, ForgotPassword, RiskDisclosure };
+    enum class BrokerPage { OpenAccount, ForgotPassword, RiskDisclosure, ServerNotice };
 
     static CTradeServerManager* GetInstance();
 
@@ -39,8 +40,11 @@ public:
     // an empty text.
     void GetFuturesMaintainInfo(CString& flag, CString& text) const;
 
+    // The type of trade front index (SERVER_HOST_INFO::type); 1 for an index the list does not hold.
+    int GetTradeServerType(int index) const;
+
     // The page's address as the broker's settings give it ([Broker] OpenAccountUrl, ForgotPasswordUrl,
-    // RiskDisclosureUrl); empty when the broker gives none.
+    // RiskDisclosureUrl, ServerNoticeUrl); empty when the broker gives none.
     std::wstring GetBrokerPage(BrokerPage page) const;
 
     // The terminal's update check of its server addresses. This terminal ships its addresses with the program,
@@ -64,4 +68,5 @@ private:
     std::wstring m_openAccountPage;
     std::wstring m_forgotPasswordPage;
     std::wstring m_riskDisclosurePage;
+    std::wstring m_serverNoticePage;
 };

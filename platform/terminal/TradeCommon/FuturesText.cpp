@@ -56,6 +56,19 @@ CString GetCombHedegName(char hedgeFlag) {
     }
 }
 
+CString GetPosiDirectionType(char posiDirection) {
+    switch (posiDirection) {
+    case '1':
+        return L"净";
+    case '2':
+        return L"多";
+    case '3':
+        return L"空";
+    default:
+        return L"";
+    }
+}
+
 CString GetContingentConditionByType(char condition) {
     switch (condition) {
     case '1':
@@ -168,6 +181,12 @@ bool IsForceCloseOrder(const CThostFtdcOrderField& order) {
     const char reason = order.ForceCloseReason;
     const char offset = order.CombOffsetFlag[0];
     return (reason != '\0' && reason != '0') || offset == '2' || offset == '5' || offset == '6';
+}
+
+CString GetPriceFormatStr(double price, int decimals) {
+    CString text;
+    text.Format(L"%.*f", decimals < 0 ? 0 : decimals, price);
+    return text;
 }
 
 CString GetTradePath() {

@@ -23,6 +23,8 @@ CString GetContingentConditionByType(char condition);
 // Order price type: '1' "市价", '2' "限价", '3' "最优价", '4' "最新价", '8' "卖一价", 'C' "买一价", 'G' "五档价",
 // and the one- to three-tick variants of the last, ask and bid prices.
 CString GetOrderPriceTypeName(char priceType);
+// Position direction: '1' "净", '2' "多", '3' "空".
+CString GetPosiDirectionType(char posiDirection);
 // Order status: "全成", "部分成交", "未成交", "撤单", "废单", "未知", "未触发", "已触发".
 CString GetOrderStatusName(char orderStatus, char submitStatus);
 // Whether an order of that status name may still be cancelled: every name but "全成", "未知", "已触发", "撤单" and
@@ -32,6 +34,9 @@ bool IsOrderStatusCanCanceledByName(const CString& statusName);
 // An order the broker or the exchange placed to close out the account: a force-close reason, or a force-close
 // offset flag.
 bool IsForceCloseOrder(const CThostFtdcOrderField& order);
+
+// A price with decimals digits after the point ("%.*f"), as the order helpers send it.
+CString GetPriceFormatStr(double price, int decimals);
 
 // The terminal's trade directory: the program's directory, without a trailing backslash.
 CString GetTradePath();

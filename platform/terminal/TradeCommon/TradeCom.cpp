@@ -3,6 +3,10 @@
 #include "CLogger.h"
 #include "ContractTable.h"
 #include "OpenUrlInBrowser.h"
+#include "CPackager.h"
+#include "RiskWarning.h"
+#include "StyleManager.h"
+#include "TradeRiskTipParam.h"
 #include "StockDictModule.h"
 #include "TerminalText.h"
 
@@ -102,6 +106,23 @@ bool IsFutureVariety(int market) {
 bool OpenWebModalDialog(const CString& /*title*/, const CString& url, int /*width*/, int /*height*/, int /*style1*/,
                         int /*style2*/, int /*style3*/, int /*style4*/, int /*style5*/, HWND /*owner*/) {
     return OpenUrlInBrowser::OpenQSInBrowser(url);
+}
+
+bool ExecuteFuncByNameAndParam(const wchar_t* name, IUnknown* param) {
+    if (name == nullptr || wcscmp(name, L"Position.Risk.Tip.Dialog") != 0 ||
+        CPackager<OrderConfirm::TradeRiskTipParam>::FromUnknown(param) == nullptr) {
+        return false;
+    }
+    OpenUrlInBrowser::OpenQSInBrowser(RiskWarning::GetRiskTipUrl(nullptr));
+    return true;
+}
+
+void SwitchStyle2KLineByMarketCodeInTradeListClick(const MarketCode& code) {
+    StyleManager::GetInstance()->SwitchToKLinePage(code);
+}
+
+HWND GetFirmTradeHwnd() {
+    return nullptr;
 }
 
 } // namespace TradeCom

@@ -6,6 +6,7 @@
 #include "CStringT.h"
 
 #include <windows.h>
+#include <unknwn.h>
 
 #include <string>
 
@@ -40,5 +41,16 @@ bool IsFutureVariety(int market);
 // Only http and https addresses are opened. True when the browser was started.
 bool OpenWebModalDialog(const CString& title, const CString& url, int width, int height, int style1, int style2,
                         int style3, int style4, int style5, HWND owner);
+
+// Runs a function of the terminal by its name with a boxed parameter; false for a name the terminal does not know
+// or a parameter of another kind. "Position.Risk.Tip.Dialog" (a CPackager<OrderConfirm::TradeRiskTipParam>)
+// opens the broker's page of risk notices in the user's browser.
+bool ExecuteFuncByNameAndParam(const wchar_t* name, IUnknown* param);
+
+// A list row asked for the chart of its contract.
+void SwitchStyle2KLineByMarketCodeInTradeListClick(const MarketCode& code);
+
+// The firm-trading page's window; null, since this terminal has none.
+HWND GetFirmTradeHwnd();
 
 } // namespace TradeCom

@@ -78,6 +78,22 @@ CString TradeFormatValue(double value, int flag, int decimals) {
     return text;
 }
 
+int AvgPriceFormatValue(double value, CString& text, int flag, int decimals) {
+    std::wstring fixed = Fixed(value, flag, decimals + 2);
+    // The extra digits stay only where the average has them.
+    const size_t point = fixed.find(L'.');
+    if (point != std::wstring::npos) {
+        const size_t keep = point + (decimals > 0 ? static_cast<size_t>(decimals) + 1 : 0);
+        size_t end = fixed.size();
+        while (end > keep && (fixed[end - 1] == L'0' || (fixed[end - 1] == L'.' && end - 1 == point))) {
+            --end;
+        }
+        fixed.erase(end);
+    }
+    text = fixed.c_str();
+    return text.GetLength();
+}
+
 int TradeFormatValueWithCommas(double value, CString& text, int flag, int decimals) {
     text = Grouped(Fixed(value, flag, decimals)).c_str();
     return text.GetLength();

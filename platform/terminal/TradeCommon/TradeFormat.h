@@ -16,6 +16,10 @@ CString TradeFormatValue(double value, int flag, int decimals = 0);
 int TradeFormatValueWithCommas(double value, CString& text, int flag, int decimals);
 CString TradeFormatValueWithCommas(double value, int flag, int decimals = 0);
 
+// An average price: value with the contract's decimals and up to two digits more where the average has them
+// (3500.3333 with 0 decimals "3500.33", 3500.5 "3500.5", 3500 "3500"); otherwise as TradeFormatValue.
+int AvgPriceFormatValue(double value, CString& text, int flag, int decimals);
+
 // "YYYYMMDD" as "YYYY-MM-DD" (style 1) or "YYYY/MM/DD" (style 2); other styles, and texts that are not eight
 // digits, are copied unchanged. Nonzero when the date was reformatted.
 int TradeFormat2Date(const CString& date, CString& result, int style);

@@ -1,0 +1,89 @@
+#include "FuturesContractItem.h"
+
+#include "CodeConfigDataMgr.h"
+#include "ContractTable.h"
+#include "FuturesInterface.h"
+#include "TerminalText.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Gbk(const CString& text) {
+    return TerminalText::WideToGbk(text.GetString());
+}
+
+const ContractTable::Contract* FindContract(const std::string& code) {
+    const ContractTable& table = ContractTable::Instance();
+    if (const ContractTable::Contract* byCtp = table.FindByCtpCode(code)) {
+        return byCtp;
+    }
+    const auto& contracts = table.Contracts();
+    const auto byDict = std::find_if(contracts.begin(), contracts.end(),
+                                     [&code](const ContractTable::Contract& c) { return c.dictCode == code; });
+    return byDict != contracts.end() ? &*byDict : nullptr;
+}
+
+} // namespace
+
+namespace FUTURES {
+
+tagFuturesContractItem GetFuturesContractItem(const std::string& instrumentId) {
+    tagFuturesContractItem item;
+    const ContractTable::Contract* contract = ContractTable::Instance().FindByCtpCode(instrumentId);
+    if (contract == nullptr) {
+        item.strCode = TerminalText::GbkToWide(instrumentId).c_str();
+        return item;
+    }
+    const CodeConfigDataMgr* products = CodeConfigDataMgr::GetInstance();
+    item.strCode = TerminalText::GbkToWide(contract->dictCode).c_str();
+    item.strCode2 = TerminalText::GbkToWide(contract->ctpCode).c_str();
+    item.strName = TerminalText::GbkToWide(contract->name).c_str();
+    item.nDecimals = products->GetDecimal(contract->market, contract->subMarket);
+    item.nVolumeMultiple = products->GetVolumeMultiple(contract->market, contract->subMarket);
+    item.marketCode = MarketCode(static_cast<uint16_t>(contract->market), contract->dictCode.c_str());
+    item.bOption = contract->productClass == 2;
+    return item;
+}
+
+tagFuturesContractItem GetFuturesContractItem(const CString& instrumentId) {
+    return GetFuturesContractItem(Gbk(instrumentId));
+}
+
+MarketCode GetMarketCodeFromInstrumentID(const std::string& instrumentId) {
+    const ContractTable::Contract* contract = ContractTable::Instance().FindByCtpCode(instrumentId);
+    return contract != nullptr ? MarketCode(static_cast<uint16_t>(contract->market), contract->dictCode.c_str())
+                               : MarketCode();
+}
+
+MarketCode GetMarketCodeFromInstrumentID(const CString& instrumentId) {
+    return GetMarketCodeFromInstrumentID(Gbk(instrumentId));
+}
+
+void GetAvaiableNumber(const CString& instrumentId, char posiDirection, char hedgeFlag, int& today, int& earlier) {
+    today = 0;
+    earlier = 0;
+    for (const MoxCCHZCXRes_FT30014& p : FuturesInterface::GetInstance()->GetPositionList()) {
+        if (p.InstrumentID == instrumentId && p.PosiDirection == posiDirection && p.HedgeFlag == hedgeFlag) {
+            const bool isLong = posiDirection == '2';
+            today = isLong ? p.LongTodayClosable : p.ShortTodayClosable;
+            earlier = isLong ? p.LongYdClosable : p.ShortYdClosable;
+            return;
+        }
+    }
+}
+
+int GetYestodayNumber(const MoxCCHZCXRes_FT30014& position) {
+    return position.Position - position.TodayPosition;
+}
+
+} // namespace FUTURES
+
+bool IsOption(const std::string& code) {
+    const ContractTable::Contract* contract = FindContract(code);
+    return contract != nullptr && contract->productClass == 2;
+}
+
+bool IsOption(const CString& code) {
+    return IsOption(Gbk(code));
+}

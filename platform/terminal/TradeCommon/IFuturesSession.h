@@ -1,0 +1,34 @@
+#pragma once
+
+#include "MoxCCHZCXRes_FT30014.h"
+#include "QuoteStockInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace FUTURES {
+
+// The program's CTP session as the trade library's services reach it: the program implements it and installs it
+// with FuturesInterface::SetSession. Every call comes on the UI thread. A query only starts: the program hands
+// the answer to FuturesInterface::OnSessionAnswer once it is in. Codes are GBK; an instrument id is a CTP code,
+// a code one of the contract dictionary.
+class IFuturesSession {
+public:
+    virtual void QueryOrders() = 0;
+    virtual void QueryTrades() = 0;
+    virtual void QueryTradingAccount() = 0;
+    virtual void QueryPositions() = 0;
+    virtual void QueryMarginRate(const std::string& instrumentId) = 0;
+    // The long margin ratio by money; false when the session holds no rate of the instrument.
+    virtual bool GetMarginRatio(const std::string& instrumentId, double& ratio) = 0;
+    virtual std::vector<MoxCCHZCXRes_FT30014> GetPositions() = 0;
+    // The index of the server pair the session trades on.
+    virtual int GetServerIndex() = 0;
+    // The latest quote of a dictionary code; false when the session has none.
+    virtual bool GetQuote(const std::string& code, QuoteStockInfo& out) = 0;
+
+protected:
+    ~IFuturesSession() = default;
+};
+
+} // namespace FUTURES

@@ -1,0 +1,6 @@
+#include "StyleManager.h"
+
+StyleManager* StyleManager::GetInstance() {
+    static StyleManager instance;
+    return &instance;
+}

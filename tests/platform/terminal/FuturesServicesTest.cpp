@@ -1,0 +1,341 @@
+#include "CFuturesContract.h"
+#include "CPreferSetting.h"
+#include "CTradeCoperation.h"
+#include "CTradePageManager.h"
+#include "CTradeServerManager.h"
+#include "FuturesContractItem.h"
+#include "FuturesInterface.h"
+#include "FuturesText.h"
+#include "QuoteCenter.h"
+#include "RiskWarning.h"
+#include "TestFiles.h"
+#include "TradeCom.h"
+#include "TradeDataId.h"
+#include "TradeFormat.h"
+#include "TradeRiskTipParam.h"
+
+#include "CPackager.h"
+#include "TerminalPath.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using FUTURES::FuturesInterface;
+using FUTURES::MoxCCHZCXRes_FT30014;
+
+// A session of the test's own: it notes the queries and answers from what the test put in.
+class TestSession final : public FUTURES::IFuturesSession {
+public:
+    void QueryOrders() override { queries.push_back("orders"); }
+    void QueryTrades() override { queries.push_back("trades"); }
+    void QueryTradingAccount() override { queries.push_back("account"); }
+    void QueryPositions() override { queries.push_back("positions"); }
+    void QueryMarginRate(const std::string& instrumentId) override { queries.push_back("margin " + instrumentId); }
+    bool GetMarginRatio(const std::string& instrumentId, double& ratio) override {
+        const auto found = ratios.find(instrumentId);
+        if (found == ratios.end()) {
+            return false;
+        }
+        ratio = found->second;
+        return true;
+    }
+    std::vector<MoxCCHZCXRes_FT30014> GetPositions() override { return positions; }
+    int GetServerIndex() override { return serverIndex; }
+    bool GetQuote(const std::string& code, QuoteStockInfo& out) override {
+        const auto found = quotes.find(code);
+        if (found == quotes.end()) {
+            return false;
+        }
+        out = found->second;
+        return true;
+    }
+
+    std::vector<std::string> queries;
+    std::map<std::string, double> ratios;
+    std::vector<MoxCCHZCXRes_FT30014> positions;
+    int serverIndex = 0;
+    std::map<std::string, QuoteStockInfo> quotes;
+};
+
+// Collects what the trade library hands to the callbacks of a data id.
+class Receiver {
+public:
+    explicit Receiver(int dataId) : m_dataId(dataId) {
+        CTradeCoperation::GetInstance()->RegistDataReceiveCallback(m_dataId, Delegate());
+    }
+    ~Receiver() { CTradeCoperation::GetInstance()->RegistDataReceiveCallback(m_dataId, Delegate(), true); }
+    void OnData(const RspInfo& info) { received.push_back(info); }
+
+    std::vector<RspInfo> received;
+
+private:
+    relay::delegate Delegate() { return relay::delegate(this, &Receiver::OnData, false); }
+    int m_dataId;
+};
+
+RspInfo Answer(int dataId, int result = 0) {
+    RspInfo info;
+    info.nDataId = dataId;
+    info.nResult = result;
+    return info;
+}
+
+MoxCCHZCXRes_FT30014 Position(const wchar_t* instrument, char direction, int total, int today) {
+    MoxCCHZCXRes_FT30014 p;
+    p.InstrumentID = instrument;
+    p.PosiDirection = direction;
+    p.HedgeFlag = '1';
+    p.Position = total;
+    p.TodayPosition = today;
+    p.LongTodayClosable = 11;
+    p.LongYdClosable = 12;
+    p.ShortTodayClosable = 21;
+    p.ShortYdClosable = 22;
+    return p;
+}
+
+class FuturesServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override { service->SetSession(&session); }
+    void TearDown() override { service->SetSession(nullptr); }
+
+    FuturesInterface* service = FuturesInterface::GetInstance();
+    TestSession session;
+};
+
+TEST_F(FuturesServiceTest, EachQueryAsksTheSessionAndItsAnswerCarriesTheRequestNumber) {
+    Receiver orders(FT_RSP_QUERY_ORDERS);
+    Receiver positions(FT_RSP_QUERY_POSITIONS);
+    const int first = service->Request_FT30001(1);
+    const int second = service->Request_FT30014(1, nullptr);
+    EXPECT_GT(first, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(service->Request_FT30002(1) > 0 && service->Request_FT30009(nullptr) > 0, true);
+    EXPECT_EQ(session.queries, (std::vector<std::string>{"orders", "positions", "trades", "account"}));
+
+    service->OnSessionAnswer(Answer(FT_RSP_QUERY_POSITIONS));
+    service->OnSessionAnswer(Answer(FT_RSP_QUERY_ORDERS, -212));
+    ASSERT_EQ(positions.received.size(), 1u);
+    EXPECT_EQ(positions.received[0].nRequestId, second);
+    ASSERT_EQ(orders.received.size(), 1u);
+    EXPECT_EQ(orders.received[0].nRequestId, first);
+    EXPECT_EQ(orders.received[0].nResult, -212);
+
+    // An answer nobody asked for, such as the session's own refresh, still reaches the callbacks, unnumbered.
+    service->OnSessionAnswer(Answer(FT_RSP_QUERY_ORDERS));
+    ASSERT_EQ(orders.received.size(), 2u);
+    EXPECT_EQ(orders.received[1].nRequestId, 0);
+}
+
+TEST_F(FuturesServiceTest, TheMarginRateQueryAnswersUnderTheDataIdItWasAskedWith) {
+    Receiver asked(FT_RSP_QUERY_MARGIN_RATE);
+    const int number = service->Request_FT30020(nullptr, "cu2702", FT_RSP_QUERY_MARGIN_RATE);
+    EXPECT_EQ(service->Request_FT30020(nullptr, "", FT_RSP_QUERY_MARGIN_RATE), 0);
+    EXPECT_EQ(session.queries, std::vector<std::string>{"margin cu2702"});
+    service->OnSessionAnswer(Answer(FT_RSP_QUERY_MARGIN_RATE));
+    ASSERT_EQ(asked.received.size(), 1u);
+    EXPECT_EQ(asked.received[0].nRequestId, number);
+
+    session.ratios["cu2702"] = 0.12;
+    double ratio = 0.0;
+    EXPECT_TRUE(service->FindMarginRatio("cu2702", ratio));
+    EXPECT_DOUBLE_EQ(ratio, 0.12);
+    EXPECT_FALSE(service->FindMarginRatio("m2705", ratio));
+}
+
+TEST_F(FuturesServiceTest, WithoutASessionNothingIsAskedAndNothingIsHeld) {
+    session.positions = {Position(L"cu2702", '2', 3, 1)};
+    service->SetSession(nullptr);
+    EXPECT_EQ(service->Request_FT30001(1), 0);
+    EXPECT_EQ(service->Request_FT30014(), 0);
+    EXPECT_TRUE(service->GetPositionList().empty());
+    double ratio = 0.0;
+    EXPECT_FALSE(service->FindMarginRatio("cu2702", ratio));
+    QuoteStockInfo quote;
+    EXPECT_FALSE(QuoteCenter::GetInstance()->GetStock(MarketCode(113, "cu2702"), quote));
+    EXPECT_TRUE(session.queries.empty());
+}
+
+TEST_F(FuturesServiceTest, PositionsAndTheirClosableVolumesComeFromTheSession) {
+    session.positions = {Position(L"cu2702", '2', 5, 2), Position(L"cu2702", '3', 4, 4)};
+    ASSERT_EQ(service->GetPositionList().size(), 2u);
+    int today = -1;
+    int earlier = -1;
+    FUTURES::GetAvaiableNumber(L"cu2702", '3', '1', today, earlier);
+    EXPECT_EQ(today, 21);
+    EXPECT_EQ(earlier, 22);
+    FUTURES::GetAvaiableNumber(L"cu2702", '2', '1', today, earlier);
+    EXPECT_EQ(today, 11);
+    EXPECT_EQ(earlier, 12);
+    FUTURES::GetAvaiableNumber(L"cu2702", '2', '3', today, earlier);
+    EXPECT_EQ(today + earlier, 0) << "another hedge flag is another position";
+    EXPECT_EQ(FUTURES::GetYestodayNumber(session.positions[0]), 3);
+}
+
+TEST_F(FuturesServiceTest, TheQuoteCentreAnswersTheSessionsQuoteOfADictionaryCode) {
+    QuoteStockInfo stored;
+    stored.lastPrice = 86010;
+    stored.decimals = 0;
+    session.quotes["cu2702"] = stored;
+    QuoteStockInfo quote;
+    ASSERT_TRUE(QuoteCenter::GetInstance()->GetStock(MarketCode(113, "cu2702"), quote));
+    EXPECT_DOUBLE_EQ(quote.lastPrice, 86010);
+    EXPECT_EQ(quote.code.wMarket, 113);
+    EXPECT_STREQ(quote.code.szCode, "cu2702");
+    EXPECT_FALSE(QuoteCenter::GetInstance()->GetStock(MarketCode(113, "cu2703"), quote));
+    EXPECT_FALSE(QuoteCenter::GetInstance()->GetStock(MarketCode(), quote));
+}
+
+TEST_F(FuturesServiceTest, TheServerTypeIsTheTypeOfTheSessionsTradeFront) {
+    const std::wstring file = TerminalPath::InExeDirectory(L"config\\TradeServersTypeTest.ini");
+    ASSERT_TRUE(TestFiles::Write(file, "[Trade]\nCount=2\nHost0=127.0.0.1\nPort0=1\nHost1=127.0.0.1\nPort1=2\n"
+                                       "Type1=0\n"));
+    CTradeServerManager::GetInstance()->Load(file);
+    EXPECT_EQ(service->GetTradeServerType(), 1);
+    session.serverIndex = 1;
+    EXPECT_EQ(service->GetTradeServerType(), 0);
+    session.serverIndex = 7;
+    EXPECT_EQ(service->GetTradeServerType(), 1);
+    TestFiles::Remove(file);
+    CTradeServerManager::GetInstance()->Load(TerminalPath::InExeDirectory(L"config\\TradeServers.ini"));
+}
+
+TEST(ContractHelpersTest, ContractsOfTheTableGiveTheirMarketCodeAndItem) {
+    const MarketCode code = FUTURES::GetMarketCodeFromInstrumentID(std::string("m2705"));
+    EXPECT_EQ(code.wMarket, 114);
+    EXPECT_STREQ(code.szCode, "m2705");
+    EXPECT_STREQ(FUTURES::GetMarketCodeFromInstrumentID(CString(L"zz9999")).szCode, "");
+
+    const tagFuturesContractItem item = FUTURES::GetFuturesContractItem(CString(L"cu2702"));
+    EXPECT_EQ(item.strCode2, L"cu2702");
+    EXPECT_EQ(item.strName, TestFiles::Wide("沪铜2702").c_str());
+    EXPECT_EQ(item.nDecimals, 0);
+    EXPECT_EQ(item.nVolumeMultiple, 5);
+    EXPECT_FALSE(item.bOption);
+    const tagFuturesContractItem unknown = FUTURES::GetFuturesContractItem(CString(L"zz9999"));
+    EXPECT_TRUE(unknown.strCode2.IsEmpty());
+    EXPECT_EQ(unknown.strCode, L"zz9999");
+
+    EXPECT_TRUE(IsOption(CString(L"cu2702C82000")));
+    EXPECT_FALSE(IsOption(std::string("cu2702")));
+    EXPECT_FALSE(IsOption(std::string("zz9999")));
+    ASSERT_NE(CFuturesContract::SearchContractByCode("cu2702"), nullptr);
+    EXPECT_EQ(CFuturesContract::SearchContractByCode("cu2702")->exchange, "SHFE");
+}
+
+TEST(ContractHelpersTest, NamesAndPriceTexts) {
+    EXPECT_EQ(CFuturesContract::GetMarketName(CString(L"SHFE")), TestFiles::Wide("上期所").c_str());
+    EXPECT_EQ(CFuturesContract::GetMarketName("INE"), TestFiles::Wide("上期能源").c_str());
+    EXPECT_EQ(CFuturesContract::GetMarketName("XYZ"), L"XYZ");
+    EXPECT_EQ(FUTURES::GetPosiDirectionType('2'), TestFiles::Wide("多").c_str());
+    EXPECT_EQ(FUTURES::GetPosiDirectionType('3'), TestFiles::Wide("空").c_str());
+    EXPECT_EQ(FUTURES::GetPosiDirectionType('x'), L"");
+    EXPECT_EQ(FUTURES::GetPriceFormatStr(3500.456, 1), L"3500.5");
+    EXPECT_EQ(FUTURES::GetPriceFormatStr(3500.0, 0), L"3500");
+
+    const struct {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    } averages[] = {{3500.33333, 0, L"3500.33"}, {3500.5, 0, L"3500.5"}, {3500.0, 0, L"3500"},
+                    {2.5, 2, L"2.50"},           {2.5012, 2, L"2.5012"}, {-1.25, 1, L"-1.25"}};
+    for (const auto& c : averages) {
+        CString text;
+        AvgPriceFormatValue(c.value, text, 0, c.decimals);
+        EXPECT_EQ(text, c.text) << c.value;
+    }
+}
+
+TEST(TradePageManagerTest, TakingTheSelectionClearsTheOtherControlsOfThePage) {
+    class Control final : public ITradePageResponse {
+    public:
+        void ClearTradePageResponse() override { ++cleared; }
+        bool IsTradePageResponseActive() override { return false; }
+        int cleared = 0;
+    };
+    Control a;
+    Control b;
+    Control elsewhere;
+    CTradePageManager* pages = CTradePageManager::GetInstance();
+    pages->AddTradePageResponse(0, &a);
+    pages->AddTradePageResponse(0, &b);
+    pages->AddTradePageResponse(0, &b);
+    pages->AddTradePageResponse(1, &elsewhere);
+    pages->CancelTradePageResponseStatus(0, &a);
+    EXPECT_EQ(a.cleared, 0);
+    EXPECT_EQ(b.cleared, 1);
+    EXPECT_EQ(elsewhere.cleared, 0);
+    pages->RemoveTradePageResponse(0, &b);
+    pages->CancelTradePageResponseStatus(0, nullptr);
+    EXPECT_EQ(a.cleared, 1);
+    EXPECT_EQ(b.cleared, 1);
+    pages->RemoveTradePageResponse(0, &a);
+    pages->RemoveTradePageResponse(1, &elsewhere);
+
+    pages->SetSelectCode(0, 2, MarketCode(113, "cu2702"));
+    int kind = 0;
+    MarketCode code;
+    ASSERT_TRUE(pages->GetSelectCode(0, kind, code));
+    EXPECT_EQ(kind, 2);
+    EXPECT_STREQ(code.szCode, "cu2702");
+    EXPECT_FALSE(pages->GetSelectCode(5, kind, code));
+}
+
+TEST(PreferSettingTest, AUsersOwnSectionOverridesTheGeneralOne) {
+    const std::wstring file = TerminalPath::SettingsFile();
+    const std::string saved = TestFiles::Read(file);
+    EXPECT_EQ(CPreferSetting::GetReverseOrderPrice(L"8001"), 1);
+    EXPECT_EQ(CPreferSetting::GetCjBasePrice(L"8001"), 0);
+    EXPECT_EQ(CPreferSetting::GetReverseOrderConfirm(L"8001"), 1);
+    WritePrivateProfileStringW(L"Prefer", L"ReverseOrderPrice", L"3", file.c_str());
+    WritePrivateProfileStringW(L"Prefer.8001", L"ReverseOrderConfirm", L"0", file.c_str());
+    EXPECT_EQ(CPreferSetting::GetReverseOrderPrice(L"8001"), 3);
+    EXPECT_EQ(CPreferSetting::GetReverseOrderConfirm(L"8001"), 0);
+    EXPECT_EQ(CPreferSetting::GetReverseOrderConfirm(L"8002"), 1);
+    TestFiles::Write(file, saved);
+}
+
+TEST(RiskWarningTest, ContractsListedInTheSettingsHaveTheirNotice) {
+    const std::wstring file = TerminalPath::InExeDirectory(L"config\\RiskWarningTest.ini");
+    ASSERT_TRUE(TestFiles::Write(file,
+                                 "[Tips]\ncu2702=交割月临近\nm2705=波动加大\n[Urls]\ncu2702=https://risk.example.com/"
+                                 "cu\n[Page]\nUrl=https://risk.example.com/\n"));
+    RiskWarning::RiskWarningData* risks = RiskWarning::RiskWarningData::GetInstance();
+    ASSERT_TRUE(risks->Load(file));
+    const RiskWarning::RiskTip* copper = risks->GetRiskLevel(MarketCode(113, "cu2702"), 3);
+    ASSERT_NE(copper, nullptr);
+    EXPECT_EQ(copper->text, TestFiles::Wide("交割月临近").c_str());
+    EXPECT_EQ(risks->GetRiskLevel(MarketCode(113, "cu2702"), 4), copper);
+    EXPECT_EQ(RiskWarning::GetRiskTipUrl(copper), L"https://risk.example.com/cu");
+    const RiskWarning::RiskTip* meal = risks->GetRiskLevel(MarketCode(114, "m2705"), 2);
+    ASSERT_NE(meal, nullptr);
+    EXPECT_EQ(RiskWarning::GetRiskTipUrl(meal), L"https://risk.example.com/") << "the page of all notices";
+    EXPECT_EQ(risks->GetRiskLevel(MarketCode(113, "cu2703"), 3), nullptr);
+    EXPECT_EQ(risks->GetRiskLevel(MarketCode(), 3), nullptr);
+    TestFiles::Remove(file);
+    EXPECT_FALSE(risks->Load(file));
+    EXPECT_EQ(risks->GetRiskLevel(MarketCode(113, "cu2702"), 3), nullptr);
+}
+
+TEST(TerminalFunctionTest, OnlyKnownFunctionsWithTheirParameterRun) {
+    auto* box = new CPackager<int>(5);
+    box->AddRef();
+    EXPECT_FALSE(TradeCom::ExecuteFuncByNameAndParam(L"Position.Risk.Tip.Dialog", box)) << "a box of another kind";
+    EXPECT_FALSE(TradeCom::ExecuteFuncByNameAndParam(L"No.Such.Function", box));
+    EXPECT_FALSE(TradeCom::ExecuteFuncByNameAndParam(nullptr, box));
+    box->Release();
+    // Without a notice page in the settings nothing opens, but the function ran.
+    auto* tip = new CPackager<OrderConfirm::TradeRiskTipParam>();
+    tip->AddRef();
+    EXPECT_TRUE(TradeCom::ExecuteFuncByNameAndParam(L"Position.Risk.Tip.Dialog", tip));
+    tip->Release();
+}
+
+} // namespace
