@@ -641,12 +641,14 @@ TEST(VerticalSeparator, DraggingItResizesTheLayoutAndLettingGoSendsDragFinish) {
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at(100, 120));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at(100, 137));
     EXPECT_EQ(upper->GetFixedHeight(), 140);
+    // Laid out at once: the one listening to "dragfinish" reads the new height from the layout.
+    EXPECT_EQ(upper->GetPos().bottom, 140);
+    EXPECT_EQ(window.Find<CControlUI>(L"lower")->GetPos().top, 140);
     EXPECT_EQ(window.CountOf(DUI_MSGTYPE_DRAGFINISH, L"upper"), 0) << "only when let go";
     SendMessageW(hwnd, WM_LBUTTONUP, 0, at(100, 137));
     EXPECT_EQ(window.CountOf(DUI_MSGTYPE_DRAGFINISH, L"upper"), 1);
     window.GetPaintManager()->UpdateLayout();
     EXPECT_EQ(upper->GetPos().bottom, 140);
-    EXPECT_EQ(window.Find<CControlUI>(L"lower")->GetPos().top, 140);
 
     // The maximum holds the drag.
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(100, 137));
