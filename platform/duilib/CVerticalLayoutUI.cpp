@@ -50,6 +50,23 @@ RECT CVerticalLayoutUI::GetSepRect() const {
     return RECT{m_rcItem.left, m_rcItem.bottom - m_iSepHeight, m_rcItem.right, m_rcItem.bottom};
 }
 
+void CVerticalLayoutUI::DragTo(int height) {
+    height = std::clamp(height, GetMinHeight(), std::max(GetMinHeight(), GetMaxHeight()));
+    if (height == m_cxyFixed.cy) {
+        return;
+    }
+    m_cxyFixed.cy = height;
+    // Only the parent lays out again, as DuiLib does for one control that changed its size: a layout further up
+    // that sizes this one by a rule of its own (a split ratio) would undo the drag, and learns the new height from
+    // "dragfinish" instead.
+    if (m_pParent != nullptr) {
+        m_pParent->SetPos(m_pParent->GetPos(), true);
+        m_pParent->Invalidate();
+    } else {
+        NeedUpdate();
+    }
+}
+
 void CVerticalLayoutUI::DoEvent(TEventUI& event) {
     if (m_iSepHeight > 0 && IsEnabled()) {
         const RECT sep = GetSepRect();
@@ -71,8 +88,7 @@ void CVerticalLayoutUI::DoEvent(TEventUI& event) {
             break;
         case UIEVENT_MOUSEMOVE:
             if (m_bDragging) {
-                const int height = m_nDragStartHeight + event.ptMouse.y - m_nDragStartY;
-                SetFixedHeight(std::clamp(height, GetMinHeight(), std::max(GetMinHeight(), GetMaxHeight())));
+                DragTo(m_nDragStartHeight + event.ptMouse.y - m_nDragStartY);
                 return;
             }
             break;

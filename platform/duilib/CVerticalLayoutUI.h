@@ -5,8 +5,8 @@
 // Stacks its children top to bottom; childalign places the narrower ones: left, center or right.
 //
 // With a separator height ("sepheight"), a strip of that height along the bottom edge is the layout's own: the
-// children keep above it, and dragging it changes the layout's fixed height (between its minimum and maximum).
-// Letting go sends "dragfinish".
+// children keep above it, and dragging it changes the layout's fixed height (between its minimum and maximum) and
+// lays the parent out at once. Letting go sends "dragfinish", when the layout has its new height already.
 class CVerticalLayoutUI : public CLinearLayoutUI {
 public:
     CVerticalLayoutUI();
@@ -26,6 +26,7 @@ protected:
 
 private:
     RECT GetSepRect() const;
+    void DragTo(int height);
 
     int m_iSepHeight = 0;
     bool m_bDragging = false;

@@ -59,7 +59,6 @@ public:
     // it, WS_TABSTOP lets it take the keyboard focus. A wheel notch scrolls nWheelRows rows; nScrollBars is SB_HORZ,
     // SB_VERT or SB_BOTH. False when hParentWnd is not the paint manager's window.
     BOOL Create(const RECT& rect, HWND hParentWnd, UINT nID, DWORD dwStyle, int nWheelRows, int nScrollBars);
-    UINT GetDlgCtrlID() const { return m_nID; }
 
     // Virtual mode: the callback fills every cell (over the text stored for it); off, the grid shows stored texts.
     void SetVirtualMode(BOOL bVirtual);
@@ -203,8 +202,6 @@ protected:
     // The paint manager's tooltip with the text at the point, for hooks that show their own tips.
     void ShowTip(LPCTSTR pstrText, POINT pt);
     void HideTip();
-    // The client area: the control less its scroll bars.
-    RECT GetClientRect() const { return GetChildArea(); }
 
 private:
     enum class Hit { None, Cell, Icon, HoverText };

@@ -20,8 +20,9 @@ constexpr int GRIDCELL_IMAGE_BESIDE_TEXT = -1;
 
 // One cell as the grid asks for it. The grid fills row, column and state (UISTATE_SELECTED for the focus row,
 // UISTATE_FOCUSED for the focus cell, UISTATE_HOT under the mouse, UISTATE_PUSHED for a pressed header cell) and the
-// text stored with SetItemText; the callback fills the rest. Colours are GDI colours; CLR_DEFAULT, a null font and
-// an empty text leave the grid's own.
+// text stored with SetItemText, and starts the format as DT_LEFT | DT_VCENTER | DT_SINGLELINE; the callback fills the
+// rest. Colours are GDI colours; CLR_DEFAULT and a null font leave the grid's own. The focus row and the row under
+// the mouse take the grid's selected and hover backgrounds over the cell's own.
 struct tagGridCell {
     int row = 0; // 0 .. fixed rows - 1 are the header rows
     int col = 0;

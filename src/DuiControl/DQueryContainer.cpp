@@ -255,10 +255,9 @@ void DQueryContainer::Notify(TNotifyUI& msg) {
 }
 
 void DQueryContainer::OnTabClick(const CDuiString& sender) {
-    const bool pageTab = sender != L"option_btn" &&
-                         std::find_if(std::begin(kTabButtons), std::end(kTabButtons), [&sender](const wchar_t* name) {
-                             return sender == name;
-                         }) != std::end(kTabButtons);
+    // The options list is no page of its own: it leaves the bars as they are.
+    const bool pageTab = std::any_of(std::begin(kTabButtons), std::end(kTabButtons),
+                                     [&sender](const wchar_t* name) { return sender == name; });
     if (pageTab) {
         for (const wchar_t* bar : {L"position_func", L"drwt_func", L"gdb_func", L"query_container_risktip_btn"}) {
             if (CControlUI* control = Find(bar)) {

@@ -9,6 +9,8 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -90,6 +92,9 @@ protected:
         Repaint();
     }
     void TearDown() override {
+        if (pm != nullptr) {
+            pm->RemoveNotifier(&recorder);
+        }
         if (window && IsWindow(window->GetHWND())) {
             DestroyWindow(window->GetHWND());
         }
@@ -151,6 +156,9 @@ protected:
         switch (cell->col) {
         case 0:
             cell->text = std::to_wstring(record.id);
+            if (record.id % 2 == 0) {
+                cell->mask |= GRIDCELL_MASK_OPTION;
+            }
             break;
         case 1:
             cell->text = record.name;
@@ -355,6 +363,14 @@ TEST_F(GridTest, TheIconOfACellAndTheSpecialButtonReportTheirClicks) {
     ASSERT_EQ(recorder.received.size(), 1u);
     EXPECT_EQ(recorder.received[0].type, DUI_MSGTYPE_GRIDSPECIALCLICK);
     EXPECT_EQ(recorder.received[0].wParam, static_cast<WPARAM>(GRID_SPECIAL_BUTTON_ID));
+    // Row 2 shows record 2, which carries the option mark in its top-left corner; row 1 has none.
+    RECT marked{};
+    RECT plain{};
+    grid->GetCellRect(2, 0, marked);
+    grid->GetCellRect(1, 0, plain);
+    const ClientPixels pixels = CaptureClient(window->GetHWND());
+    EXPECT_EQ(pixels.At(marked.left + 1, marked.top + 1), 0xFD6B3Au);
+    EXPECT_NE(pixels.At(plain.left + 1, plain.top + 1), 0xFD6B3Au);
     EXPECT_FALSE(SaveWindowPng(window->GetHWND(), L"duilib_grid_icon_special").empty());
     grid->SetRowCount(1);
     icon.reset();
@@ -428,6 +444,143 @@ TEST_F(GridTest, TheSummaryRowStaysAtTheBottomWhileTheRowsScroll) {
     EXPECT_EQ(total.top, second.bottom);
 }
 
+// A grid of its own, as the positions list makes one: its last column takes no hits and draws no line at its
+// right edge, nothing may be dropped on it, and it paints something of its own over the grid.
+class LastColumnGrid : public DGridCtrl {
+public:
+    GridCellID GetCellFromPt(POINT pt) override {
+        GridCellID cell = DGridCtrl::GetCellFromPt(pt);
+        if (cell.col == GetColumnCount() - 1) {
+            cell.col = -1;
+        }
+        return cell.col < 0 ? GridCellID{} : cell;
+    }
+    void DrawVerticalLine(HDC hDC, int nCol, int x, int top, int bottom) override {
+        if (nCol != GetColumnCount() - 1) {
+            DGridCtrl::DrawVerticalLine(hDC, nCol, x, top, bottom);
+        }
+    }
+    GridCellRange GetTitleDragFixedCellRange(RECT* rect) override {
+        GridCellRange range = DGridCtrl::GetTitleDragFixedCellRange(rect);
+        range.maxCol = std::min(range.maxCol, GetColumnCount() - 2);
+        return range;
+    }
+    void OnDrawExtern(HDC hDC) override {
+        ++externPaints;
+        RECT header{};
+        GetCellRect(0, GetColumnCount() - 1, header);
+        header.right = header.left + 6;
+        ::SetBkColor(hDC, RGB(0, 0, 255));
+        ::ExtTextOutW(hDC, 0, 0, ETO_OPAQUE, &header, nullptr, 0, nullptr);
+    }
+    bool OnLButtonDown(UINT nFlags, POINT pt) override {
+        DGridCtrl::OnLButtonDown(nFlags, pt);
+        pressedOnHeader = InLastHeader(pt);
+        return true;
+    }
+    bool OnLButtonUp(UINT nFlags, POINT pt) override {
+        DGridCtrl::OnLButtonUp(nFlags, pt);
+        if (pressedOnHeader && InLastHeader(pt)) {
+            SendMessageToParent(0, GetColumnCount() - 1, GRID_CODE_ICON, 0);
+        }
+        pressedOnHeader = false;
+        return true;
+    }
+    bool OnMouseMove(UINT nFlags, POINT pt) override {
+        if (InLastHeader(pt)) {
+            ShowTip(L"列表设置", pt);
+            return true;
+        }
+        HideTip();
+        return DGridCtrl::OnMouseMove(nFlags, pt);
+    }
+    bool InLastHeader(POINT pt) {
+        RECT header{};
+        GetCellRect(0, GetColumnCount() - 1, header);
+        return PtInRect(&header, pt) != FALSE;
+    }
+    int externPaints = 0;
+    bool pressedOnHeader = false;
+};
+
+TEST(GridHooks, ASubclassDecidesHitsLinesDropsAndDrawsOverTheGrid) {
+    PrepareSkinFolder();
+    TestSkinWindow window(L"Grid.xml", 100);
+    ASSERT_NE(window.CreatePopup(), nullptr);
+    PumpPending();
+    CPaintManagerUI* pm = window.GetPaintManager();
+    GridRecorder recorder;
+    // The recorder goes before the window's notifications do, however the test ends.
+    struct Closing {
+        TestSkinWindow& window;
+        GridRecorder& recorder;
+        ~Closing() {
+            window.GetPaintManager()->RemoveNotifier(&recorder);
+            DestroyWindow(window.GetHWND());
+            PumpPending();
+        }
+    } closing{window, recorder};
+    auto* grid = new LastColumnGrid;
+    grid->SetManager(pm, window.Find<CVerticalLayoutUI>(L"host"), false);
+    ASSERT_TRUE(grid->Create(RECT{0, 0, 300, 200}, window.GetHWND(), 3, kGridStyle, 1, SB_BOTH));
+    grid->SetName(L"grid");
+    window.Find<CVerticalLayoutUI>(L"host")->Add(grid);
+    grid->SetListMode(TRUE);
+    grid->SetGridLines(GRID_LINES_BOTH);
+    grid->SetGridLineColor(RGB(255, 0, 0));
+    grid->SetSwapColumnByUser(TRUE);
+    grid->SetRowCount(4);
+    grid->SetFixedRowCount(1);
+    grid->SetColumnCount(4);
+    grid->ResetScrollBars(FALSE, TRUE);
+    pm->AddNotifier(&recorder);
+    InvalidateRect(window.GetHWND(), nullptr, FALSE);
+    UpdateWindow(window.GetHWND());
+    EXPECT_GT(grid->externPaints, 0);
+    RECT last{};
+    RECT third{};
+    grid->GetCellRect(1, 3, last);
+    grid->GetCellRect(1, 2, third);
+    const ClientPixels pixels = CaptureClient(window.GetHWND());
+    EXPECT_EQ(pixels.At(third.right - 1, third.top + 5), 0xFF0000u) << "the grid's own line";
+    EXPECT_NE(pixels.At(last.right - 1, last.top + 5), 0xFF0000u) << "none after the last column";
+    RECT header{};
+    grid->GetCellRect(0, 3, header);
+    EXPECT_EQ(pixels.At(header.left + 2, header.top + 5), 0x0000FFu) << "painted after the grid";
+
+    auto at = [](POINT pt) { return MAKELPARAM(pt.x, pt.y); };
+    const POINT inLast{(last.left + last.right) / 2, (last.top + last.bottom) / 2};
+    SendMessageW(window.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at(inLast));
+    SendMessageW(window.GetHWND(), WM_LBUTTONUP, 0, at(inLast));
+    EXPECT_TRUE(recorder.received.empty()) << "the last column is no cell";
+    EXPECT_EQ(grid->GetFocusRow(), -1);
+    const POINT onHeader{header.left + 10, (header.top + header.bottom) / 2};
+    SendMessageW(window.GetHWND(), WM_MOUSEMOVE, 0, at(onHeader));
+    ASSERT_NE(pm->GetTooltipWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(pm->GetTooltipWindow())) << "the subclass's own tip";
+    SendMessageW(window.GetHWND(), WM_MOUSEMOVE, 0, at(inLast));
+    EXPECT_FALSE(IsWindowVisible(pm->GetTooltipWindow()));
+    SendMessageW(window.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at(onHeader));
+    SendMessageW(window.GetHWND(), WM_LBUTTONUP, 0, at(onHeader));
+    ASSERT_EQ(recorder.received.size(), 1u);
+    EXPECT_EQ(recorder.received[0].type, DUI_MSGTYPE_GRIDICONCLICK);
+    EXPECT_EQ(recorder.received[0].event.ctrlId, 3);
+    EXPECT_EQ(recorder.received[0].event.col, 3);
+
+    // A column dragged onto the last one lands before it.
+    RECT first{};
+    grid->GetCellRect(0, 1, first);
+    const POINT start{(first.left + first.right) / 2, (first.top + first.bottom) / 2};
+    SendMessageW(window.GetHWND(), WM_LBUTTONDOWN, MK_LBUTTON, at(start));
+    SendMessageW(window.GetHWND(), WM_MOUSEMOVE, MK_LBUTTON, at(inLast));
+    SendMessageW(window.GetHWND(), WM_MOUSEMOVE, MK_LBUTTON, at(onHeader));
+    SendMessageW(window.GetHWND(), WM_LBUTTONUP, 0, at(onHeader));
+    ASSERT_EQ(recorder.received.size(), 2u);
+    EXPECT_EQ(recorder.received[1].type, DUI_MSGTYPE_GRIDHEADERSORT);
+    EXPECT_EQ(recorder.received[1].wParam, 1u);
+    EXPECT_EQ(recorder.received[1].lParam, 2);
+}
+
 class GridDpiTest : public GridTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GridDpiTest, ScrollBarsTakeTheirStyleAndTheWheelScrollsByRows) {
@@ -488,12 +641,14 @@ TEST(VerticalSeparator, DraggingItResizesTheLayoutAndLettingGoSendsDragFinish) {
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at(100, 120));
     SendMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at(100, 137));
     EXPECT_EQ(upper->GetFixedHeight(), 140);
+    // Laid out at once: the one listening to "dragfinish" reads the new height from the layout.
+    EXPECT_EQ(upper->GetPos().bottom, 140);
+    EXPECT_EQ(window.Find<CControlUI>(L"lower")->GetPos().top, 140);
     EXPECT_EQ(window.CountOf(DUI_MSGTYPE_DRAGFINISH, L"upper"), 0) << "only when let go";
     SendMessageW(hwnd, WM_LBUTTONUP, 0, at(100, 137));
     EXPECT_EQ(window.CountOf(DUI_MSGTYPE_DRAGFINISH, L"upper"), 1);
     window.GetPaintManager()->UpdateLayout();
     EXPECT_EQ(upper->GetPos().bottom, 140);
-    EXPECT_EQ(window.Find<CControlUI>(L"lower")->GetPos().top, 140);
 
     // The maximum holds the drag.
     SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at(100, 137));
