@@ -29,7 +29,7 @@ protected:
     std::string Command(const std::string& line) { return control.Execute(line); }
 
     InProcessFront front;
-    frontsim::ControlChannel control{front.Server(), [] {}};
+    frontsim::ControlChannel control{front.Server(), [](int) {}};
 };
 
 TEST_F(FrontFaultTest, ADroppedSessionReconnectsAndLogsInAgain) {
