@@ -5,6 +5,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,6 +25,7 @@ constexpr const char* kHelp =
 constexpr std::size_t kLongestLine = 4096;
 // Answers a client has left unread; beyond this it is not reading and is dropped.
 constexpr std::size_t kMostUnread = 1024 * 1024;
+constexpr std::size_t kSendChunk = 64 * 1024;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -226,7 +228,7 @@ void ControlChannel::AcceptClients() {
     }
 }
 
-void ControlChannel::TakeLines(Client& client) {
+bool ControlChannel::TakeLines(Client& client) {
     for (std::size_t end; (end = client.in.find('\n')) != std::string::npos;) {
         std::string line = client.in.substr(0, end);
         client.in.erase(0, end + 1);
@@ -238,8 +240,10 @@ void ControlChannel::TakeLines(Client& client) {
             line.pop_back();
         }
         client.out += Execute(line) + "\n";
-        WriteTo(client);
         AfterAnswer();
+        if (client.out.size() > kMostUnread) {
+            return false;
+        }
     }
     if (client.in.size() > kLongestLine) {
         if (!client.skipping) {
@@ -248,6 +252,7 @@ void ControlChannel::TakeLines(Client& client) {
         client.skipping = true;
         client.in.clear();
     }
+    return true;
 }
 
 bool ControlChannel::ReadFrom(Client& client) {
@@ -261,13 +266,16 @@ bool ControlChannel::ReadFrom(Client& client) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
         client.in.append(buffer, static_cast<std::size_t>(count));
-        TakeLines(client);
+        if (!TakeLines(client)) {
+            return false;
+        }
     }
 }
 
 bool ControlChannel::WriteTo(Client& client) {
     while (!client.out.empty()) {
-        const int count = send(client.socket, client.out.data(), static_cast<int>(client.out.size()), 0);
+        const int count = send(client.socket, client.out.data(),
+                               static_cast<int>(std::min<std::size_t>(client.out.size(), kSendChunk)), 0);
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK && client.out.size() <= kMostUnread;
         }

@@ -49,7 +49,8 @@ private:
     // False when the client is to go: its end, a socket error, or answers it does not read.
     bool ReadFrom(Client& client);
     bool WriteTo(Client& client);
-    void TakeLines(Client& client);
+    // Answers every whole line; false once the client has left too much unread.
+    bool TakeLines(Client& client);
 
     FrontServer& m_server;
     std::function<void(int)> m_onQuit;

@@ -234,6 +234,9 @@ bool StateReader::BankBalance(const std::vector<std::string>& t) {
     }
     bool ok = true;
     const double balance = ToDouble(t[3], ok);
+    if (!m_account) {
+        return false;
+    }
     bool known = false;
     for (BankAccount& bank : m_account->banks) {
         if (bank.config.bankId == bankId && bank.config.bankAccount == bankAccount) {
