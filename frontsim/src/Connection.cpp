@@ -35,8 +35,11 @@ void Connection::Close() {
 }
 
 void Connection::Resume() {
+    // Once the pause is over the loop may end the connection and free it: nothing of it is touched after that.
+    LoopWaker& waker = m_waker;
+    m_attention = true;
     m_paused = false;
-    Attend();
+    waker.Wake();
 }
 
 void Connection::Send(std::span<const std::uint8_t> frames) {
