@@ -144,7 +144,10 @@ void PortLoop::Run() {
             }
         }
         const int timeout = PollTimeout(Clock::now());
-        WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), timeout);
+        if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), timeout) == SOCKET_ERROR) {
+            // Out of resources for the moment: the loop must not spin on it.
+            Sleep(10);
+        }
         const auto now = Clock::now();
         if (polled[1].revents != 0) {
             m_waker.Drain();
