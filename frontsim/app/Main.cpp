@@ -13,6 +13,7 @@
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,8 @@
 namespace {
 
 HANDLE g_quit = nullptr;
+// The exit code "quit" asked for.
+std::atomic<int> g_quitCode{0};
 
 std::string ToUtf8(const wchar_t* text) {
     const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
@@ -138,6 +141,7 @@ int Run() {
         return Fail(error);
     }
     frontsim::StateStore state(config.stateFile);
+    // A state that cannot be read, or kept where it is asked to be, stops the start: running on would lose it.
     if (!options.noState && !state.Load(broker, error)) {
         return Fail(error);
     }
@@ -146,7 +150,10 @@ int Run() {
         return Fail(error);
     }
     g_quit = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    frontsim::ControlChannel control(server, [] { SetEvent(g_quit); });
+    frontsim::ControlChannel control(server, [](int code) {
+        g_quitCode = code;
+        SetEvent(g_quit);
+    });
     // Commands change accounts and faults: the control port answers on loopback only, whatever the fronts listen on.
     if (config.controlPort >= 0 && !control.StartPort("127.0.0.1", config.controlPort, error)) {
         server.Stop();
@@ -163,8 +170,9 @@ int Run() {
     }
     WaitForSingleObject(g_quit, INFINITE);
     control.Stop();
-    server.Stop();
-    return 0;
+    // A state that could not be saved is an error the caller must see.
+    const bool saved = server.Stop();
+    return g_quitCode != 0 || !saved ? 1 : 0;
 }
 
 } // namespace

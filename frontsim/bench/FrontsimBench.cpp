@@ -1,6 +1,8 @@
 // Benchmark, not a test: frontsim behind the client library. Measures the round trip of an order (ReqOrderInsert to
 // the OnRtnOrder that reports it accepted by the exchange) and the sustained order rate of one session with every
-// return delivered, against a bare Winsock ping-pong of the same frame sizes in the same run.
+// return delivered, against a bare Winsock ping-pong of the same frame sizes in the same run; the same again with the
+// state journal flushed before every answer; and the round trip of a query while other sessions send a stream of
+// wrong passwords.
 
 #include "Broker.h"
 #include "CThostFtdcTraderApi.h"
@@ -9,12 +11,17 @@
 #include "FrontConfig.h"
 #include "FrontServer.h"
 #include "LoopbackPingPong.h"
+#include "StateStore.h"
+
+#include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +34,8 @@ constexpr int kWarmup = 200;
 constexpr int kRounds = 2000;
 constexpr int kSustained = 20000;
 constexpr int kWindow = 2000;
+constexpr int kQueryRounds = 300;
+constexpr int kPasswordStreams = 4;
 
 std::string DataDir() {
     char source[MAX_PATH] = {};
@@ -59,6 +68,11 @@ public:
         ++m_refused;
         m_changed.notify_all();
     }
+    void OnRspQryInvestor(CThostFtdcInvestorField*, CThostFtdcRspInfoField*, int, bool last) override {
+        std::lock_guard lock(m_lock);
+        m_answers += last ? 1 : 0;
+        m_changed.notify_all();
+    }
     void OnRtnOrder(CThostFtdcOrderField* order) override {
         std::lock_guard lock(m_lock);
         ++m_returns;
@@ -82,6 +96,10 @@ public:
         std::unique_lock lock(m_lock);
         m_changed.wait(lock, [&] { return m_accepted + m_refused >= count; });
         return m_acceptedAt;
+    }
+    void WaitAnswers(long long count) {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return m_answers >= count; });
     }
     long long Accepted() {
         std::lock_guard lock(m_lock);
@@ -109,7 +127,45 @@ private:
     long long m_accepted = 0;
     long long m_refused = 0;
     long long m_returns = 0;
+    long long m_answers = 0;
     Clock::time_point m_acceptedAt;
+};
+
+// A session that logs in with a wrong password again as soon as it is refused.
+class WrongPasswordSpi : public CThostFtdcTraderSpi {
+public:
+    explicit WrongPasswordSpi(std::atomic<bool>& running) : m_running(running) {}
+
+    CThostFtdcTraderApi* api = nullptr;
+    std::atomic<long long> tries{0};
+
+    void OnFrontConnected() override {
+        CThostFtdcReqAuthenticateField auth = {};
+        std::strcpy(auth.BrokerID, "9999");
+        std::strcpy(auth.UserID, "000003");
+        std::strcpy(auth.AppID, "simnow_client_test");
+        std::strcpy(auth.AuthCode, "0000000000000000");
+        api->ReqAuthenticate(&auth, 1);
+    }
+    void OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField*, int, bool) override { Try(); }
+    void OnRspUserLogin(CThostFtdcRspUserLoginField*, CThostFtdcRspInfoField*, int, bool) override {
+        ++tries;
+        Try();
+    }
+
+private:
+    void Try() {
+        if (!m_running) {
+            return;
+        }
+        CThostFtdcReqUserLoginField login = {};
+        std::strcpy(login.BrokerID, "9999");
+        std::strcpy(login.UserID, "000003");
+        std::strcpy(login.Password, "not-the-password");
+        api->ReqUserLogin(&login, 2);
+    }
+
+    std::atomic<bool>& m_running;
 };
 
 struct Stats {
@@ -178,7 +234,7 @@ struct FrontResult {
     long long refused = 0;
 };
 
-bool MeasureFront(FrontResult& result) {
+frontsim::FrontConfig BenchConfig() {
     frontsim::FrontConfig config = frontsim::FrontConfig::Defaults();
     config.tradePorts = {0};
     config.mdPorts = {0};
@@ -186,6 +242,20 @@ bool MeasureFront(FrontResult& result) {
     config.dataDir = DataDir();
     config.accounts[0].funds = 1e13;
     config.accounts[0].positions.clear();
+    return config;
+}
+
+CThostFtdcTraderApi* Connect(const frontsim::FrontServer& server, CThostFtdcTraderSpi& spi, const char* flow) {
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi(flow);
+    api->RegisterSpi(&spi);
+    std::string address = "tcp://127.0.0.1:" + std::to_string(server.TradePorts()[0]);
+    api->RegisterFront(address.data());
+    return api;
+}
+
+// statePath empty: no state file and no journal.
+bool MeasureFront(FrontResult& result, const std::string& statePath) {
+    const frontsim::FrontConfig config = BenchConfig();
     frontsim::ContractTable contracts;
     std::string error;
     if (!contracts.Load(config.dataDir, error)) {
@@ -193,8 +263,15 @@ bool MeasureFront(FrontResult& result) {
         return false;
     }
     frontsim::Broker broker(config, contracts);
-    frontsim::FrontServer server(broker, nullptr);
-    if (!broker.Init(error) || !server.Start(error)) {
+    DeleteFileA(statePath.c_str());
+    DeleteFileA((statePath + ".journal").c_str());
+    frontsim::StateStore state(statePath);
+    if (!broker.Init(error) || (!statePath.empty() && !state.Load(broker, error))) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    frontsim::FrontServer server(broker, statePath.empty() ? nullptr : &state);
+    if (!server.Start(error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
@@ -206,10 +283,7 @@ bool MeasureFront(FrontResult& result) {
     SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "10000000");
     SetEnvironmentVariableA("CTP_STANDIN_MAX_PENDING", "1000000");
     BenchSpi spi;
-    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi("frontsim_bench_flow\\");
-    api->RegisterSpi(&spi);
-    std::string address = "tcp://127.0.0.1:" + std::to_string(server.TradePorts()[0]);
-    api->RegisterFront(address.data());
+    CThostFtdcTraderApi* api = Connect(server, spi, "frontsim_bench_flow\\");
     api->Init();
     if (!StartSession(api, spi)) {
         std::fprintf(stderr, "login failed\n");
@@ -260,6 +334,79 @@ bool MeasureFront(FrontResult& result) {
     return true;
 }
 
+struct QueryResult {
+    Stats quiet;
+    Stats underStream;
+    long long wrongPasswords = 0;
+};
+
+Stats MeasureQueries(CThostFtdcTraderApi* api, BenchSpi& spi, long long& answered) {
+    std::vector<double> micros;
+    for (int i = 0; i < kQueryRounds; ++i) {
+        CThostFtdcQryInvestorField query = {};
+        std::strcpy(query.BrokerID, "9999");
+        std::strcpy(query.InvestorID, "000001");
+        const auto sentAt = Clock::now();
+        api->ReqQryInvestor(&query, 10);
+        spi.WaitAnswers(++answered);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
+    }
+    return Summarize(micros);
+}
+
+// A query's round trip alone, then while other sessions try wrong passwords as fast as the front answers them.
+bool MeasurePasswordStream(QueryResult& result) {
+    frontsim::FrontConfig config = BenchConfig();
+    // No lockout: every try is checked.
+    config.loginFailureLimit = 0;
+    frontsim::ContractTable contracts;
+    std::string error;
+    if (!contracts.Load(config.dataDir, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    frontsim::Broker broker(config, contracts);
+    frontsim::FrontServer server(broker, nullptr);
+    if (!broker.Init(error) || !server.Start(error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    server.SetQuotesFrozen(true);
+    BenchSpi spi;
+    CThostFtdcTraderApi* api = Connect(server, spi, "frontsim_bench_query\\");
+    api->Init();
+    if (!StartSession(api, spi)) {
+        std::fprintf(stderr, "login failed\n");
+        api->Release();
+        return false;
+    }
+    long long answered = 0;
+    MeasureQueries(api, spi, answered);
+    result.quiet = MeasureQueries(api, spi, answered);
+
+    std::atomic<bool> running{true};
+    std::vector<std::unique_ptr<WrongPasswordSpi>> streams;
+    for (int i = 0; i < kPasswordStreams; ++i) {
+        streams.push_back(std::make_unique<WrongPasswordSpi>(running));
+        const std::string flow = "frontsim_bench_stream" + std::to_string(i) + "\\";
+        streams.back()->api = Connect(server, *streams.back(), flow.c_str());
+        streams.back()->api->Init();
+    }
+    while (streams.back()->tries < 10) {
+        std::this_thread::yield();
+    }
+    const long long before = streams.back()->tries;
+    result.underStream = MeasureQueries(api, spi, answered);
+    result.wrongPasswords = streams.back()->tries - before;
+    running = false;
+    for (auto& stream : streams) {
+        stream->api->Release();
+    }
+    api->Release();
+    server.Stop();
+    return true;
+}
+
 } // namespace
 
 int main() {
@@ -276,7 +423,10 @@ int main() {
     const std::size_t replySize = sizes.Size();
 
     FrontResult front;
-    if (!MeasureFront(front)) {
+    FrontResult journaled;
+    QueryResult queries;
+    if (!MeasureFront(front, {}) || !MeasureFront(journaled, "frontsim_bench.state") ||
+        !MeasurePasswordStream(queries)) {
         std::printf("benchmark failed\n");
         return 1;
     }
@@ -293,5 +443,12 @@ int main() {
     std::printf("sustained: %d orders in %.3f s = %.0f orders/s (goal: 5000); %lld of %d returns delivered, %lld "
                 "refused\n",
                 kSustained, front.seconds, rate, front.returns, 2 * kSustained, front.refused);
+    std::printf("with the journal flushed before every answer: round trip median %7.1f us, p99 %7.1f us; "
+                "%.0f orders/s\n",
+                journaled.roundTrip.median, journaled.roundTrip.p99, kSustained / journaled.seconds);
+    std::printf("query round trip: alone median %7.1f us, p99 %7.1f us; beside %d wrong-password streams median "
+                "%7.1f us, p99 %7.1f us (one stream tried %lld passwords meanwhile)\n",
+                queries.quiet.median, queries.quiet.p99, kPasswordStreams, queries.underStream.median,
+                queries.underStream.p99, queries.wrongPasswords);
     return 0;
 }

@@ -10,9 +10,9 @@
 
 namespace frontsim {
 
-Account::Account(const AccountConfig& config)
+Account::Account(const AccountConfig& config, bool inSettings)
     : firstLogin(config.firstLogin), preBalance(config.funds), m_config(config), m_nameGbk(Utf8ToGbk(config.name)),
-      m_passwordHash(PasswordHash::Make(config.password)) {
+      m_passwordHash(PasswordHash::Make(config.password)), m_inSettings(inSettings) {
     for (const BankAccountConfig& bank : config.bankAccounts) {
         banks.push_back({bank, bank.balance});
     }

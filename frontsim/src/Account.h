@@ -34,11 +34,13 @@ struct AccountFigures {
 // profit and premium flows live in the position legs, so that the account and its positions always agree.
 class Account {
 public:
-    explicit Account(const AccountConfig& config);
+    // inSettings false: an account only the state file still knows; it keeps its money and holdings, not its login.
+    explicit Account(const AccountConfig& config, bool inSettings = true);
 
     const AccountConfig& Config() const { return m_config; }
     const std::string& InvestorId() const { return m_config.investorId; }
     const std::string& NameGbk() const { return m_nameGbk; }
+    bool InSettings() const { return m_inSettings; }
 
     bool CheckPassword(const std::string& password) const;
     void SetPassword(const std::string& password);
@@ -73,6 +75,7 @@ private:
     AccountConfig m_config;
     std::string m_nameGbk;
     std::string m_passwordHash;
+    bool m_inSettings;
 };
 
 } // namespace frontsim

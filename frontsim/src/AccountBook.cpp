@@ -26,4 +26,10 @@ Account* AccountBook::Find(const std::string& investorId) {
     return found == m_accounts.end() ? nullptr : &found->second;
 }
 
+Account& AccountBook::AddRetired(const std::string& investorId) {
+    AccountConfig config;
+    config.investorId = investorId;
+    return m_accounts.emplace(investorId, Account(config, false)).first->second;
+}
+
 } // namespace frontsim

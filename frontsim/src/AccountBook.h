@@ -16,6 +16,8 @@ public:
     bool Build(const FrontConfig& config, const ContractTable& contracts, std::string& error);
 
     Account* Find(const std::string& investorId);
+    // An account the state file knows and the settings no longer do.
+    Account& AddRetired(const std::string& investorId);
     std::map<std::string, Account>& All() { return m_accounts; }
     const std::map<std::string, Account>& All() const { return m_accounts; }
 

@@ -258,7 +258,7 @@ void BankTransfers::Transfer(const SessionIdentity& s, const CThostFtdcReqTransf
         (toFuture ? found.account->deposit : found.account->withdraw) += amount;
     }
     m_broker.Serials().push_back(serial);
-    m_broker.MarkDirty();
+    m_broker.MarkDirty(s.investorId);
 
     CThostFtdcRspTransferField r = {};
     std::memcpy(r.TradeCode, serial.TradeCode, sizeof r.TradeCode);

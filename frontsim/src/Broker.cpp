@@ -60,6 +60,21 @@ const Statement* Broker::FindStatement(const std::string& investorId, const std:
     return nullptr;
 }
 
+void Broker::MarkDirty() {
+    m_dirty = true;
+    m_changes.front = true;
+}
+
+void Broker::MarkDirty(const std::string& investorId) {
+    m_dirty = true;
+    m_changes.accounts.insert(investorId);
+}
+
+void Broker::MarkOrderChanged(std::size_t index) {
+    m_dirty = true;
+    m_changes.orders.insert(index);
+}
+
 bool Broker::TakeDirty() {
     const bool dirty = m_dirty;
     m_dirty = false;

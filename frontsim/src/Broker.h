@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ struct BrokerCounters {
     int brokerOrderSeq = 0;
     int plateSerial = 0;
     int futureSerial = 0;
+
+    bool operator==(const BrokerCounters&) const = default;
+};
+
+// What changed since the journal's last entry.
+struct BrokerChanges {
+    bool front = false; // the bank service switch
+    std::set<std::string> accounts;
+    std::set<std::size_t> orders; // indexes into the order book
+    std::size_t tradesJournaled = 0;
+    std::size_t serialsJournaled = 0;
+    BrokerCounters countersJournaled;
 };
 
 // What a trade cost and earned, for the statement.
@@ -85,8 +98,13 @@ public:
     bool BankEnabled() const { return m_bankEnabled; }
     void SetBankEnabled(bool enabled) { m_bankEnabled = enabled; }
 
-    // Set by every change that the state file keeps.
-    void MarkDirty() { m_dirty = true; }
+    // Every change that the state file keeps is marked: front-wide ones, an investor's account, an order. Trades,
+    // transfers and the numbers handed out are compared with what the journal has.
+    void MarkDirty();
+    void MarkDirty(const std::string& investorId);
+    void MarkOrderChanged(std::size_t index);
+    BrokerChanges& Changes() { return m_changes; }
+    // Whether anything changed since the last save.
     bool TakeDirty();
 
 private:
@@ -105,6 +123,7 @@ private:
     std::string m_tradingDay;
     bool m_bankEnabled = true;
     bool m_dirty = false;
+    BrokerChanges m_changes;
 };
 
 } // namespace frontsim

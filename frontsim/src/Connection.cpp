@@ -1,6 +1,5 @@
 #include "Connection.h"
 
-#include "FrameReader.h"
 #include "FrameWriter.h"
 
 #include <algorithm>
@@ -10,44 +9,37 @@ namespace frontsim {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// Reads per turn, so that one busy peer cannot keep the loop from the others.
+constexpr int kReadsPerTurn = 4;
 // A peer that lets this much pile up is not reading; it is dropped rather than allowed to eat the front's memory.
-constexpr std::size_t kMaxQueuedBytes = 64 * 1024 * 1024;
-// The socket's event may fold a close into the read before it; a quiet connection looks again this often.
-constexpr int kCloseCheckMs = 1000;
+constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
 
 } // namespace
 
-Connection::Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy)
-    : m_socket(socket), m_side(side), m_policy(policy) {
-    // Auto-reset: the wait itself rearms it, and a recv rearms the socket's FD_READ, so no call is spent on
-    // WSAEnumNetworkEvents per request.
-    m_socketEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    m_wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    m_readBuffer.resize(kReadChunk);
-    WSAEventSelect(m_socket, m_socketEvent, FD_READ | FD_WRITE | FD_CLOSE);
-}
+Connection::Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy, LoopWaker& waker)
+    : m_socket(socket), m_side(side), m_policy(policy), m_waker(waker), m_reader(side, ctp::wire::Sender::Client),
+      m_lastFrame(Clock::now()) {}
 
 Connection::~Connection() {
-    Close();
-    Join();
     closesocket(m_socket);
-    CloseHandle(m_socketEvent);
-    CloseHandle(m_wakeEvent);
 }
 
-void Connection::Start() {
-    m_thread = std::thread([this] { Run(); });
-}
-
-void Connection::Join() {
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+void Connection::Attend() {
+    m_attention = true;
+    m_waker.Wake();
 }
 
 void Connection::Close() {
     m_closing = true;
-    SetEvent(m_wakeEvent);
+    Attend();
+}
+
+void Connection::Resume() {
+    // Once the pause is over the loop may end the connection and free it: nothing of it is touched after that.
+    LoopWaker& waker = m_waker;
+    m_attention = true;
+    m_paused = false;
+    waker.Wake();
 }
 
 void Connection::Send(std::span<const std::uint8_t> frames) {
@@ -68,7 +60,7 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
             if (count == SOCKET_ERROR) {
                 if (WSAGetLastError() != WSAEWOULDBLOCK) {
                     m_writeFailed = true;
-                    SetEvent(m_wakeEvent);
+                    Attend();
                     return;
                 }
                 break;
@@ -91,9 +83,9 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     if (m_outBytes > kMaxQueuedBytes) {
         m_writeFailed = true;
     }
-    // A corked outbox is flushed by its own thread as soon as the read it works through is done.
+    // A corked outbox is flushed by the loop as soon as the read it works through is done.
     if (!m_corked || m_writeFailed) {
-        SetEvent(m_wakeEvent);
+        Attend();
     }
 }
 
@@ -115,30 +107,66 @@ bool Connection::FlushLocked(Clock::time_point now) {
     return true;
 }
 
-int Connection::MillisecondsToNextDue(Clock::time_point now) {
-    std::lock_guard lock(m_outLock);
-    if (m_out.empty()) {
-        return INT_MAX;
+short Connection::Interest() {
+    short events = 0;
+    if (!m_paused && !m_closing) {
+        events |= POLLRDNORM;
     }
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(m_out.front().due - now).count();
-    return static_cast<int>(std::clamp<long long>(wait, 0, INT_MAX));
+    std::lock_guard lock(m_outLock);
+    if (!m_out.empty() && m_out.front().due <= Clock::now()) {
+        events |= POLLWRNORM;
+    }
+    return events;
 }
 
-bool Connection::HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone) {
+bool Connection::TimedOut(Clock::time_point now) const {
+    if (m_paused) {
+        return false;
+    }
+    return now - m_lastFrame >= std::chrono::milliseconds(m_policy.IdleTimeoutMs()) ||
+           (m_partial && now - m_partialSince >= std::chrono::milliseconds(m_policy.FrameTimeoutMs()));
+}
+
+Connection::Clock::time_point Connection::NextWake() {
+    const auto now = Clock::now();
+    auto wake = Clock::time_point::max();
+    if (!m_paused) {
+        wake = m_lastFrame + std::chrono::milliseconds(m_policy.IdleTimeoutMs());
+        if (m_partial) {
+            wake = std::min(wake, m_partialSince + std::chrono::milliseconds(m_policy.FrameTimeoutMs()));
+        }
+    }
+    std::lock_guard lock(m_outLock);
+    // A chunk due already waits for the socket to take it, not for the clock.
+    if (!m_out.empty() && m_out.front().due > now) {
+        wake = std::min(wake, m_out.front().due);
+    }
+    return wake;
+}
+
+bool Connection::NeedsAttention(Clock::time_point now) {
+    if (m_attention.exchange(false) || TimedOut(now)) {
+        return true;
+    }
+    std::lock_guard lock(m_outLock);
+    return !m_out.empty() && m_out.front().due <= now;
+}
+
+bool Connection::HandleFrame(const ctp::wire::Frame& frame) {
     using ctp::wire::MessageKind;
     if (frame.kind == MessageKind::Hello) {
         const ctp::wire::HelloPayload hello = ctp::wire::ReadHello(frame);
-        if (handshakeDone || hello.magic != ctp::wire::kMagic || hello.version != ctp::wire::kVersion ||
+        if (m_handshakeDone || hello.magic != ctp::wire::kMagic || hello.version != ctp::wire::kVersion ||
             hello.side != static_cast<std::uint16_t>(m_side)) {
             return false;
         }
-        handshakeDone = true;
+        m_handshakeDone = true;
         ctp::wire::FrameWriter ack;
         ack.AppendHelloAck(m_side);
         Send(ack.Bytes());
         return true;
     }
-    if (!handshakeDone) {
+    if (!m_handshakeDone) {
         return false;
     }
     if (m_policy.Stalled()) {
@@ -157,71 +185,83 @@ bool Connection::HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone)
     return true;
 }
 
-bool Connection::ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool& received) {
-    for (;;) {
-        const int count = recv(m_socket, reinterpret_cast<char*>(m_readBuffer.data()), static_cast<int>(kReadChunk), 0);
+bool Connection::Dispatch(Clock::time_point now) {
+    {
+        std::lock_guard lock(m_outLock);
+        m_corked = true;
+    }
+    bool good = true;
+    bool completed = false;
+    bool needMore = false;
+    while (good && !m_paused) {
+        ctp::wire::Frame frame;
+        const auto result = m_reader.Next(frame);
+        if (result == ctp::wire::FrameReader::Result::NeedMore) {
+            needMore = true;
+            break;
+        }
+        good = result != ctp::wire::FrameReader::Result::Bad && HandleFrame(frame);
+        completed = completed || good;
+    }
+    if (completed) {
+        m_lastFrame = now;
+        m_partial = false;
+    }
+    // The time limit of a frame runs from the read that began it.
+    if (needMore && m_reader.Buffered() > 0 && !m_partial) {
+        m_partial = true;
+        m_partialSince = now;
+    } else if (needMore && m_reader.Buffered() == 0) {
+        m_partial = false;
+    }
+    std::lock_guard lock(m_outLock);
+    m_corked = false;
+    return good && FlushLocked(Clock::now());
+}
+
+bool Connection::ReadAvailable(Clock::time_point now) {
+    std::uint8_t buffer[kReadChunk];
+    for (int round = 0; round < kReadsPerTurn && !m_paused; ++round) {
+        const int count = recv(m_socket, reinterpret_cast<char*>(buffer), static_cast<int>(kReadChunk), 0);
         if (count == 0) {
             return false;
         }
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
-        received = true;
-        reader.Feed({m_readBuffer.data(), static_cast<std::size_t>(count)});
-        {
-            std::lock_guard lock(m_outLock);
-            m_corked = true;
-        }
-        bool good = true;
-        while (good) {
-            ctp::wire::Frame frame;
-            const auto result = reader.Next(frame);
-            if (result == ctp::wire::FrameReader::Result::NeedMore) {
-                break;
-            }
-            good = result != ctp::wire::FrameReader::Result::Bad && HandleFrame(frame, handshakeDone);
-        }
-        std::lock_guard lock(m_outLock);
-        m_corked = false;
-        if (!good || !FlushLocked(Clock::now())) {
+        m_reader.Feed({buffer, static_cast<std::size_t>(count)});
+        if (!Dispatch(now)) {
             return false;
         }
-        // A short read emptied the socket; FD_READ or FD_CLOSE comes again for anything newer.
+        // A short read emptied the socket; the poll tells of anything newer.
         if (static_cast<std::size_t>(count) < kReadChunk) {
             return true;
         }
     }
+    return true;
 }
 
-void Connection::Run() {
-    ctp::wire::FrameReader reader(m_side, ctp::wire::Sender::Client);
-    bool handshakeDone = false;
-    auto lastReceive = Clock::now();
-    while (!m_closing) {
-        const auto now = Clock::now();
-        const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(now - lastReceive).count();
-        if (quiet >= m_policy.IdleTimeoutMs()) {
-            break;
+bool Connection::Serve(short events, Clock::time_point now) {
+    if (m_closing) {
+        return false;
+    }
+    if (!m_paused) {
+        // Frames read before a pause are still waiting; then the socket.
+        if (m_reader.Buffered() > 0 && !Dispatch(now)) {
+            return false;
         }
-        const int timeout =
-            std::min({MillisecondsToNextDue(now), static_cast<int>(m_policy.IdleTimeoutMs() - quiet), kCloseCheckMs});
-        HANDLE handles[] = {m_socketEvent, m_wakeEvent};
-        const DWORD woken =
-            WSAWaitForMultipleEvents(2, handles, FALSE, static_cast<DWORD>(std::max(timeout, 1)), FALSE);
-        if (woken == WSA_WAIT_EVENT_0 || woken == WSA_WAIT_TIMEOUT) {
-            bool received = false;
-            if (!ReadAvailable(reader, handshakeDone, received)) {
-                break;
-            }
-            if (received) {
-                lastReceive = Clock::now();
-            }
-        }
-        std::lock_guard lock(m_outLock);
-        if (m_writeFailed || !FlushLocked(Clock::now())) {
-            break;
+        if ((events & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadAvailable(now)) {
+            return false;
         }
     }
+    if (TimedOut(now)) {
+        return false;
+    }
+    std::lock_guard lock(m_outLock);
+    return !m_writeFailed && FlushLocked(Clock::now());
+}
+
+void Connection::Finish() {
     m_handler->OnClosed();
     {
         std::lock_guard lock(m_outLock);

@@ -2,6 +2,7 @@
 
 #include "FrameHandler.h"
 #include "FrameReader.h"
+#include "LoopWaker.h"
 #include "SessionLink.h"
 #include "WireProtocol.h"
 
@@ -12,7 +13,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace frontsim {
@@ -25,64 +25,89 @@ public:
     // A stalled front reads requests and heartbeats but answers nothing; it counts what it let fall.
     virtual bool Stalled() const = 0;
     virtual void CountIgnored() = 0;
+    // No whole frame for this long ends a connection.
     virtual int IdleTimeoutMs() const = 0;
+    // A frame begun must be whole within this time, so that a trickle of bytes cannot hold a connection.
+    virtual int FrameTimeoutMs() const = 0;
 };
 
-// One accepted TCP connection with its own thread: the handshake, frame checks, heartbeats, and an outbox that
-// sends at once when it can and keeps the rest (or everything, while replies are delayed) for the thread to send.
-// A bad frame, a protocol breach, a peer gone quiet or Close() ends it.
+// One accepted TCP connection, served by the loop of its port: the handshake, frame checks, heartbeats, and an outbox
+// that sends at once when it can and keeps the rest (or everything, while replies are delayed) for the loop to send.
+// A bad frame, a protocol breach, a peer gone quiet, a peer that does not read what it is sent, or Close() ends it.
 class Connection : public SessionLink {
 public:
-    Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy);
+    using Clock = std::chrono::steady_clock;
+
+    // The socket is non-blocking; waker wakes the loop of its port.
+    Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy, LoopWaker& waker);
     ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The handler must be set before Start.
+    // The handler must be set before the loop serves the connection.
     void SetHandler(std::unique_ptr<FrameHandler> handler) { m_handler = std::move(handler); }
     FrameHandler* Handler() const { return m_handler.get(); }
     ctp::wire::Side GetSide() const { return m_side; }
 
-    void Start();
+    // The loop's side, on the loop's thread only.
+    SOCKET Socket() const { return m_socket; }
+    // The poll events the loop waits for.
+    short Interest();
+    // True when the loop must serve it now although the poll reported nothing.
+    bool NeedsAttention(Clock::time_point now);
+    // When the loop must look at it again at the latest: a delayed reply or a time-out.
+    Clock::time_point NextWake();
+    // Reads, answers and sends; false when the connection must end.
+    bool Serve(short events, Clock::time_point now);
+    // The handler learns the connection is gone, what is queued is tried once, the socket is shut. Called once.
+    void Finish();
     bool Finished() const { return m_finished; }
-    void Join();
+    // A connection whose request is being worked on elsewhere cannot end before the answer.
+    bool Busy() const { return m_paused; }
 
+    // SessionLink, from any thread.
     void Send(std::span<const std::uint8_t> frames) override;
     void Close() override;
+    void Pause() override { m_paused = true; }
+    void Resume() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
-
     struct Chunk {
         Clock::time_point due;
         std::vector<std::uint8_t> bytes;
     };
 
-    void Run();
     // False when the connection must end: the peer's end, a socket error or a bad frame.
-    bool ReadAvailable(ctp::wire::FrameReader& reader, bool& handshakeDone, bool& received);
-    bool HandleFrame(const ctp::wire::Frame& frame, bool& handshakeDone);
+    bool ReadAvailable(Clock::time_point now);
+    // Hands the whole frames read so far to the handler, until it pauses; false on a bad frame.
+    bool Dispatch(Clock::time_point now);
+    bool HandleFrame(const ctp::wire::Frame& frame);
+    bool TimedOut(Clock::time_point now) const;
     // Under m_outLock: sends what is due; false when the socket failed.
     bool FlushLocked(Clock::time_point now);
-    int MillisecondsToNextDue(Clock::time_point now);
+    void Attend();
 
     SOCKET m_socket;
     const ctp::wire::Side m_side;
     ConnectionPolicy& m_policy;
+    LoopWaker& m_waker;
     std::unique_ptr<FrameHandler> m_handler;
-    HANDLE m_socketEvent = nullptr;
-    HANDLE m_wakeEvent = nullptr;
-    std::thread m_thread;
+    ctp::wire::FrameReader m_reader;
+    bool m_handshakeDone = false;
+    Clock::time_point m_lastFrame;
+    Clock::time_point m_partialSince;
+    bool m_partial = false;
     std::atomic<bool> m_closing{false};
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_attention{false};
     std::atomic<bool> m_finished{false};
-    std::vector<std::uint8_t> m_readBuffer;
 
     std::mutex m_outLock;
     std::deque<Chunk> m_out;
     std::size_t m_outOffset = 0;
     std::size_t m_outBytes = 0;
     bool m_writeFailed = false;
-    // While the thread works through what one read brought, replies collect here and go out in one send.
+    // While the loop works through what one read brought, replies collect here and go out in one send.
     bool m_corked = false;
 };
 

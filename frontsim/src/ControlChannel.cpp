@@ -5,6 +5,7 @@
 
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,6 +20,12 @@ constexpr const char* kHelp =
     "ok commands: status | drop [all|trade|md|<InvestorID>] | refuse-login [count] [error-id] | delay <ms> | "
     "stall | resume | freeze | thaw | tick [n] | book <instrument> <bid|-> <bid volume> <ask|-> <ask volume> | "
     "roll [YYYYMMDD] | bank on|off | save | quit";
+
+// Longer than any command.
+constexpr std::size_t kLongestLine = 4096;
+// Answers a client has left unread; beyond this it is not reading and is dropped.
+constexpr std::size_t kMostUnread = 1024 * 1024;
+constexpr std::size_t kSendChunk = 64 * 1024;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -49,7 +56,7 @@ std::optional<double> Price(const std::string& text) {
 
 } // namespace
 
-ControlChannel::ControlChannel(FrontServer& server, std::function<void()> onQuit)
+ControlChannel::ControlChannel(FrontServer& server, std::function<void(int)> onQuit)
     : m_server(server), m_onQuit(std::move(onQuit)) {}
 
 ControlChannel::~ControlChannel() {
@@ -162,6 +169,7 @@ std::string ControlChannel::Execute(const std::string& line) {
         std::lock_guard brokerLock(broker.Mutex());
         broker.SetBankEnabled(argument == "on");
         broker.MarkDirty();
+        m_server.MakeDurable();
         return "ok";
     }
     if (command == "save") {
@@ -169,10 +177,20 @@ std::string ControlChannel::Execute(const std::string& line) {
         return m_server.SaveNow(error) ? "ok" : "error " + error;
     }
     if (command == "quit") {
-        m_onQuit();
-        return "ok";
+        // Saved before the answer, so that the answer says whether the state is safe.
+        std::string error;
+        const bool saved = m_server.SaveNow(error);
+        m_quitCode = saved ? 0 : 1;
+        return saved ? "ok" : "error " + error;
     }
     return "error unknown command (try help)";
+}
+
+void ControlChannel::AfterAnswer() {
+    const int code = m_quitCode.exchange(-1);
+    if (code >= 0) {
+        m_onQuit(code);
+    }
 }
 
 bool ControlChannel::StartPort(const std::string& address, int port, std::string& error) {
@@ -185,8 +203,11 @@ bool ControlChannel::StartPort(const std::string& address, int port, std::string
     }
     m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
     int length = sizeof local;
+    u_long nonBlocking = 1;
     if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        listen(m_listener, 4) != 0 || getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        listen(m_listener, SOMAXCONN) != 0 ||
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        ioctlsocket(m_listener, FIONBIO, &nonBlocking) != 0) {
         error = "cannot listen for control commands on " + address + ":" + std::to_string(port);
         return false;
     }
@@ -195,52 +216,105 @@ bool ControlChannel::StartPort(const std::string& address, int port, std::string
     return true;
 }
 
-void ControlChannel::PortLoop() {
-    while (!m_stopping) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(m_listener, &readable);
-        timeval wait{0, 100 * 1000};
-        if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
-            const SOCKET client = accept(m_listener, nullptr, nullptr);
-            if (client != INVALID_SOCKET) {
-                Serve(client);
-                closesocket(client);
-            }
+void ControlChannel::AcceptClients() {
+    for (;;) {
+        const SOCKET s = accept(m_listener, nullptr, nullptr);
+        if (s == INVALID_SOCKET) {
+            return;
+        }
+        u_long nonBlocking = 1;
+        ioctlsocket(s, FIONBIO, &nonBlocking);
+        m_clients.push_back({s, {}, {}, false});
+    }
+}
+
+bool ControlChannel::TakeLines(Client& client) {
+    for (std::size_t end; (end = client.in.find('\n')) != std::string::npos;) {
+        std::string line = client.in.substr(0, end);
+        client.in.erase(0, end + 1);
+        if (client.skipping) {
+            client.skipping = false;
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        client.out += Execute(line) + "\n";
+        AfterAnswer();
+        if (client.out.size() > kMostUnread) {
+            return false;
+        }
+    }
+    if (client.in.size() > kLongestLine) {
+        if (!client.skipping) {
+            client.out += "error line too long\n";
+        }
+        client.skipping = true;
+        client.in.clear();
+    }
+    return true;
+}
+
+bool ControlChannel::ReadFrom(Client& client) {
+    char buffer[4096];
+    for (;;) {
+        const int count = recv(client.socket, buffer, sizeof buffer, 0);
+        if (count == 0) {
+            return false;
+        }
+        if (count == SOCKET_ERROR) {
+            return WSAGetLastError() == WSAEWOULDBLOCK;
+        }
+        client.in.append(buffer, static_cast<std::size_t>(count));
+        if (!TakeLines(client)) {
+            return false;
         }
     }
 }
 
-void ControlChannel::Serve(SOCKET client) {
-    std::string pending;
-    char buffer[4096];
+bool ControlChannel::WriteTo(Client& client) {
+    while (!client.out.empty()) {
+        const int count = send(client.socket, client.out.data(),
+                               static_cast<int>(std::min<std::size_t>(client.out.size(), kSendChunk)), 0);
+        if (count == SOCKET_ERROR) {
+            return WSAGetLastError() == WSAEWOULDBLOCK && client.out.size() <= kMostUnread;
+        }
+        client.out.erase(0, static_cast<std::size_t>(count));
+    }
+    return true;
+}
+
+void ControlChannel::PortLoop() {
+    std::vector<WSAPOLLFD> polled;
     while (!m_stopping) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(client, &readable);
-        timeval wait{0, 100 * 1000};
-        if (select(0, &readable, nullptr, nullptr, &wait) <= 0) {
+        polled.assign({{m_listener, POLLRDNORM, 0}});
+        for (const Client& client : m_clients) {
+            polled.push_back(
+                {client.socket, static_cast<short>(POLLRDNORM | (client.out.empty() ? 0 : POLLWRNORM)), 0});
+        }
+        // A short wait, so that Stop is seen soon.
+        if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), 100) <= 0) {
             continue;
         }
-        const int count = recv(client, buffer, sizeof buffer, 0);
-        if (count <= 0) {
-            return;
-        }
-        pending.append(buffer, static_cast<std::size_t>(count));
-        // A line longer than any command is not a command.
-        if (pending.size() > 64 * 1024) {
-            return;
-        }
-        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
-            std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
+        for (std::size_t i = 0; i < m_clients.size(); ++i) {
+            Client& client = m_clients[i];
+            const short events = polled[i + 1].revents;
+            const bool keep = (events == 0 || ReadFrom(client)) && WriteTo(client);
+            if (!keep) {
+                closesocket(client.socket);
+                client.socket = INVALID_SOCKET;
             }
-            const std::string answer = Execute(line) + "\n";
-            send(client, answer.data(), static_cast<int>(answer.size()), 0);
+        }
+        std::erase_if(m_clients, [](const Client& client) { return client.socket == INVALID_SOCKET; });
+        if (polled[0].revents != 0) {
+            AcceptClients();
         }
     }
+    for (Client& client : m_clients) {
+        WriteTo(client);
+        closesocket(client.socket);
+    }
+    m_clients.clear();
 }
 
 void ControlChannel::StartStdin() {
@@ -257,6 +331,7 @@ void ControlChannel::StartStdin() {
             const std::string answer = Execute(line);
             std::fprintf(stdout, "%s\n", answer.c_str());
             std::fflush(stdout);
+            AfterAnswer();
         }
     });
     // A console read cannot be interrupted; the thread ends with the process.

@@ -152,6 +152,10 @@ void ReadFront(const IniSection& section, FrontConfig& config) {
              [&](const IniEntry& e) { config.loginFailureLimit = static_cast<int>(ToInteger(e, e.value, 0, 1000)); }},
             {"idle_timeout_ms",
              [&](const IniEntry& e) { config.idleTimeoutMs = static_cast<int>(ToInteger(e, e.value, 1000, 3600000)); }},
+            {"frame_timeout_ms",
+             [&](const IniEntry& e) { config.frameTimeoutMs = static_cast<int>(ToInteger(e, e.value, 100, 600000)); }},
+            {"max_connections",
+             [&](const IniEntry& e) { config.maxConnections = static_cast<int>(ToInteger(e, e.value, 1, 100000)); }},
         });
 }
 

@@ -60,8 +60,10 @@ struct FrontConfig {
     std::string tradingDay;
     std::string dataDir;
     std::string stateFile;
-    int loginFailureLimit = 0;
+    int loginFailureLimit = 5;
     int idleTimeoutMs = 60000;
+    int frameTimeoutMs = 10000;
+    int maxConnections = 1000; // per port
     std::uint64_t quoteSeed = 1;
     int quoteIntervalMs = 500;
     std::vector<AppCredential> apps;

@@ -54,8 +54,19 @@ bool FrontServer::Listen(const std::string& address, int port, ctp::wire::Side s
         return false;
     }
     bound = ntohs(local.sin_port);
-    m_listeners.push_back({s, side, frontIndex});
-    return true;
+    const bool trade = side == ctp::wire::Side::Trader;
+    const int frontId = frontIndex + 1;
+    auto makeHandler = [this, trade, frontId](Connection& connection) -> std::unique_ptr<FrameHandler> {
+        if (trade) {
+            return std::make_unique<TradeSession>(*this, connection, frontId);
+        }
+        return std::make_unique<MdSession>(*this, connection, frontId);
+    };
+    const std::string name =
+        std::string(trade ? "trading" : "market-data") + " front " + address + ":" + std::to_string(bound);
+    m_loops.push_back(
+        std::make_unique<PortLoop>(s, side, name, m_broker.Config().maxConnections, *this, std::move(makeHandler)));
+    return m_loops.back()->Start(error);
 }
 
 bool FrontServer::Start(std::string& error) {
@@ -77,81 +88,41 @@ bool FrontServer::Start(std::string& error) {
         m_mdPorts.push_back(bound);
     }
     m_lastSave = std::chrono::steady_clock::now();
-    m_acceptThread = std::thread([this] { AcceptLoop(); });
     m_clockThread = std::thread([this] { ClockLoop(); });
     return true;
 }
 
-void FrontServer::Stop() {
+bool FrontServer::Stop() {
+    if (m_stopped) {
+        return m_finalSaveOk;
+    }
+    m_stopped = true;
     m_stopping = true;
     { std::lock_guard lock(m_stopLock); }
     m_stopSignal.notify_all();
-    // The clock takes the broker's lock and then the connections' lock; it goes first so that closing connections,
-    // which take the broker's lock, cannot meet it.
     if (m_clockThread.joinable()) {
         m_clockThread.join();
     }
-    if (m_acceptThread.joinable()) {
-        m_acceptThread.join();
+    // The logins being checked are answered first: their sessions wait on their loops for it.
+    m_passwords.Stop();
+    for (auto& loop : m_loops) {
+        loop->Stop();
     }
-    for (Listener& listener : m_listeners) {
-        closesocket(listener.socket);
+    m_loops.clear();
+    std::string error;
+    m_finalSaveOk = SaveNow(error);
+    if (!m_finalSaveOk) {
+        std::fprintf(stderr, "frontsim: %s\n", error.c_str());
     }
-    m_listeners.clear();
-    std::vector<std::unique_ptr<Connection>> connections;
-    {
-        std::lock_guard lock(m_connectionsLock);
-        connections.swap(m_connections);
-    }
-    for (auto& connection : connections) {
-        connection->Close();
-    }
-    connections.clear();
-    std::string ignored;
-    SaveNow(ignored);
+    return m_finalSaveOk;
 }
 
-void FrontServer::AcceptLoop() {
-    while (!m_stopping) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        for (const Listener& listener : m_listeners) {
-            FD_SET(listener.socket, &readable);
+void FrontServer::ForEachConnection(ctp::wire::Side side, const std::function<void(Connection&)>& fn) {
+    for (const auto& loop : m_loops) {
+        if (loop->GetSide() == side) {
+            loop->ForEach(fn);
         }
-        timeval wait{0, 100 * 1000};
-        if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
-            for (const Listener& listener : m_listeners) {
-                if (FD_ISSET(listener.socket, &readable)) {
-                    Accept(listener);
-                }
-            }
-        }
-        Reap();
     }
-}
-
-void FrontServer::Accept(const Listener& listener) {
-    const SOCKET s = accept(listener.socket, nullptr, nullptr);
-    if (s == INVALID_SOCKET) {
-        return;
-    }
-    const BOOL noDelay = TRUE;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay), sizeof noDelay);
-    auto connection = std::make_unique<Connection>(s, listener.side, *this);
-    const int frontId = listener.frontIndex + 1;
-    if (listener.side == ctp::wire::Side::Trader) {
-        connection->SetHandler(std::make_unique<TradeSession>(*this, *connection, frontId));
-    } else {
-        connection->SetHandler(std::make_unique<MdSession>(*this, *connection, frontId));
-    }
-    connection->Start();
-    std::lock_guard lock(m_connectionsLock);
-    m_connections.push_back(std::move(connection));
-}
-
-void FrontServer::Reap() {
-    std::lock_guard lock(m_connectionsLock);
-    std::erase_if(m_connections, [](const std::unique_ptr<Connection>& c) { return c->Finished(); });
 }
 
 void FrontServer::ClockLoop() {
@@ -178,10 +149,13 @@ void FrontServer::ClockLoop() {
 }
 
 void FrontServer::StepQuotes(int steps) {
-    std::lock_guard lock(m_broker.Mutex());
     for (int i = 0; i < steps; ++i) {
-        m_broker.Quotes().Step();
-        MatchAndPublishLocked();
+        {
+            std::lock_guard lock(m_broker.Mutex());
+            m_broker.Quotes().Step();
+            MatchAndPublishLocked();
+        }
+        std::this_thread::yield();
     }
 }
 
@@ -193,26 +167,32 @@ void FrontServer::MarketChanged() {
 void FrontServer::MatchAndPublishLocked() {
     Replies fills;
     MatchingEngine(m_broker).MatchResting(fills);
-    DeliverPrivate(fills);
+    MakeDurable();
+    SendPrivate(fills);
     QuoteFrames frames(m_broker.Quotes(), m_broker.TradingDay());
-    std::lock_guard lock(m_connectionsLock);
-    for (const auto& connection : m_connections) {
-        if (connection->GetSide() == ctp::wire::Side::MarketData && !connection->Finished()) {
-            static_cast<MdSession*>(connection->Handler())->Publish(frames);
-        }
+    ForEachConnection(ctp::wire::Side::MarketData,
+                      [&](Connection& connection) { static_cast<MdSession*>(connection.Handler())->Publish(frames); });
+}
+
+void FrontServer::MakeDurable() {
+    std::string error;
+    if (m_state && !m_state->Record(m_broker, error)) {
+        m_stateFailed = true;
+        std::fprintf(stderr, "frontsim: %s\n", error.c_str());
     }
 }
 
 void FrontServer::Deliver(SessionLink& requester, const Replies& replies) {
+    MakeDurable();
     for (const Replies::Chunk& chunk : replies.Chunks()) {
         if (chunk.toRequester) {
             requester.Send(chunk.frames.Bytes());
         }
     }
-    DeliverPrivate(replies);
+    SendPrivate(replies);
 }
 
-void FrontServer::DeliverPrivate(const Replies& replies) {
+void FrontServer::SendPrivate(const Replies& replies) {
     for (const Replies::Chunk& chunk : replies.Chunks()) {
         if (chunk.toRequester) {
             continue;
@@ -269,18 +249,20 @@ int FrontServer::Drop(DropTarget target, const std::string& investorId) {
         }
         return dropped;
     }
-    std::lock_guard lock(m_connectionsLock);
-    for (const auto& connection : m_connections) {
-        const bool trade = connection->GetSide() == ctp::wire::Side::Trader;
-        if (!connection->Finished() && (target == DropTarget::All || (target == DropTarget::Trade) == trade)) {
-            connection->Close();
-            ++dropped;
+    for (const auto& loop : m_loops) {
+        const bool trade = loop->GetSide() == ctp::wire::Side::Trader;
+        if (target == DropTarget::All || (target == DropTarget::Trade) == trade) {
+            loop->ForEach([&](Connection& connection) {
+                connection.Close();
+                ++dropped;
+            });
         }
     }
     return dropped;
 }
 
 bool FrontServer::RollDay(const std::string& day, std::string& error) {
+    bool saved = true;
     {
         std::lock_guard lock(m_broker.Mutex());
         const std::string next = day.empty() ? TradingCalendar::NextTradingDay(m_broker.TradingDay()) : day;
@@ -289,42 +271,35 @@ bool FrontServer::RollDay(const std::string& day, std::string& error) {
             return false;
         }
         DaySettlement(m_broker).Roll(next);
+        // The new day is saved whole before anyone can change it: the journal holds no roll.
+        saved = SaveLocked(error);
     }
     Drop(DropTarget::All, {});
-    return SaveNow(error);
+    return saved;
 }
 
-bool FrontServer::SaveNow(std::string& error) {
+bool FrontServer::SaveLocked(std::string& error) {
     if (!m_state) {
         return true;
     }
-    std::lock_guard saving(m_saveLock);
-    std::string text;
-    {
-        std::lock_guard lock(m_broker.Mutex());
-        m_broker.TakeDirty();
-        text = StateStore::Serialize(m_broker);
-    }
+    m_broker.TakeDirty();
     m_lastSave = std::chrono::steady_clock::now();
-    return m_state->Write(text, error);
+    m_stateFailed = !m_state->Save(m_broker, error);
+    return !m_stateFailed;
+}
+
+bool FrontServer::SaveNow(std::string& error) {
+    std::lock_guard lock(m_broker.Mutex());
+    return SaveLocked(error);
 }
 
 void FrontServer::SaveIfDirty() {
-    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod) {
+    std::lock_guard lock(m_broker.Mutex());
+    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod || !m_broker.TakeDirty()) {
         return;
     }
-    std::lock_guard saving(m_saveLock);
-    std::string text;
-    {
-        std::lock_guard lock(m_broker.Mutex());
-        if (!m_broker.TakeDirty()) {
-            return;
-        }
-        text = StateStore::Serialize(m_broker);
-    }
-    m_lastSave = std::chrono::steady_clock::now();
     std::string error;
-    if (!m_state->Write(text, error)) {
+    if (!SaveLocked(error)) {
         std::fprintf(stderr, "frontsim: %s\n", error.c_str());
     }
 }
@@ -332,13 +307,10 @@ void FrontServer::SaveIfDirty() {
 std::string FrontServer::Status() {
     int trade = 0;
     int md = 0;
-    {
-        std::lock_guard lock(m_connectionsLock);
-        for (const auto& connection : m_connections) {
-            if (!connection->Finished()) {
-                ++(connection->GetSide() == ctp::wire::Side::Trader ? trade : md);
-            }
-        }
+    int refused = 0;
+    for (const auto& loop : m_loops) {
+        loop->ForEach([&](Connection&) { ++(loop->GetSide() == ctp::wire::Side::Trader ? trade : md); });
+        refused += loop->Refused();
     }
     std::lock_guard lock(m_broker.Mutex());
     std::string investors;
@@ -349,7 +321,10 @@ std::string FrontServer::Status() {
            " md_connections=" + std::to_string(md) + " logged_in=" + (investors.empty() ? "-" : investors) +
            " delay_ms=" + std::to_string(m_delayMs.load()) + " stalled=" + (m_stalled ? "1" : "0") +
            " ignored=" + std::to_string(m_ignored.load()) + " quotes_frozen=" + (m_frozen ? "1" : "0") +
-           " bank=" + (m_broker.BankEnabled() ? "1" : "0");
+           " bank=" + (m_broker.BankEnabled() ? "1" : "0") + " refused=" + std::to_string(refused) + " state=" +
+           (!m_state        ? "off"
+            : m_stateFailed ? "failed"
+                            : "ok");
 }
 
 } // namespace frontsim

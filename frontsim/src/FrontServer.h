@@ -3,6 +3,8 @@
 #include "Broker.h"
 #include "Connection.h"
 #include "FrontHost.h"
+#include "PasswordWorker.h"
+#include "PortLoop.h"
 #include "StateStore.h"
 
 #include <winsock2.h>
@@ -18,8 +20,9 @@
 
 namespace frontsim {
 
-// The fronts on the network: listening sockets for every trading and market-data port, the connections, the quote
-// clock that walks the market and publishes it, the state file, and the faults a test can ask for.
+// The fronts on the network: one loop for every trading and market-data port with its connections, the quote clock
+// that walks the market and publishes it, the password worker, the state file and its journal, and the faults a test
+// can ask for.
 class FrontServer : public FrontHost, public ConnectionPolicy {
 public:
     enum class DropTarget { All, Trade, Md };
@@ -32,7 +35,8 @@ public:
 
     // Binds every port (a configured 0 takes a free one) and starts the threads.
     bool Start(std::string& error);
-    void Stop();
+    // Ends every connection and saves; false when the state could not be saved (the reason goes to standard error).
+    bool Stop();
 
     const std::vector<int>& TradePorts() const { return m_tradePorts; }
     const std::vector<int>& MdPorts() const { return m_mdPorts; }
@@ -43,7 +47,8 @@ public:
     void SetReplyDelay(int milliseconds) { m_delayMs = milliseconds; }
     void SetStalled(bool stalled) { m_stalled = stalled; }
     void SetQuotesFrozen(bool frozen) { m_frozen = frozen; }
-    // Walks the market now, whether or not the clock is frozen.
+    // Walks the market now, whether or not the clock is frozen; the broker's lock is let go between two steps, so
+    // that the sessions are served meanwhile.
     void StepQuotes(int steps);
     // After a change to the book made under the broker's lock: resting orders meet it, subscribers see it.
     void MarketChanged();
@@ -58,45 +63,42 @@ public:
     bool Stalled() const override { return m_stalled; }
     void CountIgnored() override { ++m_ignored; }
     int IdleTimeoutMs() const override { return m_broker.Config().idleTimeoutMs; }
+    int FrameTimeoutMs() const override { return m_broker.Config().frameTimeoutMs; }
 
     // FrontHost
     Broker& GetBroker() override { return m_broker; }
     void Deliver(SessionLink& requester, const Replies& replies) override;
+    void MakeDurable() override;
+    void CheckPasswordAside(std::function<void()> job) override { m_passwords.Run(std::move(job)); }
     void JoinInvestor(SessionLink& session, const std::string& investorId) override;
     void LeaveInvestor(SessionLink& session, const std::string& investorId) override;
     int TakeLoginRefusal() override;
 
 private:
-    struct Listener {
-        SOCKET socket = INVALID_SOCKET;
-        ctp::wire::Side side = ctp::wire::Side::Trader;
-        int frontIndex = 0;
-    };
-
     bool Listen(const std::string& address, int port, ctp::wire::Side side, int frontIndex, int& bound,
                 std::string& error);
-    void AcceptLoop();
-    void Accept(const Listener& listener);
-    void Reap();
     void ClockLoop();
+    void ForEachConnection(ctp::wire::Side side, const std::function<void(Connection&)>& fn);
     // Under the broker's lock.
-    void DeliverPrivate(const Replies& replies);
+    void SendPrivate(const Replies& replies);
     void MatchAndPublishLocked();
     void SaveIfDirty();
+    // Under the broker's lock.
+    bool SaveLocked(std::string& error);
 
     Broker& m_broker;
     StateStore* m_state;
-    std::vector<Listener> m_listeners;
+    std::vector<std::unique_ptr<PortLoop>> m_loops;
     std::vector<int> m_tradePorts;
     std::vector<int> m_mdPorts;
-    std::thread m_acceptThread;
+    PasswordWorker m_passwords;
     std::thread m_clockThread;
     std::atomic<bool> m_stopping{false};
+    bool m_stopped = false;
+    bool m_finalSaveOk = true;
     std::mutex m_stopLock;
     std::condition_variable m_stopSignal;
 
-    std::mutex m_connectionsLock;
-    std::vector<std::unique_ptr<Connection>> m_connections;
     // Under the broker's lock: the trading sessions logged in as each investor.
     std::map<std::string, std::vector<SessionLink*>> m_investorSessions;
 
@@ -107,8 +109,9 @@ private:
     std::mutex m_refusalLock;
     int m_refusals = 0;
     int m_refusalError = 0;
-    std::mutex m_saveLock;
+    // Under the broker's lock.
     std::chrono::steady_clock::time_point m_lastSave;
+    bool m_stateFailed = false;
 };
 
 } // namespace frontsim

@@ -9,7 +9,7 @@ namespace {
 
 constexpr UINT kGbk = 936;
 
-std::string Convert(std::string_view text, UINT from, UINT to) {
+std::wstring ToWide(std::string_view text, UINT from) {
     if (text.empty() || text.size() > INT_MAX / 4) {
         return {};
     }
@@ -20,6 +20,15 @@ std::string Convert(std::string_view text, UINT from, UINT to) {
     }
     std::wstring utf16(static_cast<std::size_t>(wide), L'\0');
     MultiByteToWideChar(from, 0, text.data(), length, utf16.data(), wide);
+    return utf16;
+}
+
+std::string Convert(std::string_view text, UINT from, UINT to) {
+    const std::wstring utf16 = ToWide(text, from);
+    const int wide = static_cast<int>(utf16.size());
+    if (wide == 0) {
+        return {};
+    }
     const int bytes = WideCharToMultiByte(to, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) {
         return {};
@@ -37,6 +46,10 @@ std::string Utf8ToGbk(std::string_view utf8) {
 
 std::string GbkToUtf8(std::string_view gbk) {
     return Convert(gbk, kGbk, CP_UTF8);
+}
+
+std::wstring Utf8ToWide(std::string_view utf8) {
+    return ToWide(utf8, CP_UTF8);
 }
 
 std::size_t GbkPrefixLength(std::string_view text, std::size_t limit) {

@@ -10,6 +10,8 @@ namespace frontsim {
 // The config file and the program's own texts are UTF-8; every CTP record carries GBK (code page 936).
 std::string Utf8ToGbk(std::string_view utf8);
 std::string GbkToUtf8(std::string_view gbk);
+// File names are UTF-8 inside the front.
+std::wstring Utf8ToWide(std::string_view utf8);
 
 // The length of the longest prefix of text that fits in limit bytes without splitting a double-byte character.
 std::size_t GbkPrefixLength(std::string_view text, std::size_t limit);

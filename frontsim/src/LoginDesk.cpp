@@ -3,6 +3,7 @@
 #include "Broker.h"
 #include "CtpErrors.h"
 #include "GbkText.h"
+#include "PasswordHash.h"
 #include "TradingCalendar.h"
 
 #include <cstdio>
@@ -26,10 +27,24 @@ int LoginDesk::Authenticate(const CThostFtdcReqAuthenticateField& request) const
     return ctp_error::kAuthFailed;
 }
 
-int LoginDesk::Login(const CThostFtdcReqUserLoginField& request, const std::string& authenticatedUser) {
+bool LoginDesk::CheckPassword(const Account& account, const std::string& password, std::unique_lock<std::mutex>& lock) {
+    for (;;) {
+        const std::string hash = account.PasswordHashText();
+        lock.unlock();
+        const bool right = PasswordHash::Verify(hash, password);
+        lock.lock();
+        if (hash == account.PasswordHashText()) {
+            return right;
+        }
+    }
+}
+
+int LoginDesk::Login(const CThostFtdcReqUserLoginField& request, const std::string& authenticatedUser,
+                     std::unique_lock<std::mutex>& lock) {
     const std::string user(FieldText(request.UserID));
     Account* account = m_broker.Accounts().Find(user);
-    if (FieldText(request.BrokerID) != m_broker.Config().brokerId || !account ||
+    // An account that only the state file still knows keeps its money but no longer logs in.
+    if (FieldText(request.BrokerID) != m_broker.Config().brokerId || !account || !account->InSettings() ||
         (!authenticatedUser.empty() && authenticatedUser != user)) {
         return ctp_error::kInvalidLogin;
     }
@@ -37,30 +52,36 @@ int LoginDesk::Login(const CThostFtdcReqUserLoginField& request, const std::stri
     if (limit > 0 && account->loginFailures >= limit) {
         return ctp_error::kLoginForbidden;
     }
-    if (!account->CheckPassword(std::string(FieldText(request.Password)))) {
+    const bool right = CheckPassword(*account, std::string(FieldText(request.Password)), lock);
+    // Other sessions may have used up the tries while this password was checked.
+    if (limit > 0 && account->loginFailures >= limit) {
+        return ctp_error::kLoginForbidden;
+    }
+    if (!right) {
         ++account->loginFailures;
-        m_broker.MarkDirty();
+        m_broker.MarkDirty(user);
         return ctp_error::kInvalidLogin;
     }
     if (account->loginFailures != 0) {
         account->loginFailures = 0;
-        m_broker.MarkDirty();
+        m_broker.MarkDirty(user);
     }
     return account->firstLogin ? ctp_error::kFirstLogin : ctp_error::kNone;
 }
 
-int LoginDesk::ChangePassword(const CThostFtdcUserPasswordUpdateField& request, const std::string& user) {
+int LoginDesk::ChangePassword(const CThostFtdcUserPasswordUpdateField& request, const std::string& user,
+                              std::unique_lock<std::mutex>& lock) {
     const std::string target(FieldText(request.UserID));
     if (!user.empty() && target != user) {
         return ctp_error::kChangeOtherPassword;
     }
     Account* account = m_broker.Accounts().Find(target);
-    if (FieldText(request.BrokerID) != m_broker.Config().brokerId || !account) {
+    if (FieldText(request.BrokerID) != m_broker.Config().brokerId || !account || !account->InSettings()) {
         return ctp_error::kInvalidLogin;
     }
     const std::string oldPassword(FieldText(request.OldPassword));
     const std::string newPassword(FieldText(request.NewPassword));
-    if (!account->CheckPassword(oldPassword)) {
+    if (!CheckPassword(*account, oldPassword, lock)) {
         return ctp_error::kOldPasswordMismatch;
     }
     if (newPassword == oldPassword) {
@@ -69,9 +90,17 @@ int LoginDesk::ChangePassword(const CThostFtdcUserPasswordUpdateField& request, 
     if (newPassword.size() < kShortestPassword) {
         return ctp_error::kWeakPassword;
     }
-    account->SetPassword(newPassword);
+    const std::string checked = account->PasswordHashText();
+    lock.unlock();
+    const std::string hash = PasswordHash::Make(newPassword);
+    lock.lock();
+    // Changed by another session meanwhile: the old password given here is no longer the account's.
+    if (account->PasswordHashText() != checked) {
+        return ctp_error::kOldPasswordMismatch;
+    }
+    account->SetPasswordHashText(hash);
     account->firstLogin = false;
-    m_broker.MarkDirty();
+    m_broker.MarkDirty(target);
     return ctp_error::kNone;
 }
 

@@ -288,7 +288,9 @@ void MatchingEngine::Freeze(OrderEntry& order, int volume, int sign) {
     }
 }
 
-void MatchingEngine::Notify(OrderEntry& order, Replies& out) {
+void MatchingEngine::Notify(std::size_t index, Replies& out) {
+    OrderEntry& order = m_broker.Orders().At(index);
+    m_broker.MarkOrderChanged(index);
     ++order.record.NotifySequence;
     CopyText(order.record.UpdateTime, TradingCalendar::TimeOfDay());
     out.Private(order.investorId, MessageKind::TdOnRtnOrder, &order.record);
@@ -311,7 +313,7 @@ void MatchingEngine::Finish(std::size_t index, char status, char submitStatus, c
     if (submitStatus != THOST_FTDC_OSS_InsertRejected) {
         CopyText(r.CancelTime, TradingCalendar::TimeOfDay());
     }
-    Notify(order, out);
+    Notify(index, out);
 }
 
 void MatchingEngine::Fill(std::size_t index, long long ticks, int volume, bool aggressive, Replies& out) {
@@ -346,7 +348,7 @@ void MatchingEngine::Fill(std::size_t index, long long ticks, int volume, bool a
             account->ClearFrozen();
         }
     }
-    Notify(order, out);
+    Notify(index, out);
 
     BrokerCounters& counters = m_broker.Counters();
     CThostFtdcTradeField t = {};
@@ -386,7 +388,7 @@ void MatchingEngine::Fill(std::size_t index, long long ticks, int volume, bool a
     m_broker.Trades().push_back(t);
     m_broker.TradeCostList().push_back(
         {leg.Commission() - before.commission, leg.CloseProfit() - before.closeProfit, leg.CashIn() - before.cashIn});
-    m_broker.MarkDirty();
+    m_broker.MarkDirty(order.investorId);
 }
 
 int MatchingEngine::AvailableInBook(const InstrumentQuote& quote, bool buy, long long limitTicks) const {
@@ -413,7 +415,7 @@ void MatchingEngine::Insert(const SessionIdentity& session, const CThostFtdcInpu
     OrderEntry& order = orders.At(index);
     Freeze(order, plan.volume, 1);
     orders.CountWorking(order.investorId, 1);
-    Notify(order, out);
+    Notify(index, out);
     if (const char* refusal = ExchangeRefusal(plan)) {
         Finish(index, THOST_FTDC_OST_Canceled, THOST_FTDC_OSS_InsertRejected,
                Gbk("已撤单报单被拒绝") + plan.contract->exchangeId + ":" + Gbk(refusal), out);
@@ -434,7 +436,7 @@ void MatchingEngine::Insert(const SessionIdentity& session, const CThostFtdcInpu
     r.OrderStatus = THOST_FTDC_OST_NoTradeQueueing;
     r.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     CopyText(r.StatusMsg, Gbk("未成交"));
-    Notify(order, out);
+    Notify(index, out);
     if (plan.allOrNothing && AvailableInBook(*plan.quote, plan.isBuy, plan.ticks) < plan.volume) {
         Finish(index, THOST_FTDC_OST_Canceled, THOST_FTDC_OSS_Accepted, Gbk("已撤单"), out);
         return;
@@ -523,7 +525,7 @@ void MatchingEngine::Cancel(const SessionIdentity& session, const CThostFtdcInpu
     }
     order.record.OrderSubmitStatus = THOST_FTDC_OSS_CancelSubmitted;
     CopyText(order.record.ActiveUserID, session.userId);
-    Notify(order, out);
+    Notify(*index, out);
     Finish(*index, THOST_FTDC_OST_Canceled, THOST_FTDC_OSS_CancelSubmitted, Gbk("已撤单"), out);
 }
 
@@ -560,6 +562,18 @@ void MatchingEngine::MatchResting(Replies& out) {
     for (const std::string& instrumentId : instruments) {
         MatchSide(instrumentId, true, out);
         MatchSide(instrumentId, false, out);
+    }
+}
+
+void MatchingEngine::Reinstate() {
+    OrderBook& orders = m_broker.Orders();
+    for (std::size_t index = 0; index < orders.All().size(); ++index) {
+        OrderEntry& order = orders.At(index);
+        if (order.IsWorking()) {
+            Freeze(order, order.record.VolumeTotal, 1);
+            orders.CountWorking(order.investorId, 1);
+            orders.Rest(index);
+        }
     }
 }
 

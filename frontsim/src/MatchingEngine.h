@@ -25,6 +25,8 @@ public:
                 Replies& out);
     // Resting orders that the book now crosses trade at their own price.
     void MatchResting(Replies& out);
+    // After a restart: the day's working orders go back into the book and freeze again what they hold.
+    void Reinstate();
     // How many lots the investor could order now; 0 with an error id for a question the front cannot answer.
     int MaxOrderVolume(const SessionIdentity& session, CThostFtdcQryMaxOrderVolumeField& query);
 
@@ -41,7 +43,7 @@ private:
     void Fill(std::size_t index, long long ticks, int volume, bool aggressive, Replies& out);
     // Ends a working order: the rest is released; status and submit status as given.
     void Finish(std::size_t index, char status, char submitStatus, const std::string& statusMsg, Replies& out);
-    void Notify(OrderEntry& order, Replies& out);
+    void Notify(std::size_t index, Replies& out);
     int AvailableInBook(const InstrumentQuote& quote, bool buy, long long limitTicks) const;
     void MatchSide(const std::string& instrumentId, bool buys, Replies& out);
 

@@ -50,6 +50,8 @@ void MdSession::OnFrame(const Frame& frame) {
         break;
     }
     }
+    // A login hands out a session id, which a restart must not hand out again.
+    m_host.MakeDurable();
     m_link.Send(out.Bytes());
     // A call's codes are all answered before the first quote of them goes out.
     if (frame.IsLast() && !m_pendingSnapshots.empty()) {

@@ -27,6 +27,26 @@ std::size_t OrderBook::Add(OrderEntry entry) {
     return index;
 }
 
+bool OrderBook::Restore(std::size_t index, OrderEntry entry) {
+    if (index > m_orders.size()) {
+        return false;
+    }
+    if (index == m_orders.size()) {
+        Add(std::move(entry));
+    } else {
+        const bool hadSysId = !FieldText(m_orders[index].record.OrderSysID).empty();
+        entry.sequence = m_orders[index].sequence;
+        m_orders[index] = std::move(entry);
+        if (hadSysId) {
+            return true;
+        }
+    }
+    if (!FieldText(m_orders[index].record.OrderSysID).empty()) {
+        IndexSysId(index);
+    }
+    return true;
+}
+
 std::optional<std::size_t> OrderBook::FindByRef(int frontId, int sessionId, std::string_view orderRef) const {
     const auto found = m_byRef.find(RefKey(frontId, sessionId, orderRef));
     if (found == m_byRef.end()) {

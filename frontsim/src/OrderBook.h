@@ -45,6 +45,9 @@ public:
     };
 
     std::size_t Add(OrderEntry entry);
+    // From the state file or the journal: the order at index (the next one, or one seen before) in its latest state;
+    // false for an index beyond the next.
+    bool Restore(std::size_t index, OrderEntry entry);
     OrderEntry& At(std::size_t index) { return m_orders[index]; }
     const std::deque<OrderEntry>& All() const { return m_orders; }
 

@@ -310,7 +310,7 @@ void QueryService::ConfirmSettlement(const SessionIdentity& s, const CThostFtdcS
     if (account->confirmedDay != m_broker.TradingDay()) {
         account->confirmedDay = m_broker.TradingDay();
         account->confirmTime = TradingCalendar::TimeOfDay();
-        m_broker.MarkDirty();
+        m_broker.MarkDirty(s.investorId);
     }
     CThostFtdcSettlementInfoConfirmField r = {};
     CopyText(r.BrokerID, s.brokerId);

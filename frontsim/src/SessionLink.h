@@ -13,6 +13,10 @@ public:
     virtual void Send(std::span<const std::uint8_t> frames) = 0;
     // Drops the connection once what is queued has been tried.
     virtual void Close() = 0;
+    // While a request is worked on away from the connection's loop, no further request of the session is read, and
+    // the connection stays open for the answer; Resume (from any thread) goes on.
+    virtual void Pause() = 0;
+    virtual void Resume() = 0;
 };
 
 } // namespace frontsim

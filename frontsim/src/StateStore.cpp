@@ -1,13 +1,16 @@
 #include "StateStore.h"
 
 #include "Broker.h"
+#include "CtpCodes.h"
 #include "CtpRecordCodec.h"
 #include "GbkText.h"
+#include "MatchingEngine.h"
 #include "PasswordHash.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -75,18 +78,50 @@ std::string Text(const std::string& value) {
     return value.empty() ? "-" : value;
 }
 
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
-    wide.resize(wcslen(wide.c_str()));
-    return wide;
-}
-
 void WriteActivity(std::ostringstream& out, const char* which, const PositionActivity& a) {
     out << "activity " << which << ' ' << a.openVolume << ' ' << a.closeVolume << ' ' << Number(a.openAmount) << ' '
         << Number(a.closeAmount) << ' ' << Number(a.commission) << ' ' << Number(a.closeProfitByDate) << ' '
         << Number(a.closeProfitByTrade) << ' ' << Number(a.cashIn) << '\n';
+}
+
+void WriteCounters(std::ostringstream& out, const BrokerCounters& c) {
+    out << "counters " << c.sessionId << ' ' << c.orderSysId << ' ' << c.orderLocalId << ' ' << c.tradeId << ' '
+        << c.sequenceNo << ' ' << c.brokerOrderSeq << ' ' << c.plateSerial << ' ' << c.futureSerial << '\n';
+}
+
+void WriteAccount(std::ostringstream& out, const std::string& id, const Account& a) {
+    out << "account " << id << ' ' << a.PasswordHashText() << ' ' << (a.firstLogin ? 1 : 0) << ' '
+        << Text(a.confirmedDay) << ' ' << Text(a.confirmTime) << ' ' << a.loginFailures << ' ' << Number(a.preBalance)
+        << ' ' << Number(a.preMargin) << ' ' << Number(a.deposit) << ' ' << Number(a.withdraw) << '\n';
+    for (const BankAccount& bank : a.banks) {
+        out << "bankbalance " << Hex(bank.config.bankId) << ' ' << Hex(bank.config.bankAccount) << ' '
+            << Number(bank.balance) << '\n';
+    }
+    for (const auto& [key, leg] : a.positions.Legs()) {
+        out << "leg " << leg.GetContract().instrumentId << ' ' << (leg.IsLong() ? 'L' : 'S') << ' ' << leg.HedgeFlag()
+            << ' ' << leg.YesterdayStart() << '\n';
+        for (bool today : {false, true}) {
+            for (const PositionLot& lot : leg.Lots(today)) {
+                out << "lot " << (today ? 'T' : 'Y') << ' ' << lot.volume << ' ' << Number(lot.openPrice) << '\n';
+            }
+            WriteActivity(out, today ? "T" : "Y", leg.Activity(today));
+        }
+    }
+}
+
+char BucketLetter(CloseBucket bucket) {
+    return bucket == CloseBucket::Yesterday ? 'Y' : bucket == CloseBucket::Today ? 'T' : 'A';
+}
+
+void WriteOrder(std::ostringstream& out, std::size_t index, const OrderEntry& order) {
+    out << "order " << index << ' ' << RecordHex(order.record) << ' ' << BucketLetter(order.bucket) << ' '
+        << order.limitTicks << ' ' << (order.immediate ? 1 : 0) << ' ' << Number(order.marginPerLot) << ' '
+        << Number(order.cashPerLot) << ' ' << Number(order.commissionPerLot) << '\n';
+}
+
+void WriteTrade(std::ostringstream& out, const CThostFtdcTradeField& trade, const TradeCosts& cost) {
+    out << "trade " << RecordHex(trade) << ' ' << Number(cost.commission) << ' ' << Number(cost.closeProfit) << ' '
+        << Number(cost.cashIn) << '\n';
 }
 
 std::vector<std::string> Tokens(std::string_view line) {
@@ -106,7 +141,8 @@ std::vector<std::string> Tokens(std::string_view line) {
 double ToDouble(const std::string& text, bool& ok) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    ok = ok && end && *end == 0 && !text.empty();
+    // nan and inf are no money: a file that holds them is not one this front wrote.
+    ok = ok && end && *end == 0 && !text.empty() && std::isfinite(value);
     return value;
 }
 
@@ -128,6 +164,7 @@ public:
 
     bool Line(const std::vector<std::string>& t);
     bool Ended() const { return m_ended; }
+    std::uint64_t JournalSequence() const { return m_journalSequence; }
 
 private:
     bool Counters(const std::vector<std::string>& t);
@@ -137,12 +174,14 @@ private:
     bool Lot(const std::vector<std::string>& t);
     bool Activity(const std::vector<std::string>& t);
     bool Trade(const std::vector<std::string>& t);
+    bool Order(const std::vector<std::string>& t);
     bool StatementLine(const std::vector<std::string>& t);
 
     Broker& m_broker;
     Account* m_account = nullptr;
     PositionLeg* m_leg = nullptr;
     std::vector<std::string> m_statementsSeen;
+    std::uint64_t m_journalSequence = 0;
     bool m_ended = false;
 };
 
@@ -170,7 +209,8 @@ bool StateReader::AccountLine(const std::vector<std::string>& t) {
     m_account = m_broker.Accounts().Find(t[1]);
     m_leg = nullptr;
     if (!m_account) {
-        return true; // an account no longer in the config
+        // No longer in the settings: its money and holdings stay.
+        m_account = &m_broker.Accounts().AddRetired(t[1]);
     }
     bool ok = true;
     m_account->SetPasswordHashText(t[2]);
@@ -195,12 +235,18 @@ bool StateReader::BankBalance(const std::vector<std::string>& t) {
     bool ok = true;
     const double balance = ToDouble(t[3], ok);
     if (!m_account) {
-        return ok;
+        return false;
     }
+    bool known = false;
     for (BankAccount& bank : m_account->banks) {
         if (bank.config.bankId == bankId && bank.config.bankAccount == bankAccount) {
             bank.balance = balance;
+            known = true;
         }
+    }
+    // The settings say which bank accounts are signed; only an account they no longer know keeps its own.
+    if (!known && !m_account->InSettings()) {
+        m_account->banks.push_back({{bankId, bankAccount, {}, {}, balance}, balance});
     }
     return ok;
 }
@@ -264,6 +310,31 @@ bool StateReader::Trade(const std::vector<std::string>& t) {
     return ok;
 }
 
+bool StateReader::Order(const std::vector<std::string>& t) {
+    OrderEntry order;
+    CThostFtdcOrderField& r = order.record;
+    if (t.size() != 9 || !RecordFromHex(t[2], r) || t[3].size() != 1 || (t[5] != "0" && t[5] != "1")) {
+        return false;
+    }
+    bool ok = true;
+    const long long index = ToInteger(t[1], ok);
+    order.contract = m_broker.Contracts().Find(FieldText(r.InstrumentID));
+    order.investorId = std::string(FieldText(r.InvestorID));
+    order.isBuy = r.Direction == THOST_FTDC_D_Buy;
+    order.isOpen = r.CombOffsetFlag[0] == THOST_FTDC_OF_Open;
+    order.legIsLong = order.isOpen == order.isBuy;
+    order.hedgeFlag = r.CombHedgeFlag[0];
+    order.bucket = t[3] == "Y" ? CloseBucket::Yesterday : t[3] == "T" ? CloseBucket::Today : CloseBucket::Any;
+    order.limitTicks = ToInteger(t[4], ok);
+    order.immediate = t[5] == "1";
+    order.marginPerLot = ToDouble(t[6], ok);
+    order.cashPerLot = ToDouble(t[7], ok);
+    order.commissionPerLot = ToDouble(t[8], ok);
+    // An order of an instrument the table no longer has could not be cancelled or filled.
+    return ok && order.contract && index >= 0 && m_broker.Accounts().Find(order.investorId) &&
+           m_broker.Orders().Restore(static_cast<std::size_t>(index), std::move(order));
+}
+
 bool StateReader::StatementLine(const std::vector<std::string>& t) {
     std::string text;
     if (t.size() != 4 || !FromHex(t[3], text)) {
@@ -304,6 +375,11 @@ bool StateReader::Line(const std::vector<std::string>& t) {
         m_broker.Serials().push_back(serial);
         return true;
     }
+    if (tag == "journal" && t.size() == 2) {
+        bool ok = true;
+        m_journalSequence = static_cast<std::uint64_t>(ToInteger(t[1], ok));
+        return ok;
+    }
     if (tag == "end" && t.size() == 1) {
         m_ended = true;
         return true;
@@ -329,6 +405,9 @@ bool StateReader::Line(const std::vector<std::string>& t) {
     if (tag == "trade") {
         return Trade(t);
     }
+    if (tag == "order") {
+        return Order(t);
+    }
     if (tag == "statement") {
         return StatementLine(t);
     }
@@ -337,43 +416,29 @@ bool StateReader::Line(const std::vector<std::string>& t) {
 
 } // namespace
 
-std::string StateStore::Serialize(const Broker& broker) {
+StateStore::StateStore(std::string path) : m_path(std::move(path)), m_journal(m_path + ".journal") {}
+
+std::string StateStore::Serialize(const Broker& broker, std::uint64_t journalSequence) {
     std::ostringstream out;
-    const BrokerCounters& c = broker.Counters();
     out << kHeader << '\n' << "day " << broker.TradingDay() << '\n';
-    out << "counters " << c.sessionId << ' ' << c.orderSysId << ' ' << c.orderLocalId << ' ' << c.tradeId << ' '
-        << c.sequenceNo << ' ' << c.brokerOrderSeq << ' ' << c.plateSerial << ' ' << c.futureSerial << '\n';
+    WriteCounters(out, broker.Counters());
+    out << "journal " << journalSequence << '\n';
     out << "bank_service " << (broker.BankEnabled() ? 1 : 0) << '\n';
     for (const InstrumentQuote& q : broker.Quotes().All()) {
         out << "quote " << q.contract->instrumentId << ' ' << Number(q.preSettlement) << ' ' << Number(q.preClose)
             << ' ' << Number(q.preOpenInterest) << ' ' << Number(q.Last()) << '\n';
     }
     for (const auto& [id, a] : broker.Accounts().All()) {
-        out << "account " << id << ' ' << a.PasswordHashText() << ' ' << (a.firstLogin ? 1 : 0) << ' '
-            << Text(a.confirmedDay) << ' ' << Text(a.confirmTime) << ' ' << a.loginFailures << ' '
-            << Number(a.preBalance) << ' ' << Number(a.preMargin) << ' ' << Number(a.deposit) << ' '
-            << Number(a.withdraw) << '\n';
-        for (const BankAccount& bank : a.banks) {
-            out << "bankbalance " << Hex(bank.config.bankId) << ' ' << Hex(bank.config.bankAccount) << ' '
-                << Number(bank.balance) << '\n';
-        }
-        for (const auto& [key, leg] : a.positions.Legs()) {
-            out << "leg " << leg.GetContract().instrumentId << ' ' << (leg.IsLong() ? 'L' : 'S') << ' '
-                << leg.HedgeFlag() << ' ' << leg.YesterdayStart() << '\n';
-            for (bool today : {false, true}) {
-                for (const PositionLot& lot : leg.Lots(today)) {
-                    out << "lot " << (today ? 'T' : 'Y') << ' ' << lot.volume << ' ' << Number(lot.openPrice) << '\n';
-                }
-                WriteActivity(out, today ? "T" : "Y", leg.Activity(today));
-            }
-        }
+        WriteAccount(out, id, a);
+    }
+    const auto& orders = broker.Orders().All();
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        WriteOrder(out, i, orders[i]);
     }
     const auto& trades = broker.Trades();
     const auto& costs = broker.TradeCostList();
     for (std::size_t i = 0; i < trades.size(); ++i) {
-        const TradeCosts cost = i < costs.size() ? costs[i] : TradeCosts{};
-        out << "trade " << RecordHex(trades[i]) << ' ' << Number(cost.commission) << ' ' << Number(cost.closeProfit)
-            << ' ' << Number(cost.cashIn) << '\n';
+        WriteTrade(out, trades[i], i < costs.size() ? costs[i] : TradeCosts{});
     }
     for (const CThostFtdcTransferSerialField& serial : broker.Serials()) {
         out << "serial " << RecordHex(serial) << '\n';
@@ -387,18 +452,79 @@ std::string StateStore::Serialize(const Broker& broker) {
     return out.str();
 }
 
-bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error) {
+std::string StateStore::TakeChanges(Broker& broker) {
+    BrokerChanges& changes = broker.Changes();
+    if (!changes.front && changes.accounts.empty() && changes.orders.empty() &&
+        changes.tradesJournaled == broker.Trades().size() && changes.serialsJournaled == broker.Serials().size() &&
+        changes.countersJournaled == broker.Counters()) {
+        return {};
+    }
+    std::ostringstream out;
+    if (changes.front) {
+        out << "bank_service " << (broker.BankEnabled() ? 1 : 0) << '\n';
+    }
+    if (!(broker.Counters() == changes.countersJournaled)) {
+        WriteCounters(out, broker.Counters());
+    }
+    for (const std::string& id : changes.accounts) {
+        if (const Account* account = broker.Accounts().Find(id)) {
+            WriteAccount(out, id, *account);
+        }
+    }
+    const auto& orders = broker.Orders().All();
+    for (std::size_t index : changes.orders) {
+        if (index < orders.size()) {
+            WriteOrder(out, index, orders[index]);
+        }
+    }
+    const auto& trades = broker.Trades();
+    const auto& costs = broker.TradeCostList();
+    for (std::size_t i = changes.tradesJournaled; i < trades.size(); ++i) {
+        WriteTrade(out, trades[i], i < costs.size() ? costs[i] : TradeCosts{});
+    }
+    const auto& serials = broker.Serials();
+    for (std::size_t i = changes.serialsJournaled; i < serials.size(); ++i) {
+        out << "serial " << RecordHex(serials[i]) << '\n';
+    }
+    changes = {false, {}, {}, trades.size(), serials.size(), broker.Counters()};
+    return out.str();
+}
+
+namespace {
+
+// The next line of text, without its end; false once the text is used up.
+bool NextLine(std::string_view& text, std::string_view& line) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::size_t end = text.find('\n');
+    line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    return true;
+}
+
+// What the journal may hold: the lines TakeChanges writes, and the commit that closes an entry.
+bool IsJournalTag(const std::string& tag) {
+    for (const char* known :
+         {"bank_service", "counters", "account", "bankbalance", "leg", "lot", "activity", "order", "trade", "serial"}) {
+        if (tag == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error, std::uint64_t* journalSequence) {
     StateReader reader(broker);
     int lineNumber = 0;
     bool sawHeader = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    for (std::string_view line; NextLine(text, line);) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
         if (!sawHeader) {
             if (line != kHeader) {
                 error = "not a frontsim state file";
@@ -421,36 +547,134 @@ bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error
         return false;
     }
     broker.Quotes().RestoreDone();
+    if (journalSequence) {
+        *journalSequence = reader.JournalSequence();
+    }
     return true;
 }
 
-bool StateStore::Load(Broker& broker, std::string& error) const {
-    const HANDLE file = CreateFileW(Wide(m_path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD failure = GetLastError();
-        if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
-            return true;
+bool StateStore::Replay(Broker& broker, std::string_view journal, std::uint64_t folded, std::uint64_t& sequence,
+                        std::string& error) {
+    // The kill of a process in the middle of a write leaves at most the last line short.
+    journal = journal.substr(0, journal.rfind('\n') + 1);
+    StateReader reader(broker);
+    std::vector<std::pair<int, std::vector<std::string>>> entry;
+    sequence = folded;
+    std::uint64_t last = 0;
+    int lineNumber = 0;
+    for (std::string_view line; NextLine(journal, line);) {
+        ++lineNumber;
+        std::vector<std::string> tokens = Tokens(line);
+        if (tokens.empty()) {
+            continue;
         }
-        error = "cannot read " + m_path;
+        if (tokens[0] != "commit") {
+            if (!IsJournalTag(tokens[0])) {
+                error = "journal line " + std::to_string(lineNumber) + " is not understood";
+                return false;
+            }
+            entry.emplace_back(lineNumber, std::move(tokens));
+            continue;
+        }
+        bool ok = tokens.size() == 2;
+        const auto number = ok ? static_cast<std::uint64_t>(ToInteger(tokens[1], ok)) : 0;
+        if (!ok || number <= last) {
+            error = "journal line " + std::to_string(lineNumber) + " is not understood";
+            return false;
+        }
+        last = number;
+        // Entries the state file holds already are passed over.
+        for (std::size_t i = 0; number > folded && i < entry.size(); ++i) {
+            if (!reader.Line(entry[i].second)) {
+                error = "journal line " + std::to_string(entry[i].first) + " is not understood";
+                return false;
+            }
+        }
+        sequence = std::max(sequence, number);
+        entry.clear();
+    }
+    return true;
+}
+
+bool StateStore::CheckFolder(std::string& error) const {
+    const std::size_t slash = m_path.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? "." : m_path.substr(0, slash);
+    const DWORD folderAttributes = GetFileAttributesW(Utf8ToWide(folder.empty() ? "\\" : folder).c_str());
+    if (folderAttributes == INVALID_FILE_ATTRIBUTES || !(folderAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = "cannot keep the state in " + m_path + ": the folder " + folder + " does not exist";
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(m_path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = "cannot keep the state in " + m_path + ": it is a folder";
+        return false;
+    }
+    return true;
+}
+
+bool StateStore::Load(Broker& broker, std::string& error) {
+    if (!CheckFolder(error)) {
         return false;
     }
     std::string text;
-    char buffer[64 * 1024];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        text.append(buffer, read);
+    bool found = false;
+    if (!StateJournal::ReadAll(m_path, text, found, error)) {
+        return false;
     }
-    CloseHandle(file);
-    if (!Apply(broker, text, error)) {
-        error = m_path + ": " + error + " (move it away to start afresh)";
+    std::uint64_t folded = 0;
+    if (found && !Apply(broker, text, error, &folded)) {
+        error = m_path + ": " + error + " (move it away, with its journal, to start afresh)";
+        return false;
+    }
+    if (!StateJournal::ReadAll(m_journal.Path(), text, found, error)) {
+        return false;
+    }
+    if (!Replay(broker, text, folded, m_sequence, error)) {
+        error = m_journal.Path() + ": " + error + " (move it away, with the state file, to start afresh)";
+        return false;
+    }
+    MatchingEngine(broker).Reinstate();
+    TakeChanges(broker);
+    if (m_sequence > folded) {
+        broker.MarkDirty();
+    }
+    if (!m_journal.Open(error)) {
+        error = "cannot keep the state in " + m_path + ": the folder cannot be written";
         return false;
     }
     return true;
 }
 
+bool StateStore::Record(Broker& broker, std::string& error) {
+    if (m_saveOwed) {
+        return Save(broker, error);
+    }
+    std::string entry = TakeChanges(broker);
+    if (entry.empty()) {
+        return true;
+    }
+    entry += "commit " + std::to_string(m_sequence + 1) + "\n";
+    if (!m_journal.Append(entry, error)) {
+        // What this entry held is in memory only now: the whole state has to go to the file.
+        m_saveOwed = true;
+        return Save(broker, error);
+    }
+    ++m_sequence;
+    return true;
+}
+
+bool StateStore::Save(Broker& broker, std::string& error) {
+    TakeChanges(broker);
+    if (!Write(Serialize(broker, m_sequence), error)) {
+        m_saveOwed = true;
+        return false;
+    }
+    m_saveOwed = false;
+    return m_journal.Reset(error);
+}
+
 bool StateStore::Write(const std::string& text, std::string& error) const {
-    const std::wstring path = Wide(m_path);
+    const std::wstring path = Utf8ToWide(m_path);
     const std::wstring temporary = path + L".tmp";
     const HANDLE file =
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

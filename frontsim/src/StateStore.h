@@ -1,5 +1,8 @@
 #pragma once
 
+#include "StateJournal.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,26 +12,46 @@ class Broker;
 
 // The state that survives a restart, as a small text file: the trading day, the numbers handed out, the market's
 // settlement prices, every account (password hash, first-login flag, confirmation, funds, bank balances, holdings
-// with the day's flows), the day's trades and transfers, and the recent statements. The day's orders are not kept:
-// after a restart the working orders of the day are gone and their frozen money free again. A save writes a
-// temporary file and renames it over the old one, so a crash leaves the old state or the new, never half of one.
+// with the day's flows), the day's orders, trades and transfers, and the recent statements. Between two saves every
+// change goes to the journal beside it (the state file's name with ".journal"), flushed before the answer that tells
+// of it leaves, so that nothing a client was told of is lost whatever happens to the process. A save writes a
+// temporary file and renames it over the old one, then empties the journal; the state file names the last journal
+// entry it holds, so a crash between the two replays nothing twice.
 class StateStore {
 public:
-    explicit StateStore(std::string path) : m_path(std::move(path)) {}
+    explicit StateStore(std::string path);
 
     const std::string& Path() const { return m_path; }
 
-    // Under the broker's lock.
-    static std::string Serialize(const Broker& broker);
+    // Under the broker's lock. journalSequence: the last journal entry the text holds.
+    static std::string Serialize(const Broker& broker, std::uint64_t journalSequence = 0);
     // Over a broker built from the config; false, with the line at fault, for a text that is not a state file.
-    static bool Apply(Broker& broker, std::string_view text, std::string& error);
+    static bool Apply(Broker& broker, std::string_view text, std::string& error,
+                      std::uint64_t* journalSequence = nullptr);
+    // The journal's entries after folded, in order; a torn last line and an entry without its commit line are what a
+    // crash leaves and are passed over, anything else that does not read refuses the whole. sequence: the last entry.
+    static bool Replay(Broker& broker, std::string_view journal, std::uint64_t folded, std::uint64_t& sequence,
+                       std::string& error);
+    // Under the broker's lock: the journal lines of what changed since the last call, empty when nothing did.
+    static std::string TakeChanges(Broker& broker);
 
-    // A missing file is a fresh start, not an error.
-    bool Load(Broker& broker, std::string& error) const;
-    bool Write(const std::string& text, std::string& error) const;
+    // The state file (a missing one is a fresh start), then the journal; then the journal is opened for what comes.
+    // False, with a message, for a state that cannot be read or a place where it cannot be kept.
+    bool Load(Broker& broker, std::string& error);
+    // Under the broker's lock: what changed goes to the journal. After a failed save, a save instead.
+    bool Record(Broker& broker, std::string& error);
+    // Under the broker's lock: the whole state to the file, and the journal emptied.
+    bool Save(Broker& broker, std::string& error);
 
 private:
+    bool CheckFolder(std::string& error) const;
+    bool Write(const std::string& text, std::string& error) const;
+
     std::string m_path;
+    StateJournal m_journal;
+    std::uint64_t m_sequence = 0;
+    // A save failed: the journal alone no longer holds what the file lacks.
+    bool m_saveOwed = false;
 };
 
 } // namespace frontsim

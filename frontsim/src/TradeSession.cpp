@@ -76,10 +76,30 @@ void TradeSession::OnTopicResume(const ctp::wire::TopicResumePayload& resume) {
 }
 
 void TradeSession::OnFrame(const Frame& frame) {
+    if (frame.kind == MessageKind::TdReqUserLogin || frame.kind == MessageKind::TdReqUserPasswordUpdate) {
+        // The session reads nothing more until this is answered, so its requests stay in order.
+        m_link.Pause();
+        m_host.CheckPasswordAside([this, frame] {
+            HandleAside(frame);
+            m_link.Resume();
+        });
+        return;
+    }
     Broker& broker = m_host.GetBroker();
     std::lock_guard lock(broker.Mutex());
     Replies out;
     Handle(frame, out);
+    m_host.Deliver(m_link, out);
+}
+
+void TradeSession::HandleAside(const Frame& frame) {
+    std::unique_lock lock(m_host.GetBroker().Mutex());
+    Replies out;
+    if (frame.kind == MessageKind::TdReqUserLogin) {
+        Login(frame, out, lock);
+    } else {
+        ChangePassword(frame, out, lock);
+    }
     m_host.Deliver(m_link, out);
 }
 
@@ -116,12 +136,6 @@ void TradeSession::Handle(const Frame& frame, Replies& out) {
     case MessageKind::TdReqAuthenticate:
         Authenticate(frame, out);
         return;
-    case MessageKind::TdReqUserLogin:
-        Login(frame, out);
-        return;
-    case MessageKind::TdReqUserPasswordUpdate:
-        ChangePassword(frame, out);
-        return;
     case MessageKind::TdRegisterUserSystemInfo:
     case MessageKind::TdSubmitUserSystemInfo:
         return;
@@ -154,7 +168,7 @@ void TradeSession::Authenticate(const Frame& frame, Replies& out) {
     out.Answer(MessageKind::TdOnRspAuthenticate, &answer, frame.requestId, true, &info);
 }
 
-void TradeSession::Login(const Frame& frame, Replies& out) {
+void TradeSession::Login(const Frame& frame, Replies& out, std::unique_lock<std::mutex>& lock) {
     Broker& broker = m_host.GetBroker();
     CThostFtdcReqUserLoginField request = {};
     frame.GetRecord(request);
@@ -162,7 +176,7 @@ void TradeSession::Login(const Frame& frame, Replies& out) {
                 : !m_authenticated ? ctp_error::kNotAuthenticated
                                    : m_host.TakeLoginRefusal();
     if (error == ctp_error::kNone) {
-        error = LoginDesk(broker).Login(request, m_authenticatedUser);
+        error = LoginDesk(broker).Login(request, m_authenticatedUser, lock);
     }
     const CThostFtdcRspInfoField info = CtpErrors::RspInfo(error);
     if (error != ctp_error::kNone) {
@@ -178,7 +192,6 @@ void TradeSession::Login(const Frame& frame, Replies& out) {
     m_identity.userProductInfo = m_userProductInfo;
     m_identity.frontId = m_frontId;
     m_identity.sessionId = ++broker.Counters().sessionId;
-    broker.MarkDirty();
     m_loggedIn = true;
     m_highestOrderRef = 0;
     m_host.JoinInvestor(m_link, m_identity.investorId);
@@ -204,13 +217,13 @@ void TradeSession::Logout(const Frame& frame, Replies& out) {
     out.Answer(MessageKind::TdOnRspUserLogout, &request, frame.requestId, true, &Ok());
 }
 
-void TradeSession::ChangePassword(const Frame& frame, Replies& out) {
+void TradeSession::ChangePassword(const Frame& frame, Replies& out, std::unique_lock<std::mutex>& lock) {
     CThostFtdcUserPasswordUpdateField request = {};
     frame.GetRecord(request);
     int error = ctp_error::kNotLoggedIn;
     if (m_loggedIn || m_authenticated) {
         const std::string& user = m_loggedIn ? m_identity.userId : m_authenticatedUser;
-        error = LoginDesk(m_host.GetBroker()).ChangePassword(request, user);
+        error = LoginDesk(m_host.GetBroker()).ChangePassword(request, user, lock);
     }
     // Passwords do not travel back.
     std::memset(request.OldPassword, 0, sizeof request.OldPassword);

@@ -4,6 +4,7 @@
 #include "FrontHost.h"
 #include "SessionIdentity.h"
 
+#include <mutex>
 #include <string>
 
 namespace frontsim {
@@ -20,11 +21,13 @@ public:
 
 private:
     void Handle(const ctp::wire::Frame& frame, Replies& out);
+    // Login and password change, on the password worker; the lock is let go while a password is checked.
+    void HandleAside(const ctp::wire::Frame& frame);
     void HandleLoggedIn(const ctp::wire::Frame& frame, Replies& out);
     void Authenticate(const ctp::wire::Frame& frame, Replies& out);
-    void Login(const ctp::wire::Frame& frame, Replies& out);
+    void Login(const ctp::wire::Frame& frame, Replies& out, std::unique_lock<std::mutex>& lock);
     void Logout(const ctp::wire::Frame& frame, Replies& out);
-    void ChangePassword(const ctp::wire::Frame& frame, Replies& out);
+    void ChangePassword(const ctp::wire::Frame& frame, Replies& out, std::unique_lock<std::mutex>& lock);
     void InsertOrder(const ctp::wire::Frame& frame, Replies& out);
     // A request that cannot be served (not logged in, not supported): its own answer with the error, or
     // OnRspError when it has none.

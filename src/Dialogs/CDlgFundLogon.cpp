@@ -834,11 +834,9 @@ LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgFundLogon::OnShowError(WPARAM, LPARAM) {
-    std::string text;
-    CCtpTradeDataMgr::GetInstance()->GetLastErrorText(text);
-    if (!text.empty()) {
-        DlgMessageBox(m_hWnd, GbkToWide(text), L"提示", 0, 2, L"", 70, false);
-    }
+    CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors([this](const std::wstring& text, const std::wstring& detail) {
+        DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 2, detail.c_str(), 70, false);
+    });
     SetLogonState(true);
     return 0;
 }

@@ -229,14 +229,12 @@ LRESULT DTradeCTP::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
     case WM_TRADE_RSP_INFO:
         CCtpTradeDataMgr::GetInstance()->DispatchCallbacks();
         break;
-    case WM_TRADE_SHOW_ERROR: {
-        std::string text;
-        CCtpTradeDataMgr::GetInstance()->GetLastErrorText(text);
-        if (!text.empty()) {
-            DlgMessageBox(m_hWnd, GbkToWide(text), L"提示", 0, 0, L"", 70, false);
-        }
+    case WM_TRADE_SHOW_ERROR:
+        CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors(
+            [this](const std::wstring& text, const std::wstring& detail) {
+                DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 0, detail.c_str(), 70, false);
+            });
         break;
-    }
     case WM_TRADE_SELECT_POSITION:
         LoadSelectedPosition();
         break;

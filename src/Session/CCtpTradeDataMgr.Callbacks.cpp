@@ -49,11 +49,35 @@ void CCtpTradeDataMgr::SetLastError(int errorId, std::string message) {
     }
     const std::lock_guard lock(m_lockLastError);
     m_strLastError = std::move(text);
+    ++m_nErrorsWaiting;
 }
 
 void CCtpTradeDataMgr::GetLastErrorText(std::string& out) {
     const std::lock_guard lock(m_lockLastError);
     out = m_strLastError;
+}
+
+void CCtpTradeDataMgr::ShowWaitingErrors(
+    const std::function<void(const std::wstring& text, const std::wstring& detail)>& show) {
+    if (m_bErrorBoxOpen) {
+        return;
+    }
+    m_bErrorBoxOpen = true;
+    for (;;) {
+        std::string text;
+        int count = 0;
+        {
+            const std::lock_guard lock(m_lockLastError);
+            text = m_strLastError;
+            count = std::exchange(m_nErrorsWaiting, 0);
+        }
+        if (count == 0 || text.empty()) {
+            break;
+        }
+        const CString wide = GbkToWide(text);
+        show(wide.GetString(), count > 1 ? L"共" + std::to_wstring(count) + L"条提示，此为最新一条" : std::wstring());
+    }
+    m_bErrorBoxOpen = false;
 }
 
 void CCtpTradeDataMgr::PostTradeError(int errorId, std::string message) {

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -305,9 +306,14 @@ public:
     // UI thread only, like DispatchCallbacks.
     void RegisterCallback(int dataId, relay::delegate callback);
     void UnregisterCallback(int dataId, relay::delegate callback);
+    // Stores the error text and counts it as waiting to be shown.
     void SetLastError(int errorId, std::string message);
     void GetLastErrorText(std::string& out);
     void PostTradeError(int errorId, std::string message);
+    // UI thread, on WM_TRADE_SHOW_ERROR: shows the last error text through show (a modal box), never two at once.
+    // Errors that come while the box is open wait for it to close and are then shown, the newest with how many came
+    // (detail); a call from inside the open box's own message loop leaves them waiting.
+    void ShowWaitingErrors(const std::function<void(const std::wstring& text, const std::wstring& detail)>& show);
     void SetServerLatency(int index, double milliseconds);
     double GetServerLatency(int index);
     void ClearServerLatency();
@@ -364,6 +370,9 @@ protected:
     bool m_bContractsLoaded = false;
     std::mutex m_lockLastError;
     std::string m_strLastError;
+    int m_nErrorsWaiting = 0;
+    // UI thread only.
+    bool m_bErrorBoxOpen = false;
     std::mutex m_lockSettlementConfirmed;
     bool m_bSettlementConfirmed = false;
     std::mutex m_lockSettlementText;

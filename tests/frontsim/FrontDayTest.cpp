@@ -21,6 +21,7 @@ protected:
         statePath = ArtifactPath(std::string("frontsim_") +
                                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".state");
         DeleteFileA(statePath.c_str());
+        DeleteFileA((statePath + ".journal").c_str());
     }
 
     std::string statePath;
@@ -118,11 +119,14 @@ TEST_F(FrontDayTest, StateSurvivesARestart) {
         ASSERT_TRUE(probe.spi.log.WaitFor(mark, "OnRtnFromBankToFutureByFuture"));
         bankBalance = 500000 - 1000;
     }
-    std::ifstream file(statePath, std::ios::binary);
-    std::stringstream contents;
-    contents << file.rdbuf();
-    EXPECT_NE(contents.str().find("frontsim-state 1"), std::string::npos);
-    EXPECT_EQ(contents.str().find("Secret2026"), std::string::npos);
+    {
+        // Closed again before the next front saves over it.
+        std::ifstream file(statePath, std::ios::binary);
+        std::stringstream contents;
+        contents << file.rdbuf();
+        EXPECT_NE(contents.str().find("frontsim-state 1"), std::string::npos);
+        EXPECT_EQ(contents.str().find("Secret2026"), std::string::npos);
+    }
 
     InProcessFront again(statePath);
     TraderProbe first(again.TradeAddress());

@@ -29,7 +29,7 @@ protected:
     std::string Command(const std::string& line) { return control.Execute(line); }
 
     InProcessFront front;
-    frontsim::ControlChannel control{front.Server(), [] {}};
+    frontsim::ControlChannel control{front.Server(), [](int) {}};
 };
 
 TEST_F(FrontFaultTest, ADroppedSessionReconnectsAndLogsInAgain) {
@@ -119,32 +119,6 @@ TEST_F(FrontFaultTest, ControlCommandsCheckWhatTheyAreGiven) {
         const std::string answer = Command(c.line);
         EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << c.line << " -> " << answer;
     }
-}
-
-// Connects a bare socket to a front.
-SOCKET Connect(int port) {
-    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<u_short>(port));
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    return s;
-}
-
-// True when the front closes the connection (it may answer a hello first).
-bool FrontCloses(SOCKET s) {
-    char buffer[4096];
-    for (int rounds = 0; rounds < 150; ++rounds) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(s, &readable);
-        timeval wait{0, 100 * 1000};
-        if (select(0, &readable, nullptr, nullptr, &wait) > 0 && recv(s, buffer, sizeof buffer, 0) <= 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 struct MalformedCase {

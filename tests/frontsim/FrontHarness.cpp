@@ -1,6 +1,10 @@
 #include "FrontHarness.h"
 
+#include "FrameReader.h"
+#include "FrameWriter.h"
 #include "GbkText.h"
+
+#include <ws2tcpip.h>
 
 #include <windows.h>
 
@@ -252,6 +256,60 @@ MdProbe::MdProbe(const std::string& address) {
 
 MdProbe::~MdProbe() {
     api->Release();
+}
+
+SOCKET Connect(int port, int receiveBuffer) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (receiveBuffer > 0) {
+        setsockopt(s, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&receiveBuffer), sizeof receiveBuffer);
+    }
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<u_short>(port));
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    return s;
+}
+
+bool FrontCloses(SOCKET s) {
+    char buffer[4096];
+    for (int rounds = 0; rounds < 150; ++rounds) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s, &readable);
+        timeval wait{0, 100 * 1000};
+        if (select(0, &readable, nullptr, nullptr, &wait) > 0 && recv(s, buffer, sizeof buffer, 0) <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Handshake(SOCKET s, ctp::wire::Side side) {
+    ctp::wire::FrameWriter hello;
+    hello.AppendHello(side);
+    send(s, reinterpret_cast<const char*>(hello.Bytes().data()), static_cast<int>(hello.Size()), 0);
+    ctp::wire::FrameReader reader(side, ctp::wire::Sender::Front);
+    char buffer[4096];
+    for (int rounds = 0; rounds < 150; ++rounds) {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s, &readable);
+        timeval wait{0, 100 * 1000};
+        if (select(0, &readable, nullptr, nullptr, &wait) <= 0) {
+            continue;
+        }
+        const int count = recv(s, buffer, sizeof buffer, 0);
+        if (count <= 0) {
+            return false;
+        }
+        reader.Feed({reinterpret_cast<const std::uint8_t*>(buffer), static_cast<std::size_t>(count)});
+        ctp::wire::Frame frame;
+        if (reader.Next(frame) == ctp::wire::FrameReader::Result::Frame) {
+            return frame.kind == ctp::wire::MessageKind::HelloAck;
+        }
+    }
+    return false;
 }
 
 std::vector<std::string> OrderSteps(const std::vector<Callback>& cs) {

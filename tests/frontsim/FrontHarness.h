@@ -7,6 +7,8 @@
 #include "RecordingSpi.h"
 #include "StateStore.h"
 
+#include <winsock2.h>
+
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -130,6 +132,13 @@ public:
     RecordingMdSpi spi;
     CThostFtdcMdApi* api = nullptr;
 };
+
+// Connects a bare socket to a loopback port; receiveBuffer > 0 sets the socket's receive buffer first.
+SOCKET Connect(int port, int receiveBuffer = 0);
+// True when the peer closes the connection within the patience; what it sends meanwhile is read and let go.
+bool FrontCloses(SOCKET s);
+// Sends a hello of the side and waits for the front's HelloAck.
+bool Handshake(SOCKET s, ctp::wire::Side side);
 
 // The orders' return callbacks among cs, their OrderStatus and VolumeTraded as "status/traded" words.
 std::vector<std::string> OrderSteps(const std::vector<Callback>& cs);

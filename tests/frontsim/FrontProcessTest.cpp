@@ -8,6 +8,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -24,10 +27,11 @@ std::wstring ProgramFolder() {
     return folder.substr(0, folder.find_last_of(L"\\/"));
 }
 
-// frontsim.exe as a child process, with its standard input and output on pipes.
+// frontsim.exe as a child process, with its standard input and output on pipes (and its error output too, when
+// asked).
 class FrontProcess {
 public:
-    explicit FrontProcess(const std::string& arguments) {
+    explicit FrontProcess(const std::string& arguments, bool withErrors = false) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE childOut = nullptr;
         HANDLE childIn = nullptr;
@@ -40,7 +44,7 @@ public:
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = childIn;
         startup.hStdOutput = childOut;
-        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        startup.hStdError = withErrors ? childOut : GetStdHandle(STD_ERROR_HANDLE);
         std::wstring command = L"\"" + ProgramFolder() + L"\\frontsim.exe\" " + Wide(arguments);
         PROCESS_INFORMATION process = {};
         m_started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
@@ -79,6 +83,12 @@ public:
         const std::string text = line + "\n";
         DWORD written = 0;
         WriteFile(m_in, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+
+    // Ends it the hard way, as a crash or kill -9 would.
+    void Kill() {
+        TerminateProcess(m_process, 9);
+        WaitForSingleObject(m_process, 15000);
     }
 
     // The exit code, or -1 when it has not ended within the patience.
@@ -124,10 +134,43 @@ std::string ControlCommand(int port, const std::string& command) {
     return answer;
 }
 
+// The ports of a front that printed its ready line.
+struct ReadyFront {
+    int trade = -1;
+    int md = -1;
+    int control = -1;
+
+    static ReadyFront Of(FrontProcess& front) {
+        const std::string ready = front.ReadLine();
+        ReadyFront ports;
+        if (ready.rfind("frontsim ready trade=", 0) == 0) {
+            ports = {PortAfter(ready, "trade="), PortAfter(ready, " md="), PortAfter(ready, "control=")};
+        }
+        return ports;
+    }
+    std::string TradeAddress() const { return "tcp://127.0.0.1:" + std::to_string(trade); }
+};
+
+std::string FreshState(const std::string& name) {
+    const std::string state = ArtifactPath(name);
+    DeleteFileA(state.c_str());
+    DeleteFileA((state + ".journal").c_str());
+    RemoveDirectoryA((state + ".tmp").c_str());
+    return state;
+}
+
+std::string FrontArguments(const std::string& state) {
+    return "--trade-ports 0 --md-ports 0 --control-port 0 --quote-ms 60000 --state \"" + state + "\" --data \"" +
+           DataDir() + "\"";
+}
+
+long long Number(const char* padded) {
+    return std::atoll(padded);
+}
+
 TEST(FrontProcessTest, TheProgramServesAClientAndStopsOnCommand) {
     SetEnvironmentVariableA("CTP_STANDIN_RECONNECT_MS", "100");
-    const std::string state = ArtifactPath("frontsim_process.state");
-    DeleteFileA(state.c_str());
+    const std::string state = FreshState("frontsim_process.state");
     FrontProcess front("--trade-ports 0,0 --md-ports 0 --control-port 0 --quote-ms 100 --state \"" + state +
                        "\" --data \"" + DataDir() + "\"");
     ASSERT_TRUE(front.Started());
@@ -170,6 +213,129 @@ TEST(FrontProcessTest, BadOptionsStopTheProgramWithAMessage) {
     FrontProcess front("--trade-ports 70000");
     ASSERT_TRUE(front.Started());
     EXPECT_EQ(front.Wait(), 2);
+}
+
+TEST(FrontProcessTest, AKilledFrontLosesNothingItToldAndHandsOutNoNumberTwice) {
+    SetEnvironmentVariableA("CTP_STANDIN_RECONNECT_MS", "100");
+    SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "100000");
+    const std::string state = FreshState("frontsim_killed.state");
+    const char* book = "book m2705 2949 1000000 2950 1000000";
+    std::set<long long> toldTrades;
+    std::map<long long, char> toldOrders; // OrderSysID: the last status told
+    {
+        FrontProcess front(FrontArguments(state));
+        ASSERT_TRUE(front.Started());
+        const ReadyFront ports = ReadyFront::Of(front);
+        ASSERT_GT(ports.control, 0);
+        ASSERT_EQ(ControlCommand(ports.control, book), "ok");
+        TraderProbe probe(ports.TradeAddress());
+        ASSERT_TRUE(probe.Ready("000003", "888888"));
+        // A burst of round trips, open and close in turn, sent without waiting; the front dies in the middle of it.
+        const std::size_t mark = probe.spi.log.Size();
+        for (int i = 0; i < 2000; ++i) {
+            const bool open = i % 2 == 0;
+            CThostFtdcInputOrderField order =
+                probe.OrderRecord("m2705", open ? THOST_FTDC_D_Buy : THOST_FTDC_D_Sell,
+                                  open ? THOST_FTDC_OF_Open : THOST_FTDC_OF_Close, open ? 2950 : 2949, 1);
+            ASSERT_EQ(probe.api->ReqOrderInsert(&order, probe.NextId()), 0);
+        }
+        ASSERT_TRUE(probe.spi.log.WaitCount(mark, "OnRtnTrade", 100));
+        front.Kill();
+        for (const Callback& c : probe.spi.log.Since(mark)) {
+            if (c.name == "OnRtnTrade") {
+                toldTrades.insert(Number(c.As<CThostFtdcTradeField>().TradeID));
+            } else if (c.name == "OnRtnOrder" && c.As<CThostFtdcOrderField>().OrderSysID[0] != 0) {
+                toldOrders[Number(c.As<CThostFtdcOrderField>().OrderSysID)] = c.As<CThostFtdcOrderField>().OrderStatus;
+            }
+        }
+    }
+    std::printf("[          ] %zu fills and %zu orders told before the kill\n", toldTrades.size(), toldOrders.size());
+
+    FrontProcess front(FrontArguments(state));
+    ASSERT_TRUE(front.Started());
+    const ReadyFront ports = ReadyFront::Of(front);
+    ASSERT_GT(ports.control, 0) << "the front did not start again over its journal";
+    TraderProbe probe(ports.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000003", "888888"));
+    std::set<long long> trades;
+    int held = 0;
+    for (const Callback& c : probe.Ask<CThostFtdcQryTradeField>(&CThostFtdcTraderApi::ReqQryTrade, "OnRspQryTrade")) {
+        const auto trade = c.As<CThostFtdcTradeField>();
+        if (c.hasRecord) {
+            trades.insert(Number(trade.TradeID));
+            held += trade.OffsetFlag == THOST_FTDC_OF_Open ? trade.Volume : -trade.Volume;
+        }
+    }
+    std::map<long long, char> orders;
+    for (const Callback& c : probe.Ask<CThostFtdcQryOrderField>(&CThostFtdcTraderApi::ReqQryOrder, "OnRspQryOrder")) {
+        if (c.hasRecord) {
+            orders[Number(c.As<CThostFtdcOrderField>().OrderSysID)] = c.As<CThostFtdcOrderField>().OrderStatus;
+        }
+    }
+    for (long long told : toldTrades) {
+        EXPECT_EQ(trades.count(told), 1u) << "fill " << told << " was told and then lost";
+    }
+    for (const auto& [sysId, status] : toldOrders) {
+        ASSERT_EQ(orders.count(sysId), 1u) << "order " << sysId << " was told and then lost";
+        if (status == THOST_FTDC_OST_AllTraded) {
+            EXPECT_EQ(orders[sysId], THOST_FTDC_OST_AllTraded) << sysId;
+        }
+    }
+    // The holding is what the kept fills add up to.
+    int position = 0;
+    for (const auto& p : probe.Positions()) {
+        if (std::string(p.InstrumentID) == "m2705" && p.PosiDirection == THOST_FTDC_PD_Long) {
+            position += p.Position;
+        }
+    }
+    EXPECT_EQ(position, held);
+
+    ASSERT_EQ(ControlCommand(ports.control, book), "ok");
+    probe.Order("m2705", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 2950, 1);
+    const auto trade = probe.spi.log.Named(0, "OnRtnTrade");
+    ASSERT_FALSE(trade.empty());
+    const auto fresh = trade.back().As<CThostFtdcTradeField>();
+    ASSERT_FALSE(trades.empty());
+    EXPECT_GT(Number(fresh.TradeID), *trades.rbegin());
+    EXPECT_GT(Number(fresh.OrderSysID), orders.rbegin()->first);
+    EXPECT_EQ(ControlCommand(ports.control, "quit"), "ok");
+    EXPECT_EQ(front.Wait(), 0);
+}
+
+TEST(FrontProcessTest, ASaveThatFailsIsAnErrorAndTheExitCodeSaysSo) {
+    const std::string state = FreshState("frontsim_unsaved.state");
+    FrontProcess front(FrontArguments(state));
+    ASSERT_TRUE(front.Started());
+    const ReadyFront ports = ReadyFront::Of(front);
+    ASSERT_GT(ports.control, 0);
+    // The temporary file a save writes cannot be created.
+    ASSERT_TRUE(CreateDirectoryA((state + ".tmp").c_str(), nullptr));
+    EXPECT_EQ(ControlCommand(ports.control, "save").rfind("error cannot write", 0), 0u);
+    EXPECT_NE(ControlCommand(ports.control, "status").find(" state=failed"), std::string::npos);
+    EXPECT_EQ(ControlCommand(ports.control, "quit").rfind("error cannot write", 0), 0u);
+    EXPECT_EQ(front.Wait(), 1);
+    RemoveDirectoryA((state + ".tmp").c_str());
+}
+
+TEST(FrontProcessTest, AStatePlaceThatCannotHoldTheStateRefusesTheStart) {
+    struct Case {
+        std::string state;
+        const char* message;
+    };
+    const std::string folder = ArtifactPath("frontsim_state_folder");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const Case cases[] = {
+        {ArtifactPath("no_such_folder\\frontsim.state"), "does not exist"},
+        {folder, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        FrontProcess front(FrontArguments(c.state), true);
+        ASSERT_TRUE(front.Started());
+        const std::string message = front.ReadLine();
+        EXPECT_EQ(message.rfind("frontsim: cannot keep the state in ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(front.Wait(), 2) << c.state;
+    }
 }
 
 } // namespace

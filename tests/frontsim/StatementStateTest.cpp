@@ -137,6 +137,9 @@ TEST_F(StateStoreTest, AFileItCannotReadIsRefusedWhole) {
         {"frontsim-state 1\nquote cu2702 x 1 1 1\nend\n", "line 2 is not understood"},
         {"frontsim-state 1\ntrade 00ff 0 0 0\nend\n", "line 2 is not understood"},
         {"frontsim-state 1\nend\nday 20261217\n", "line 3 is not understood"},
+        {"frontsim-state 1\nquote cu2702 nan 1 1 1\nend\n", "line 2 is not understood"},
+        {"frontsim-state 1\nquote cu2702 85000 inf 1 1\nend\n", "line 2 is not understood"},
+        {"frontsim-state 1\nbankbalance 31 36 -inf\nend\n", "line 2 is not understood"},
     };
     for (const BadState& c : cases) {
         frontsim::Broker fresh(config, Contracts());

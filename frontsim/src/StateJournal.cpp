@@ -1,0 +1,65 @@
+#include "StateJournal.h"
+
+#include "GbkText.h"
+
+namespace frontsim {
+
+StateJournal::~StateJournal() {
+    if (m_file != INVALID_HANDLE_VALUE) {
+        CloseHandle(m_file);
+    }
+}
+
+bool StateJournal::ReadAll(const std::string& path, std::string& text, bool& found, std::string& error) {
+    text.clear();
+    found = false;
+    const HANDLE file = CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD failure = GetLastError();
+        if (failure == ERROR_FILE_NOT_FOUND || failure == ERROR_PATH_NOT_FOUND) {
+            return true;
+        }
+        error = "cannot read " + path;
+        return false;
+    }
+    found = true;
+    char buffer[64 * 1024];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        text.append(buffer, read);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+bool StateJournal::Open(std::string& error) {
+    m_file = CreateFileW(Utf8ToWide(m_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (m_file == INVALID_HANDLE_VALUE || SetFilePointer(m_file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) {
+        error = "cannot write " + m_path;
+        return false;
+    }
+    return true;
+}
+
+bool StateJournal::Append(const std::string& entry, std::string& error) {
+    DWORD written = 0;
+    if (!WriteFile(m_file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr) ||
+        written != entry.size() || !FlushFileBuffers(m_file)) {
+        error = "cannot write " + m_path;
+        return false;
+    }
+    return true;
+}
+
+bool StateJournal::Reset(std::string& error) {
+    if (SetFilePointer(m_file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER || !SetEndOfFile(m_file) ||
+        !FlushFileBuffers(m_file)) {
+        error = "cannot empty " + m_path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace frontsim

@@ -1,0 +1,74 @@
+#include "DialogProbe.h"
+#include "GuiTesting.h"
+#include "ModalScript.h"
+#include "TradeWindowTesting.h"
+#include "WindowCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int OpenBoxes() {
+    int count = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM context) -> BOOL {
+            wchar_t title[64] = {};
+            GetWindowTextW(window, title, 64);
+            *reinterpret_cast<int*>(context) += IsWindowVisible(window) && wcscmp(title, L"提示") == 0 ? 1 : 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool Shows(const std::vector<std::wstring>& texts, const std::wstring& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(TradeWindowTest, AFrontThatRefusesEveryOrderOpensOneErrorBoxAtATime) {
+    m_probe->m_hTradeWnd = m_window->GetHWND();
+    int mostOpen = 0;
+    std::vector<std::vector<std::wstring>> boxes;
+    auto answer = [&] {
+        mostOpen = std::max(mostOpen, OpenBoxes());
+        if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {
+            boxes.push_back(GuiTesting::ChildTexts(box));
+            if (boxes.size() == 1) {
+                SaveWindowPng(box, L"trade_error_box_counted");
+                // The front goes on refusing while the user reads the first box.
+                for (int i = 0; i < 5; ++i) {
+                    m_probe->PostTradeError(26, "front text");
+                }
+            }
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+        return false;
+    };
+    ModalScript script;
+    script.Run(
+        [&] {
+            std::thread front([this] {
+                for (int i = 0; i < 200; ++i) {
+                    m_probe->PostTradeError(31, Gbk(L"资金不足"));
+                }
+            });
+            front.join();
+            GuiTesting::Pump([&] { return boxes.size() >= 2 && OpenBoxes() == 0; }, 15000);
+            return INT_PTR(0);
+        },
+        {answer}, [] { DialogProbe::CloseOpenPopups(); });
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(Shows(boxes[0], L"资金不足"));
+    EXPECT_TRUE(Shows(boxes[0], L"共200条提示，此为最新一条"));
+    EXPECT_TRUE(Shows(boxes[1], L"报单已全成交或已撤销，不能再撤"));
+    EXPECT_TRUE(Shows(boxes[1], L"共5条提示，此为最新一条"));
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "ControlChannel.h"
+#include "FrameWriter.h"
+#include "FrontHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+
+#include <windows.h>
+
+#include <tlhelp32.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using ctp::wire::FrameWriter;
+using ctp::wire::MessageKind;
+using ctp::wire::Side;
+
+class FrontLimitsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetEnvironmentVariableA("CTP_STANDIN_RECONNECT_MS", "100");
+        SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "100000");
+    }
+
+    // Polls the front's status until it holds the words or the patience ran out.
+    static bool WaitStatus(InProcessFront& front, const std::string& words) {
+        for (int i = 0; i < 600; ++i) {
+            if (front.Server().Status().find(words) != std::string::npos) {
+                return true;
+            }
+            Sleep(100);
+        }
+        return false;
+    }
+};
+
+void SendAll(SOCKET s, const FrameWriter& frames) {
+    send(s, reinterpret_cast<const char*>(frames.Bytes().data()), static_cast<int>(frames.Size()), 0);
+}
+
+TEST_F(FrontLimitsTest, APortTurnsAwayConnectionsBeyondItsCap) {
+    InProcessFront front({}, [](frontsim::FrontConfig& config) { config.maxConnections = 3; });
+    const int port = front.Server().TradePorts()[0];
+    std::vector<SOCKET> admitted;
+    for (int i = 0; i < 3; ++i) {
+        admitted.push_back(Connect(port));
+        EXPECT_TRUE(Handshake(admitted.back(), Side::Trader)) << i;
+    }
+    const SOCKET extra = Connect(port);
+    EXPECT_TRUE(FrontCloses(extra));
+    closesocket(extra);
+    EXPECT_NE(front.Server().Status().find(" refused=1 "), std::string::npos);
+    // The other port of the front has its own cap.
+    const SOCKET other = Connect(front.Server().TradePorts()[1]);
+    EXPECT_TRUE(Handshake(other, Side::Trader));
+    closesocket(other);
+    // A place that frees up takes the next one.
+    closesocket(admitted.back());
+    admitted.pop_back();
+    ASSERT_TRUE(WaitStatus(front, "trade_connections=2 "));
+    const SOCKET next = Connect(port);
+    EXPECT_TRUE(Handshake(next, Side::Trader));
+    closesocket(next);
+    for (SOCKET s : admitted) {
+        closesocket(s);
+    }
+}
+
+TEST_F(FrontLimitsTest, ATrickleOfBytesDoesNotHoldAConnection) {
+    InProcessFront front({}, [](frontsim::FrontConfig& config) { config.frameTimeoutMs = 300; });
+    const SOCKET s = Connect(front.Server().TradePorts()[0]);
+    ASSERT_TRUE(Handshake(s, Side::Trader));
+    FrameWriter beats;
+    for (int i = 0; i < 50; ++i) {
+        beats.AppendHeartbeat();
+    }
+    // Well-formed heartbeats, one byte at a time: every byte is news, but no frame is ever whole in time.
+    bool closed = false;
+    char buffer[256];
+    for (std::size_t i = 0; i < beats.Size() && !closed; ++i) {
+        send(s, reinterpret_cast<const char*>(beats.Bytes().data() + i), 1, 0);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(s, &readable);
+        timeval wait{0, 50 * 1000};
+        closed = select(0, &readable, nullptr, nullptr, &wait) > 0 && recv(s, buffer, sizeof buffer, 0) <= 0;
+    }
+    EXPECT_TRUE(closed);
+    closesocket(s);
+    // Whole frames keep a connection, however slowly they come.
+    TraderProbe probe(front.TradeAddress());
+    EXPECT_TRUE(probe.Ready("000001", "123456"));
+}
+
+TEST_F(FrontLimitsTest, AMarketDataClientThatDoesNotReadIsDropped) {
+    InProcessFront front;
+    // A small receive buffer, so that the front's outbox is what fills.
+    const SOCKET s = Connect(front.Server().MdPorts()[0], 4096);
+    ASSERT_TRUE(Handshake(s, Side::MarketData));
+    FrameWriter requests;
+    CThostFtdcReqUserLoginField login = {};
+    requests.Append(MessageKind::MdReqUserLogin, &login, 1);
+    const auto& quotes = front.GetBroker().Quotes().All();
+    for (std::size_t i = 0; i < quotes.size(); ++i) {
+        CThostFtdcSpecificInstrumentField code = {};
+        std::snprintf(code.InstrumentID, sizeof code.InstrumentID, "%s", quotes[i].contract->instrumentId.c_str());
+        requests.Append(MessageKind::MdSubscribeMarketData, &code, 0, i + 1 == quotes.size());
+    }
+    SendAll(s, requests);
+    ASSERT_TRUE(WaitStatus(front, "md_connections=1 "));
+    bool dropped = false;
+    for (int round = 0; round < 200 && !dropped; ++round) {
+        front.Server().StepQuotes(5);
+        dropped = front.Server().Status().find("md_connections=0 ") != std::string::npos;
+    }
+    EXPECT_TRUE(dropped);
+    closesocket(s);
+}
+
+int ThreadsOfThisProcess() {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+TEST_F(FrontLimitsTest, ThreeThousandIdleConnectionsTakeNoThreadEach) {
+    constexpr int kConnections = 3000;
+    InProcessFront front({}, [](frontsim::FrontConfig& config) { config.maxConnections = kConnections + 100; });
+    const int before = ThreadsOfThisProcess();
+    std::vector<SOCKET> idle;
+    for (int i = 0; i < kConnections; ++i) {
+        idle.push_back(Connect(front.Server().TradePorts()[0]));
+    }
+    ASSERT_TRUE(WaitStatus(front, "trade_connections=" + std::to_string(kConnections) + " "));
+    EXPECT_LT(ThreadsOfThisProcess() - before, 10);
+    // The port still serves a client among them.
+    TraderProbe probe(front.TradeAddress());
+    EXPECT_TRUE(probe.Ready("000001", "123456"));
+    for (SOCKET s : idle) {
+        closesocket(s);
+    }
+    EXPECT_TRUE(WaitStatus(front, "trade_connections=1 "));
+}
+
+TEST_F(FrontLimitsTest, WrongPasswordsLockTheAccountForTheDay) {
+    InProcessFront front;
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.WaitConnected());
+    ASSERT_EQ(probe.Authenticate().errorId, 0);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(probe.Login("000001", "wrong").errorId, 3) << i;
+    }
+    EXPECT_EQ(probe.Login("000001", "123456").errorId, 75);
+    EXPECT_EQ(front.GetBroker().Accounts().Find("000001")->loginFailures, 5);
+    // Another investor is not touched.
+    probe.user = "000003";
+    ASSERT_EQ(probe.Authenticate().errorId, 0);
+    EXPECT_EQ(probe.Login("000003", "888888").errorId, 0);
+}
+
+// A client of the control port.
+class ControlClient {
+public:
+    explicit ControlClient(int port, int receiveBuffer = 0) : m_socket(Connect(port, receiveBuffer)) {}
+    ~ControlClient() { closesocket(m_socket); }
+    ControlClient(const ControlClient&) = delete;
+    ControlClient& operator=(const ControlClient&) = delete;
+
+    SOCKET Socket() const { return m_socket; }
+    void Write(const std::string& text) {
+        for (std::size_t sent = 0; sent < text.size();) {
+            const int count = send(m_socket, text.data() + sent, static_cast<int>(text.size() - sent), 0);
+            if (count <= 0) {
+                return;
+            }
+            sent += static_cast<std::size_t>(count);
+        }
+    }
+    // The next answer line; empty when none came within the patience.
+    std::string ReadLine() {
+        for (int rounds = 0; rounds < 150; ++rounds) {
+            const std::size_t end = m_pending.find('\n');
+            if (end != std::string::npos) {
+                std::string line = m_pending.substr(0, end);
+                m_pending.erase(0, end + 1);
+                return line;
+            }
+            fd_set readable;
+            FD_ZERO(&readable);
+            FD_SET(m_socket, &readable);
+            timeval wait{0, 100 * 1000};
+            char buffer[4096];
+            if (select(0, &readable, nullptr, nullptr, &wait) > 0) {
+                const int count = recv(m_socket, buffer, sizeof buffer, 0);
+                if (count <= 0) {
+                    return {};
+                }
+                m_pending.append(buffer, static_cast<std::size_t>(count));
+            }
+        }
+        return {};
+    }
+    // True when an answer has come already.
+    bool HasAnswer() {
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(m_socket, &readable);
+        timeval now{0, 0};
+        return !m_pending.empty() || select(0, &readable, nullptr, nullptr, &now) > 0;
+    }
+
+private:
+    SOCKET m_socket;
+    std::string m_pending;
+};
+
+TEST_F(FrontLimitsTest, TheControlPortServesEachClientOnItsOwn) {
+    InProcessFront front;
+    frontsim::ControlChannel control(front.Server(), [](int) {});
+    std::string error;
+    ASSERT_TRUE(control.StartPort("127.0.0.1", 0, error)) << error;
+    ControlClient halfLine(control.Port());
+    halfLine.Write("stat");
+    ControlClient neverReads(control.Port(), 4096);
+    std::string flood;
+    for (int i = 0; i < 50000; ++i) {
+        flood += "help\n";
+    }
+    neverReads.Write(flood);
+    ControlClient longLine(control.Port());
+    longLine.Write(std::string(100000, 'x'));
+    EXPECT_EQ(longLine.ReadLine(), "error line too long");
+    longLine.Write("\nstatus\n");
+    EXPECT_EQ(longLine.ReadLine().rfind("ok day=", 0), 0u);
+    ControlClient asks(control.Port());
+    asks.Write("status\n");
+    EXPECT_EQ(asks.ReadLine().rfind("ok day=", 0), 0u);
+    EXPECT_TRUE(FrontCloses(neverReads.Socket()));
+    control.Stop();
+}
+
+TEST_F(FrontLimitsTest, SessionsAreServedWhileTheMarketWalksManySteps) {
+    InProcessFront front;
+    frontsim::ControlChannel control(front.Server(), [](int) {});
+    std::string error;
+    ASSERT_TRUE(control.StartPort("127.0.0.1", 0, error)) << error;
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    MdProbe md(front.MdAddress());
+    ASSERT_TRUE(md.spi.log.WaitFor(0, "OnFrontConnected"));
+    CThostFtdcReqUserLoginField login = {};
+    md.api->ReqUserLogin(&login, 1);
+    char code[] = "rb2705";
+    char* codes[] = {code};
+    md.api->SubscribeMarketData(codes, 1);
+    ASSERT_TRUE(md.spi.log.WaitCount(0, "OnRtnDepthMarketData", 1));
+
+    ControlClient ticks(control.Port());
+    const std::size_t mark = md.spi.log.Size();
+    ticks.Write("tick 3000\n");
+    // The walk is under way once its quotes arrive; a query sent now is answered before the walk ends.
+    ASSERT_TRUE(md.spi.log.WaitCount(mark, "OnRtnDepthMarketData", 3));
+    probe.Barrier();
+    EXPECT_FALSE(ticks.HasAnswer());
+    EXPECT_EQ(ticks.ReadLine(), "ok");
+    control.Stop();
+}
+
+} // namespace
