@@ -1,0 +1,10 @@
+#include "FuturesInterface.h"
+
+namespace FUTURES {
+
+FuturesInterface* FuturesInterface::GetInstance() {
+    static FuturesInterface instance;
+    return &instance;
+}
+
+} // namespace FUTURES
