@@ -19,7 +19,7 @@ INT_PTR CDlgBankTransfer::Open() {
 
 BOOL CDlgBankTransfer::OnInitDialog() {
     CNrvDialog::OnInitDialog();
-    // The popup has no caption; the title names it for the task switcher.
+    // The popup draws no caption of its own; the title names it to the window manager.
     SetWindowText(L"银期转账");
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, g_pDPI->Scale(kWidth), g_pDPI->Scale(kHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

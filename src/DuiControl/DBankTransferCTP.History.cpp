@@ -1,4 +1,4 @@
-// The transfer window's lower half: the list of today's and past transfers, its dates, and the bank balance.
+// The transfer window's records: the list of today's and past transfers, its dates, and the bank balance.
 #include "DBankTransferCTP.h"
 
 #include "CCtpTradeDataMgr.h"

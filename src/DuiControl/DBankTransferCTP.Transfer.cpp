@@ -1,5 +1,5 @@
-// The transfer window's upper half: the bank choosers, the transfer request and its reply, and the standby replies
-// of the terminal's futures service.
+// The transfer window's transfers: the bank choosers, the request and its reply, and the standby replies of the
+// terminal's futures service.
 #include "DBankTransferCTP.h"
 
 #include "CCtpTradeDataMgr.h"
@@ -12,14 +12,12 @@
 #include "DlgMessageBox.h"
 #include "FuturesInterface.h"
 #include "IDialogFactory.h"
+#include "SecretText.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
-#include "TradeModule.h"
 #include "TradeMessages.h"
-#include "SecretText.h"
+#include "TradeModule.h"
 #include "TransferAmount.h"
-
-#include <cstring>
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "CSysDPI.h"
 #include "CaptionDrag.h"
 #include "ColorConfig.h"
-#include "CtpFieldText.h"
 #include "DialogMessages.h"
 #include "DlgMessageBox.h"
 #include "FuturesInterface.h"

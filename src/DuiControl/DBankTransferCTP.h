@@ -38,10 +38,7 @@ public:
     void Notify(TNotifyUI& msg) override;
     virtual void OnTimer(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
-    int GetDirection() const { return m_nDirection; }
-    bool IsTransferPending() const { return m_bTransferPending; }
-
-    // The lower half: the transfer list, its tabs and dates, the bank balance.
+    // The records: the transfer list, its tabs and dates, the bank balance.
     int FillHistoryList(const std::vector<CThostFtdcTransferSerialField>& records, int mode);
     void ShowHistoryDateRow(bool show);
     void QueryTransferHistory();
@@ -101,7 +98,7 @@ private:
     // Empties the edits, overwriting their texts first.
     void ClearInputs(std::initializer_list<const wchar_t*> names);
 
-    // The lower half.
+    // The records.
     void ShowTodayTransfers();
     void RefreshBankBalance();
     void ClearBankBalance();
