@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <windows.h>
 
 namespace frontsim {
 
@@ -26,6 +29,43 @@ bool Matches(std::string_view filter, std::string_view value) {
 template <class Record> void ClearSecrets(Record& record) {
     std::memset(record.BankPassWord, 0, sizeof record.BankPassWord);
     std::memset(record.Password, 0, sizeof record.Password);
+}
+
+// A transfer of an earlier day that every signed account has in its history.
+struct EarlierTransfer {
+    int daysAgo;
+    bool toFuture;
+    double amount;
+    int error;
+    const char* time;
+};
+
+// Oldest first; the bank refused the last one. Dated back from the local date, so that a history query over the
+// last weeks finds them.
+constexpr EarlierTransfer kEarlierTransfers[] = {
+    {40, true, 20000, ctp_error::kNone, "10:15:02"},
+    {9, true, 5000, ctp_error::kNone, "09:31:44"},
+    {6, false, 2000, ctp_error::kNone, "14:05:10"},
+    {3, true, 800, ctp_error::kBankPasswordWrong, "11:22:37"},
+};
+
+// The local calendar date that many days before today, "YYYYMMDD".
+std::string LocalDateDaysAgo(int days) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FILETIME file;
+    SystemTimeToFileTime(&now, &file);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = file.dwLowDateTime;
+    ticks.HighPart = file.dwHighDateTime;
+    ticks.QuadPart -= static_cast<ULONGLONG>(days) * 24 * 3600 * 10000000ULL;
+    file.dwLowDateTime = ticks.LowPart;
+    file.dwHighDateTime = ticks.HighPart;
+    SYSTEMTIME then;
+    FileTimeToSystemTime(&file, &then);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u%02u%02u", then.wYear, then.wMonth, then.wDay);
+    return text;
 }
 
 } // namespace
@@ -126,7 +166,14 @@ void BankTransfers::QuerySerials(const SessionIdentity& s, const CThostFtdcQryTr
         out.Answer<CThostFtdcTransferSerialField>(kind, nullptr, requestId, true, &info);
         return;
     }
+    const std::vector<CThostFtdcTransferSerialField> earlier = EarlierSerials(s);
     std::vector<const CThostFtdcTransferSerialField*> records;
+    for (const CThostFtdcTransferSerialField& serial : earlier) {
+        if (Matches(FieldText(q.BankID), FieldText(serial.BankID)) &&
+            Matches(FieldText(q.CurrencyID), FieldText(serial.CurrencyID))) {
+            records.push_back(&serial);
+        }
+    }
     for (const CThostFtdcTransferSerialField& serial : m_broker.Serials()) {
         if (FieldText(serial.AccountID) == s.investorId && Matches(FieldText(q.BankID), FieldText(serial.BankID)) &&
             Matches(FieldText(q.CurrencyID), FieldText(serial.CurrencyID))) {
@@ -184,6 +231,45 @@ void BankTransfers::QueryBankBalance(const SessionIdentity& s, const CThostFtdcR
     CopyText(n.LongCustomerName, found.account->NameGbk());
     m_broker.MarkDirty();
     out.Private(s.investorId, MessageKind::TdOnRtnQueryBankBalanceByFuture, &n);
+}
+
+std::vector<CThostFtdcTransferSerialField> BankTransfers::EarlierSerials(const SessionIdentity& s) {
+    std::vector<CThostFtdcTransferSerialField> serials;
+    const Account* investor = m_broker.Accounts().Find(s.investorId);
+    int number = 0;
+    for (const EarlierTransfer& earlier : kEarlierTransfers) {
+        std::string tradingDay = m_broker.TradingDay();
+        for (int day = 0; day < earlier.daysAgo; ++day) {
+            tradingDay = TradingCalendar::PreviousTradingDay(tradingDay);
+        }
+        for (const BankAccount& bank : investor->banks) {
+            CThostFtdcTransferSerialField serial = {};
+            serial.PlateSerial = kEarlierPlateSerials + ++number;
+            CopyText(serial.TradeDate, LocalDateDaysAgo(earlier.daysAgo));
+            CopyText(serial.TradingDay, tradingDay);
+            CopyText(serial.TradeTime, earlier.time);
+            CopyText(serial.TradeCode, earlier.toFuture ? kBankToFuture : kFutureToBank);
+            CopyText(serial.BankID, bank.config.bankId);
+            CopyText(serial.BankBranchID, "0000");
+            serial.BankAccType = THOST_FTDC_BAT_SavingCard;
+            CopyText(serial.BankAccount, bank.config.bankAccount);
+            CopyText(serial.BrokerID, s.brokerId);
+            serial.FutureAccType = THOST_FTDC_BAT_BankBook;
+            CopyText(serial.AccountID, s.investorId);
+            CopyText(serial.InvestorID, s.investorId);
+            serial.IdCardType = THOST_FTDC_ICT_IDCard;
+            CopyText(serial.IdentifiedCardNo, investor->Config().idCard);
+            CopyText(serial.CurrencyID, "CNY");
+            serial.TradeAmount = earlier.amount;
+            serial.AvailabilityFlag =
+                earlier.error == ctp_error::kNone ? THOST_FTDC_AVAF_Valid : THOST_FTDC_AVAF_Invalid;
+            const CThostFtdcRspInfoField info = CtpErrors::RspInfo(earlier.error);
+            serial.ErrorID = info.ErrorID;
+            std::memcpy(serial.ErrorMsg, info.ErrorMsg, sizeof serial.ErrorMsg);
+            serials.push_back(serial);
+        }
+    }
+    return serials;
 }
 
 CThostFtdcTransferSerialField BankTransfers::Record(const SessionIdentity& s, const CThostFtdcReqTransferField& req,

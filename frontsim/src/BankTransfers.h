@@ -4,6 +4,8 @@
 #include "Replies.h"
 #include "SessionIdentity.h"
 
+#include <vector>
+
 namespace frontsim {
 
 class Account;
@@ -11,10 +13,10 @@ class Broker;
 struct BankAccount;
 
 // Bank-futures transfers asked for from the futures side, with a simulated bank: the signed accounts and the banks,
-// the transfer serials of the day, the bank balance, and the two transfers. What the front checks itself (the
-// session, the signing, the fund password, the amount, the withdrawal quota) is refused through the response and
-// the error return; what the bank refuses (its password, its balance) comes back in the transfer's return, as a
-// real bank's answer does. The caller holds the broker's lock.
+// the transfer serials of the day and of a few earlier days, the bank balance, and the two transfers. What the front
+// checks itself (the session, the signing, the fund password, the amount, the withdrawal quota) is refused through the
+// response and the error return; what the bank refuses (its password, its balance) comes back in the transfer's return,
+// as a real bank's answer does. The caller holds the broker's lock.
 class BankTransfers {
 public:
     explicit BankTransfers(Broker& broker) : m_broker(broker) {}
@@ -39,6 +41,10 @@ private:
               const char* bankAccount, const char* fundPassword, Signed& found);
     void Transfer(const SessionIdentity& s, const CThostFtdcReqTransferField& req, int requestId, bool toFuture,
                   Replies& out);
+    // The transfers of earlier days in the investor's history: a fixed few per signed account, not kept in the state
+    // and moving no money; their plate serials lie above kEarlierPlateSerials, clear of the day's.
+    std::vector<CThostFtdcTransferSerialField> EarlierSerials(const SessionIdentity& s);
+    static constexpr int kEarlierPlateSerials = 900000;
     CThostFtdcTransferSerialField Record(const SessionIdentity& s, const CThostFtdcReqTransferField& req,
                                          const Signed& found, int error);
 

@@ -3,6 +3,7 @@
 #include "CCommonConfig.h"
 #include "CComboUI.h"
 #include "CCtpTradeDataMgr.h"
+#include "CDlgBankTransfer.h"
 #include "CDlgSimMoxInstrument.h"
 #include "CEditCtrlUI.h"
 #include "CPackager.h"
@@ -297,6 +298,8 @@ void DTradeCTP::OnClick(TNotifyUI& msg) {
         ExitWithConfirmation();
     } else if (is(L"Btn_Title_Search")) {
         PickContractInChooser();
+    } else if (is(L"account_yqzz")) {
+        CDlgBankTransfer::Open();
     } else if (is(L"resetTradeCount")) {
         if (m_pNumberEdit != nullptr) {
             m_pNumberEdit->SetText(L"1", true);

@@ -107,6 +107,19 @@ void CCtpTradeDataMgr::StoreBankBalanceNotice(const CThostFtdcNotifyQueryAccount
     SecureZeroMemory(m_bankBalanceNotice.Password, sizeof m_bankBalanceNotice.Password);
 }
 
+void CCtpTradeDataMgr::StoreBankBalanceRefusal(const CThostFtdcReqQueryAccountField* pQuery,
+                                               const CThostFtdcRspInfoField& info) {
+    CThostFtdcNotifyQueryAccountField refusal = {};
+    if (pQuery != nullptr) {
+        SetFieldText(refusal.BankID, pQuery->BankID);
+        SetFieldText(refusal.BankAccount, pQuery->BankAccount);
+    }
+    refusal.ErrorID = info.ErrorID;
+    SetFieldText(refusal.ErrorMsg, info.ErrorMsg);
+    const std::lock_guard lock(m_lockBankBalance);
+    m_bankBalanceNotice = refusal;
+}
+
 void CCtpTradeDataMgr::GetBankBalanceNotice(CThostFtdcNotifyQueryAccountField& out) {
     const std::lock_guard lock(m_lockBankBalance);
     out = m_bankBalanceNotice;

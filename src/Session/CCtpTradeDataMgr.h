@@ -254,6 +254,9 @@ public:
     bool GetTransferSerials(std::vector<CThostFtdcTransferSerialField>& out);
     int GetTransferSerialVersion();
     void StoreBankBalanceNotice(const CThostFtdcNotifyQueryAccountField* pNotice);
+    // A refused balance query leaves its refusal in the notice (ErrorID, ErrorMsg), for the bank and account the
+    // query named, so that the window that asked shows why instead of waiting.
+    void StoreBankBalanceRefusal(const CThostFtdcReqQueryAccountField* pQuery, const CThostFtdcRspInfoField& info);
     void GetBankBalanceNotice(CThostFtdcNotifyQueryAccountField& out);
     void ClearBankBalanceNotice();
     // Kept for the next bank-balance query, whose sender wipes its passwords once it has gone out.

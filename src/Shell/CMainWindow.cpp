@@ -13,6 +13,7 @@
 #include "LogonMessages.h"
 #include "SimTradeInterface.h"
 #include "StockCodeLoadThread.h"
+#include "TransferSourceRegistration.h"
 #include "resource.h"
 
 #include <objbase.h>
@@ -69,6 +70,7 @@ int CMainWindow::OnCreate(LPCREATESTRUCT) {
     // The UI thread keeps COM for the whole run; the process ends without unwinding.
     CoInitialize(nullptr);
     CTradeCoperation::SetInitDLLNeeded(false);
+    RegisterTransferSource();
     ModifyStyle(WS_CAPTION, WS_MAXIMIZE, SWP_FRAMECHANGED);
     MakeTopmostDefaultSize();
     CenterWindow();

@@ -19,11 +19,24 @@ bool IsError(const CThostFtdcRspInfoField* pRspInfo) {
 
 // The result of a transfer asked for from the futures side, success or not, for the bank-transfer window; the
 // history and the account follow it.
-void HandOnTransferResult(int dataId, const CThostFtdcRspTransferField& transfer) {
+void HandOnTransferOutcome(int dataId, int errorId, std::string message) {
     CCtpTradeDataMgr& manager = Manager();
-    manager.PushRspInfo(dataId, transfer.ErrorID, FieldText(transfer.ErrorMsg));
+    manager.PushRspInfo(dataId, errorId, std::move(message));
     manager.EnqueueQuery(CTP_QUERY_TRANSFER_SERIAL, {});
     manager.EnqueueQuery(CTP_QUERY_TRADING_ACCOUNT, {});
+}
+
+void HandOnTransferResult(int dataId, const CThostFtdcRspTransferField& transfer) {
+    HandOnTransferOutcome(dataId, transfer.ErrorID, FieldText(transfer.ErrorMsg));
+}
+
+// The front's refusal of a transfer request comes as the response and as an error return; the response, which
+// only the requesting session gets, is the one the transfer window shows. An accepted request brings its result
+// with the transfer return.
+void HandOnTransferRefusal(int dataId, const CThostFtdcRspInfoField* pRspInfo) {
+    if (IsError(pRspInfo)) {
+        HandOnTransferOutcome(dataId, pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
+    }
 }
 
 // The end of a response block after its result lines.
@@ -728,26 +741,14 @@ void CTraderSpi::OnRtnQueryBankBalanceByFuture(CThostFtdcNotifyQueryAccountField
 
 void CTraderSpi::OnErrRtnBankToFutureByFuture(CThostFtdcReqTransferField* pReqTransfer,
                                               CThostFtdcRspInfoField* pRspInfo) {
-    TraceOpen("OnErrRtnBankToFutureByFuture");
-    TraceFields(pReqTransfer);
-    TraceRspInfo(pRspInfo);
-    // A refused transfer must reach the user like any other trade error.
-    if (IsError(pRspInfo)) {
-        Manager().PostTradeError(pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
-    }
-    TraceClose("OnErrRtnBankToFutureByFuture");
+    // The response to the request has told the transfer window already; the error return goes to every session of
+    // the investor.
+    TraceErrorReturnBlock("OnErrRtnBankToFutureByFuture", pReqTransfer, pRspInfo);
 }
 
 void CTraderSpi::OnErrRtnFutureToBankByFuture(CThostFtdcReqTransferField* pReqTransfer,
                                               CThostFtdcRspInfoField* pRspInfo) {
-    TraceOpen("OnErrRtnFutureToBankByFuture");
-    TraceFields(pReqTransfer);
-    TraceRspInfo(pRspInfo);
-    // A refused transfer must reach the user like any other trade error.
-    if (IsError(pRspInfo)) {
-        Manager().PostTradeError(pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
-    }
-    TraceClose("OnErrRtnFutureToBankByFuture");
+    TraceErrorReturnBlock("OnErrRtnFutureToBankByFuture", pReqTransfer, pRspInfo);
 }
 
 void CTraderSpi::OnErrRtnRepealBankToFutureByFutureManual(CThostFtdcReqRepealField* pReqRepeal,
@@ -778,10 +779,7 @@ void CTraderSpi::OnRspFromBankToFutureByFuture(CThostFtdcReqTransferField* pReqT
     TraceOpen("OnRspFromBankToFutureByFuture");
     TraceFields(pReqTransfer);
     TraceRspInfo(pRspInfo);
-    // An accepted transfer is no error: its result comes with the transfer return.
-    if (IsError(pRspInfo)) {
-        Manager().PostTradeError(pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
-    }
+    HandOnTransferRefusal(CTP_RSP_BANK_TO_FUTURE, pRspInfo);
     TraceResponseEnd("OnRspFromBankToFutureByFuture", nRequestID, bIsLast);
 }
 
@@ -790,12 +788,7 @@ void CTraderSpi::OnRspFromFutureToBankByFuture(CThostFtdcReqTransferField* pReqT
     TraceOpen("OnRspFromFutureToBankByFuture");
     TraceFields(pReqTransfer);
     TraceRspInfo(pRspInfo);
-    if (pRspInfo != nullptr) {
-        CCtpTradeDataMgr& manager = Manager();
-        manager.PushRspInfo(CTP_RSP_FUTURE_TO_BANK, pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
-        manager.EnqueueQuery(CTP_QUERY_TRANSFER_SERIAL, {});
-        manager.EnqueueQuery(CTP_QUERY_TRADING_ACCOUNT, {});
-    }
+    HandOnTransferRefusal(CTP_RSP_FUTURE_TO_BANK, pRspInfo);
     TraceResponseEnd("OnRspFromFutureToBankByFuture", nRequestID, bIsLast);
 }
 
@@ -803,6 +796,9 @@ void CTraderSpi::OnRspQueryBankAccountMoneyByFuture(CThostFtdcReqQueryAccountFie
                                                     CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
     TraceOpen("OnRspQueryBankAccountMoneyByFuture");
     TraceFields(pReqQueryAccount);
+    if (IsError(pRspInfo)) {
+        Manager().StoreBankBalanceRefusal(pReqQueryAccount, *pRspInfo);
+    }
     if (bIsLast) {
         Manager().MarkQueryDone(CTP_QUERY_BANK_BALANCE);
     }

@@ -337,13 +337,12 @@ TEST_F(CallbackBaseTest, APasswordAnswerStoresItsResultOnlyWithAResultRecord) {
     EXPECT_EQ(Written().find("secret"), std::string::npos);
 }
 
-// Errors the user must see go to the trading window: order and cancel refusals always with their result record,
-// transfers only when they failed.
+// Errors the user must see go to the trading window: order refusals always with their result record, cancel
+// refusals only when they failed.
 TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     CThostFtdcInputOrderField order = {};
     CThostFtdcOrderActionField action = {};
     CThostFtdcInputOrderActionField inputAction = {};
-    CThostFtdcReqTransferField transfer = {};
     struct Case {
         const char* name;
         std::function<void(CThostFtdcRspInfoField*)> call;
@@ -354,12 +353,6 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
         {"OnErrRtnOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnOrderAction(&action, p); }, true},
         {"OnRspOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnRspOrderAction(&inputAction, p, 1, true); },
          false},
-        {"OnRspFromBankToFutureByFuture",
-         [&](CThostFtdcRspInfoField* p) { m_spi.OnRspFromBankToFutureByFuture(&transfer, p, 1, true); }, false},
-        {"OnErrRtnBankToFutureByFuture",
-         [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnBankToFutureByFuture(&transfer, p); }, false},
-        {"OnErrRtnFutureToBankByFuture",
-         [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnFutureToBankByFuture(&transfer, p); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,22 +372,72 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     EXPECT_TRUE(m_logonWindow.Take().empty());
 }
 
-TEST_F(CallbackBaseTest, AFuturesToBankAnswerPushesItsResultAndQueuesTheSerialsAndTheAccountOnce) {
+// A transfer the front refuses reaches the transfer window once, from the response, as the result of its direction
+// with the front's text; the serials and the account are queried again. The error return that follows is only
+// traced, and an accepted request (its result comes with the transfer return) pushes nothing.
+TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
     CThostFtdcReqTransferField transfer = {};
-    ExpectResponseTrace(&CTraderSpi::OnRspFromFutureToBankByFuture, "OnRspFromFutureToBankByFuture", &transfer,
-                        static_cast<CThostFtdcRspInfoField*>(nullptr), 1, true);
-    EXPECT_TRUE(m_probe->m_vecRspInfo.empty());
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
-    CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
-    for (int i = 0; i < 2; ++i) {
-        ExpectResponseTrace(&CTraderSpi::OnRspFromFutureToBankByFuture, "OnRspFromFutureToBankByFuture", &transfer, &ok,
-                            1, true);
+    struct Case {
+        const char* name;
+        void (CTraderSpi::*response)(CThostFtdcReqTransferField*, CThostFtdcRspInfoField*, int, bool);
+        void (CTraderSpi::*errorReturn)(CThostFtdcReqTransferField*, CThostFtdcRspInfoField*);
+        const char* errorReturnName;
+        int dataId;
+    };
+    const Case cases[] = {
+        {"OnRspFromBankToFutureByFuture", &CTraderSpi::OnRspFromBankToFutureByFuture,
+         &CTraderSpi::OnErrRtnBankToFutureByFuture, "OnErrRtnBankToFutureByFuture", CTP_RSP_BANK_TO_FUTURE},
+        {"OnRspFromFutureToBankByFuture", &CTraderSpi::OnRspFromFutureToBankByFuture,
+         &CTraderSpi::OnErrRtnFutureToBankByFuture, "OnErrRtnFutureToBankByFuture", CTP_RSP_FUTURE_TO_BANK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_probe->m_vecRspInfo.clear();
+        m_probe->ClearQueries();
+        CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
+        ExpectResponseTrace(c.response, c.name, &transfer, static_cast<CThostFtdcRspInfoField*>(nullptr), 1, true);
+        ExpectResponseTrace(c.response, c.name, &transfer, &ok, 1, true);
+        EXPECT_TRUE(m_probe->m_vecRspInfo.empty());
+        EXPECT_TRUE(m_probe->Unfinished().empty());
+
+        CThostFtdcRspInfoField refused = MakeRspInfo(2001, "CTP:wrong");
+        ExpectResponseTrace(c.response, c.name, &transfer, &refused, 1, true);
+        TraceSince();
+        (m_spi.*c.errorReturn)(&transfer, &refused);
+        const std::string written = TraceSince();
+        TraceErrorReturnBlock(c.errorReturnName, &transfer, &refused);
+        EXPECT_EQ(written, TraceSince());
+        ASSERT_EQ(m_probe->m_vecRspInfo.size(), 1u);
+        EXPECT_EQ(m_probe->m_vecRspInfo[0].nDataId, c.dataId);
+        EXPECT_EQ(m_probe->m_vecRspInfo[0].nResult, 2001);
+        EXPECT_EQ(m_probe->m_vecRspInfo[0].strMessage, CString(L"CTP:wrong"));
+        EXPECT_EQ(m_tradeWindow.Take(), std::vector<UINT>{WM_TRADE_RSP_INFO});
+        EXPECT_EQ(m_probe->Unfinished(), (std::vector<int>{CTP_QUERY_TRANSFER_SERIAL, CTP_QUERY_TRADING_ACCOUNT}));
     }
-    ASSERT_EQ(m_probe->m_vecRspInfo.size(), 2u);
-    EXPECT_EQ(m_probe->m_vecRspInfo[0].nDataId, CTP_RSP_FUTURE_TO_BANK);
-    EXPECT_EQ(m_probe->m_vecRspInfo[0].nResult, 0);
-    EXPECT_EQ(m_tradeWindow.Take(), (std::vector<UINT>{WM_TRADE_RSP_INFO, WM_TRADE_RSP_INFO}));
-    EXPECT_EQ(m_probe->Unfinished(), (std::vector<int>{CTP_QUERY_TRANSFER_SERIAL, CTP_QUERY_TRADING_ACCOUNT}));
+}
+
+// A refused balance query leaves its refusal where the window looks for the balance, for the bank the query named.
+TEST_F(CallbackBaseTest, ARefusedBankBalanceQueryLeavesItsRefusalInTheNotice) {
+    CThostFtdcReqQueryAccountField query = {};
+    SetFieldText(query.BankID, std::string("1"));
+    SetFieldText(query.BankAccount, std::string("6222021001000000001"));
+    CThostFtdcRspInfoField refused = MakeRspInfo(2002, "CTP:bank");
+    ExpectResponseTrace(&CTraderSpi::OnRspQueryBankAccountMoneyByFuture, "OnRspQueryBankAccountMoneyByFuture", &query,
+                        &refused, 4, true);
+    CThostFtdcNotifyQueryAccountField notice = {};
+    m_probe->GetBankBalanceNotice(notice);
+    EXPECT_STREQ(notice.BankID, "1");
+    EXPECT_STREQ(notice.BankAccount, "6222021001000000001");
+    EXPECT_EQ(notice.ErrorID, 2002);
+    EXPECT_STREQ(notice.ErrorMsg, "CTP:bank");
+    EXPECT_EQ(notice.BankFetchAmount, 0.0);
+
+    m_probe->ClearBankBalanceNotice();
+    CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
+    ExpectResponseTrace(&CTraderSpi::OnRspQueryBankAccountMoneyByFuture, "OnRspQueryBankAccountMoneyByFuture", &query,
+                        &ok, 5, true);
+    m_probe->GetBankBalanceNotice(notice);
+    EXPECT_EQ(notice.BankID[0], '\0');
 }
 
 TEST_F(CallbackBaseTest, TraceOnlyCallbacksWriteTheirBlockAndChangeNothing) {

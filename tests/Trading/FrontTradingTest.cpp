@@ -349,8 +349,10 @@ TEST_F(FrontTradingTest, TransfersBothWaysWithHistoryAndBankBalance) {
     EXPECT_EQ(results[1].nResult, 0);
     std::vector<CThostFtdcTransferSerialField> serials;
     ASSERT_TRUE(m_manager.GetTransferSerials(serials));
-    ASSERT_EQ(serials.size(), 2u);
-    EXPECT_DOUBLE_EQ(serials[0].TradeAmount + serials[1].TradeAmount, 1400);
+    // The front answers its history of earlier days first.
+    ASSERT_GE(serials.size(), 2u);
+    EXPECT_EQ(FieldText(serials.back().TradingDay), m_manager.GetTradingDay());
+    EXPECT_DOUBLE_EQ(serials[serials.size() - 2].TradeAmount + serials.back().TradeAmount, 1400);
     ASSERT_TRUE(Settle([&] {
         m_manager.GetTradingAccount(account);
         return account.Available == available + 600;

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -164,15 +167,16 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
     EXPECT_DOUBLE_EQ(account.Deposit, 1000);
     EXPECT_DOUBLE_EQ(account.Withdraw, 400);
 
-    const auto serials = probe.Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial,
-                                                                     "OnRspQryTransferSerial");
+    const auto serials = SerialsOfDay(probe.Ask<CThostFtdcQryTransferSerialField>(
+                                          &CThostFtdcTraderApi::ReqQryTransferSerial, "OnRspQryTransferSerial"),
+                                      front.GetBroker().TradingDay());
     ASSERT_EQ(serials.size(), 4u);
-    const auto deposit = serials[0].As<CThostFtdcTransferSerialField>();
+    const auto& deposit = serials[0];
     EXPECT_STREQ(deposit.TradeCode, "202001");
     EXPECT_DOUBLE_EQ(deposit.TradeAmount, 1000);
     EXPECT_EQ(deposit.AvailabilityFlag, THOST_FTDC_AVAF_Valid);
-    EXPECT_GT(serials[1].As<CThostFtdcTransferSerialField>().PlateSerial, deposit.PlateSerial);
-    EXPECT_EQ(serials[3].As<CThostFtdcTransferSerialField>().ErrorID, 2003);
+    EXPECT_GT(serials[1].PlateSerial, deposit.PlateSerial);
+    EXPECT_EQ(serials[3].ErrorID, 2003);
 
     // The bank's balance follows the transfers.
     CThostFtdcReqQueryAccountField q = {};
@@ -187,6 +191,43 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
     const auto notice = probe.spi.log.WaitFor(mark, "OnRtnQueryBankBalanceByFuture");
     ASSERT_TRUE(notice.has_value());
     EXPECT_DOUBLE_EQ(notice->As<CThostFtdcNotifyQueryAccountField>().BankFetchAmount, 500000 - 1000 + 400);
+}
+
+// Before the day's transfers the answer holds the investor's earlier days: four transfers of each signed account,
+// oldest first, dated back from the local date, of trading days before the front's, the last one refused by the
+// bank; the day's come after them.
+TEST_F(FrontBankTest, TheSerialsHoldEarlierDaysBeforeTheDays) {
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    ASSERT_EQ(Send(probe, Transfer(true, "111111", "123456", 1000)),
+              std::vector<std::string>{"OnRtnFromBankToFutureByFuture 0"});
+    const auto answer = probe.Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial,
+                                                                    "OnRspQryTransferSerial");
+    ASSERT_EQ(answer.size(), 9u);
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char today[16];
+    std::snprintf(today, sizeof today, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+    std::string lastDate;
+    std::vector<std::string> earlier;
+    for (size_t i = 0; i < 8; ++i) {
+        const auto serial = answer[i].As<CThostFtdcTransferSerialField>();
+        EXPECT_LT(std::string(serial.TradingDay), front.GetBroker().TradingDay());
+        EXPECT_LT(std::string(serial.TradeDate), std::string(today));
+        EXPECT_GE(std::string(serial.TradeDate), lastDate);
+        lastDate = serial.TradeDate;
+        earlier.push_back(std::string(serial.BankID) + " " + serial.TradeCode + " " +
+                          std::to_string(static_cast<int>(serial.TradeAmount)) + " " + std::to_string(serial.ErrorID) +
+                          " " + serial.AvailabilityFlag);
+    }
+    EXPECT_EQ(earlier, (std::vector<std::string>{"1 202001 20000 0 1", "4 202001 20000 0 1", "1 202001 5000 0 1",
+                                                 "4 202001 5000 0 1", "1 202002 2000 0 1", "4 202002 2000 0 1",
+                                                 "1 202001 800 2002 0", "4 202001 800 2002 0"}));
+    const auto latest = answer[8].As<CThostFtdcTransferSerialField>();
+    EXPECT_EQ(std::string(latest.TradingDay), front.GetBroker().TradingDay());
+    EXPECT_DOUBLE_EQ(latest.TradeAmount, 1000);
+    // They moved no money.
+    EXPECT_DOUBLE_EQ(probe.Account().Deposit, 1000);
 }
 
 TEST_F(FrontBankTest, ABankServiceTurnedOffRefusesEveryTransfer) {

@@ -153,11 +153,11 @@ TEST_F(FrontDayTest, StateSurvivesARestart) {
     EXPECT_TRUE(today);
     EXPECT_DOUBLE_EQ(probe.Account().Deposit, 1000);
     EXPECT_EQ(probe.Ask<CThostFtdcQryTradeField>(&CThostFtdcTraderApi::ReqQryTrade, "OnRspQryTrade").size(), 1u);
-    EXPECT_EQ(
-        probe
-            .Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial, "OnRspQryTransferSerial")
-            .size(),
-        1u);
+    EXPECT_EQ(SerialsOfDay(probe.Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial,
+                                                                       "OnRspQryTransferSerial"),
+                           again.GetBroker().TradingDay())
+                  .size(),
+              1u);
     CThostFtdcReqQueryAccountField q = {};
     std::strcpy(q.BankID, "1");
     std::strcpy(q.BrokerID, "9999");

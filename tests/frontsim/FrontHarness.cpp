@@ -328,3 +328,14 @@ std::vector<std::string> OrderSteps(const std::vector<Callback>& cs) {
     }
     return steps;
 }
+
+std::vector<CThostFtdcTransferSerialField> SerialsOfDay(const std::vector<Callback>& cs, const std::string& day) {
+    std::vector<CThostFtdcTransferSerialField> serials;
+    for (const Callback& c : cs) {
+        const auto serial = c.As<CThostFtdcTransferSerialField>();
+        if (c.hasRecord && day == serial.TradingDay) {
+            serials.push_back(serial);
+        }
+    }
+    return serials;
+}

@@ -142,3 +142,7 @@ bool Handshake(SOCKET s, ctp::wire::Side side);
 
 // The orders' return callbacks among cs, their OrderStatus and VolumeTraded as "status/traded" words.
 std::vector<std::string> OrderSteps(const std::vector<Callback>& cs);
+
+// The records of the transfer-serial answer of that trading day, in answer order: the front answers earlier days
+// too.
+std::vector<CThostFtdcTransferSerialField> SerialsOfDay(const std::vector<Callback>& cs, const std::string& day);

@@ -21,3 +21,9 @@ std::wstring CCommonConfig::GetHelpLinkHost() {
     }
     return text;
 }
+
+std::wstring CCommonConfig::GetBankTransferGuide() {
+    wchar_t address[512] = {};
+    GetPrivateProfileStringW(L"Help", L"BankTransferGuide", L"", address, 512, TerminalPath::SettingsFile().c_str());
+    return address;
+}

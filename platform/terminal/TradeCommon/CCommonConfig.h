@@ -13,4 +13,6 @@ public:
     // The address of the terminal's help pages ([Help] LinkHost, e.g. "https://help.example.com"); empty when
     // the terminal has none.
     static std::wstring GetHelpLinkHost();
+    // The full address of the bank-futures transfer guide ([Help] BankTransferGuide); empty when there is none.
+    static std::wstring GetBankTransferGuide();
 };

@@ -17,6 +17,9 @@ void FuturesInterface::SetSession(IFuturesSession* session) {
 }
 
 void FuturesInterface::OnSessionAnswer(const RspInfo& answer) {
+    if (answer.nDataId == FT_RSP_QUERY_FUNDS) {
+        StoreFunds();
+    }
     RspInfo reply = answer;
     reply.nRequestId = 0;
     const auto pending = m_pending.find(answer.nDataId);
@@ -50,11 +53,13 @@ int FuturesInterface::Request_FT30002(int) {
 }
 
 int FuturesInterface::Request_FT30009(HWND) {
-    if (m_session == nullptr) {
-        return 0;
+    if (m_session != nullptr) {
+        m_session->QueryTradingAccount();
+        return Remember(FT_RSP_QUERY_FUNDS, FT_RSP_QUERY_FUNDS);
     }
-    m_session->QueryTradingAccount();
-    return Remember(FT_RSP_QUERY_FUNDS, FT_RSP_QUERY_FUNDS);
+    const int requestId = ++m_nLastRequest;
+    Answer(FT_RSP_QUERY_FUNDS, requestId, StoreFunds() ? 0 : -2);
+    return requestId;
 }
 
 int FuturesInterface::Request_FT30014(int, HWND) {
