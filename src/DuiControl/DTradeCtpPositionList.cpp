@@ -117,8 +117,8 @@ CControlUI* DTradeCtpPositionList::CreateItem() {
 double DTradeCtpPositionList::FloatingProfit(const CThostFtdcInvestorPositionField& position, double lastPrice,
                                              int volumeMultiple) {
     const double value = position.Position * lastPrice * volumeMultiple - position.OpenCost;
-    // A short position gains what the market value falls below its open cost.
-    return IsLong(position) ? value : -value;
+    // A short position gains what the market value falls below its open cost (0.0 - keeps a flat one at +0).
+    return IsLong(position) ? value : 0.0 - value;
 }
 
 int DTradeCtpPositionList::ClosableVolume(const CThostFtdcInvestorPositionField& position) {
