@@ -180,6 +180,21 @@ void CButtonUI::SetDisabledBorderColor(DWORD dwColor) {
     Invalidate();
 }
 
+void CButtonUI::SetHotFont(int index) {
+    m_iHotFont = index;
+    Invalidate();
+}
+
+void CButtonUI::SetPushedFont(int index) {
+    m_iPushedFont = index;
+    Invalidate();
+}
+
+void CButtonUI::SetFocusedFont(int index) {
+    m_iFocusedFont = index;
+    Invalidate();
+}
+
 void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     if (pstrName == nullptr || pstrValue == nullptr) {
         return;
@@ -213,6 +228,12 @@ void CButtonUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
         SetPushedBorderColor(CAttributeParser::ParseColor(pstrValue));
     } else if (name == L"disabledbordercolor") {
         SetDisabledBorderColor(CAttributeParser::ParseColor(pstrValue));
+    } else if (name == L"hotfont") {
+        SetHotFont(_wtoi(pstrValue));
+    } else if (name == L"pushedfont") {
+        SetPushedFont(_wtoi(pstrValue));
+    } else if (name == L"focusedfont") {
+        SetFocusedFont(_wtoi(pstrValue));
     } else {
         CLabelUI::SetAttribute(pstrName, pstrValue);
     }

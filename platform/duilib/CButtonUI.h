@@ -47,6 +47,13 @@ public:
     void SetPushedBorderColor(DWORD dwColor);
     DWORD GetDisabledBorderColor() const { return m_dwDisabledBorderColor; }
     void SetDisabledBorderColor(DWORD dwColor);
+    // Fonts of the states; -1 (unset) draws in the label's font.
+    int GetHotFont() const { return m_iHotFont; }
+    void SetHotFont(int index);
+    int GetPushedFont() const { return m_iPushedFont; }
+    void SetPushedFont(int index);
+    int GetFocusedFont() const { return m_iFocusedFont; }
+    void SetFocusedFont(int index);
 
     void PaintBkColor(HDC hDC) override;
     void PaintStatusImage(HDC hDC) override;
@@ -70,4 +77,7 @@ protected:
     DWORD m_dwFocusedTextColor = 0;
     DWORD m_dwPushedBorderColor = 0;
     DWORD m_dwDisabledBorderColor = 0;
+    int m_iHotFont = -1;
+    int m_iPushedFont = -1;
+    int m_iFocusedFont = -1;
 };

@@ -4,7 +4,7 @@
 #include "CCtpTradeDataMgr.h"
 #include "CLabelUI.h"
 #include "FormatFixed.h"
-#include "GlobalConfig.h"
+#include "QuoteColours.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradingAccountEx.h"
@@ -169,7 +169,7 @@ void DTradeCTP::RefreshAccountValues() {
     const double equity = Equity(account);
     const double positionValue = SumPositionValue();
     const double floating = SumFloatingProfit();
-    const DWORD neutral = GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrPankouDataValueText, 255);
+    const DWORD neutral = NeutralColour();
     auto amount = [](double value) {
         CString text;
         text.Format(L"%.2f", value);

@@ -10,6 +10,7 @@
 #include "DlgMessageBox.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
+#include "OrderPriceWords.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -22,18 +23,6 @@
 namespace {
 
 constexpr double kZero = 0.00001;
-
-const wchar_t* const kPriceWords[] = {L"排队价", L"对手价", L"市价", L"最新价"};
-const wchar_t* const kOperationTexts[] = {L"买入开仓", L"卖出开仓", L"卖出平仓", L"买入平仓"};
-
-bool IsBuySide(int kind) {
-    return kind == DTradeCTP::kBuyOpen || kind == DTradeCTP::kBuyClose;
-}
-
-bool IsPriceWord(const CString& text) {
-    return std::any_of(std::begin(kPriceWords), std::end(kPriceWords),
-                       [&text](const wchar_t* word) { return text == word; });
-}
 
 std::wstring Trimmed(const CString& text) {
     std::wstring s(text.GetString());
@@ -92,8 +81,8 @@ void DTradeCTP::OnItemSelect(TNotifyUI& msg) {
         return;
     }
     const int index = static_cast<int>(msg.wParam);
-    if (index >= 0 && index < 4) {
-        m_pPriceEdit->SetText(kPriceWords[index], true);
+    if (index >= 0 && index < kOrderPriceWordCount) {
+        m_pPriceEdit->SetText(kOrderPriceWords[index], true);
         return;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
@@ -121,23 +110,8 @@ double DTradeCTP::ResolveOrderPrice(const CString& text, int kind, CString& disp
     if (!CCtpTradeDataMgr::GetInstance()->GetDepthMarketData(m_strCurrentCode, quote)) {
         return 0.0;
     }
-    const bool known = kind >= kBuyOpen && kind <= kBuyClose;
     double price = 0.0;
-    if (text == L"排队价" || text == L"对手价" || text == L"市价") {
-        if (!known) {
-            return 0.0;
-        }
-        const bool buy = IsBuySide(kind);
-        if (text == L"排队价") {
-            price = buy ? quote.BidPrice1 : quote.AskPrice1;
-        } else if (text == L"对手价") {
-            price = buy ? quote.AskPrice1 : quote.BidPrice1;
-        } else {
-            price = buy ? quote.UpperLimitPrice : quote.LowerLimitPrice;
-        }
-    } else if (text == L"最新价") {
-        price = quote.LastPrice;
-    } else {
+    if (!PriceOfWord(quote, text, kind, price)) {
         price = _wtof(text);
         display.Format(L"%s(限价)", FormatPrice(price).GetString());
         return price;
@@ -249,7 +223,7 @@ bool DTradeCTP::ValidateOrderInput() {
         return false;
     }
     double price = 0.0;
-    if (!IsPriceWord(priceText) && !(ParseNumber(Trimmed(priceText), price) && IsValidPrice(price))) {
+    if (!IsOrderPriceWord(priceText) && !(ParseNumber(Trimmed(priceText), price) && IsValidPrice(price))) {
         ShowMessage(L"请输入正确的委托价格");
         return false;
     }
@@ -377,7 +351,7 @@ bool DTradeCTP::HasRealOrderPrice(const CString& priceText, int kind) {
     }
     // An order goes out only at a real price: never at 0 for want of a quote, nor at an empty side of the book.
     CString text(L"请输入正确的委托价格");
-    if (IsPriceWord(priceText)) {
+    if (IsOrderPriceWord(priceText)) {
         text.Format(L"%s暂无有效价格，请输入限价后再下单", priceText.GetString());
     }
     ShowMessage(text);
@@ -432,7 +406,7 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     if (manager->GetTradingAccount(account)) {
         param.strFundAccount = GbkToWide(account.AccountID);
     }
-    param.strOperation = kOperationTexts[kind];
+    param.strOperation = OrderOperationText(kind);
     param.bCenterOnOwner = true;
     param.bShowSecondAccount = false;
     param.bDefaultCancel = false;
@@ -440,27 +414,9 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     param.strContractCode = manager->GetDictCode(code);
     param.strPrice = display;
     param.strVolume = volumeShown;
-    param.strCostEstimate = EstimateConfirmMargin(requested, IsBuySide(kind));
+    param.strCostEstimate = EstimateConfirmMargin(requested, IsBuyingKind(kind));
     if (ShowOrderConfirm(m_hWnd, param) == 1) {
-        SendOrder(kind, gbkCode, price, volume);
-    }
-}
-
-void DTradeCTP::SendOrder(int kind, const std::string& code, double price, int volume) {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    switch (kind) {
-    case kBuyOpen:
-        manager->BuyOpen(code, price, volume);
-        break;
-    case kSellOpen:
-        manager->SellOpen(code, price, volume);
-        break;
-    case kSellClose:
-        manager->CloseLong(code, price, volume);
-        break;
-    default:
-        manager->CloseShort(code, price, volume);
-        break;
+        SendOrderOfKind(kind, gbkCode, price, volume);
     }
 }
 

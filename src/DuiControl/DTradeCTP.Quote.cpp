@@ -8,7 +8,7 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DuiSmartKeyBoard.h"
-#include "GlobalConfig.h"
+#include "QuoteColours.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -21,10 +21,6 @@ constexpr UINT kEllipsisStyle = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 
 // The code list of the last successful subscription, for the whole process.
 std::string g_lastSubscribed;
-
-DWORD Opaque(COLORREF colour) {
-    return GlobalConfig::RGB2ARGB(colour, 255);
-}
 
 void SetLabel(CLabelUI* label, const CString& text, DWORD colour) {
     if (label != nullptr) {
@@ -48,13 +44,7 @@ CString IntText(long long value) {
 } // namespace
 
 DWORD DTradeCTP::QuoteSignColor(float value) {
-    if (value > kZero) {
-        return Opaque(GlobalConfig::g_ClrQuoteTextRed);
-    }
-    if (value < -kZero) {
-        return Opaque(GlobalConfig::g_ClrQuoteTextGreen);
-    }
-    return Opaque(GlobalConfig::g_ClrPankouDataValueText);
+    return SignColour(value);
 }
 
 void DTradeCTP::ApplyWidthRule(CLabelUI* label) {
@@ -166,7 +156,7 @@ void DTradeCTP::ShowQuote(const CThostFtdcDepthMarketDataField& quote) {
                              ? static_cast<float>(quote.LastPrice - quote.PreSettlementPrice)
                              : 0.0f;
     const DWORD sign = QuoteSignColor(change);
-    const DWORD neutral = Opaque(GlobalConfig::g_ClrPankouDataValueText);
+    const DWORD neutral = NeutralColour();
     // An empty side of the book, or no trade yet, shows "--", never a price of 0.
     auto price = [this](double value) { return IsValidPrice(value) ? FormatPrice(value) : CString(L"--"); };
 
@@ -193,8 +183,8 @@ void DTradeCTP::ShowQuote(const CThostFtdcDepthMarketDataField& quote) {
     ShowVolumeBars(quote);
     ShowVolumeChange(m_quote.sell1Inc, m_nLastAskVolume, quote.AskVolume1);
     ShowVolumeChange(m_quote.buy1Inc, m_nLastBidVolume, quote.BidVolume1);
-    SetLabel(m_quote.upperLimit, price(quote.UpperLimitPrice), Opaque(GlobalConfig::g_ClrQuoteTextRed));
-    SetLabel(m_quote.lowerLimit, price(quote.LowerLimitPrice), Opaque(GlobalConfig::g_ClrQuoteTextGreen));
+    SetLabel(m_quote.upperLimit, price(quote.UpperLimitPrice), RiseColour());
+    SetLabel(m_quote.lowerLimit, price(quote.LowerLimitPrice), FallColour());
     SetLabel(m_quote.totalVolume, IntText(quote.Volume), neutral);
     SetLabel(m_quote.openInterest, IntText(static_cast<long long>(quote.OpenInterest)), neutral);
     SetLabel(m_quote.openInterestDelta, IntText(static_cast<long long>(quote.OpenInterest - quote.PreOpenInterest)),
@@ -228,9 +218,9 @@ void DTradeCTP::ShowVolumeChange(CLabelUI* label, int& last, int current) {
     } else if (current > last) {
         CString text;
         text.Format(L"+%d", current - last);
-        SetLabel(label, text, Opaque(GlobalConfig::g_ClrQuoteTextRed));
+        SetLabel(label, text, RiseColour());
     } else if (current < last) {
-        SetLabel(label, IntText(current - last), Opaque(GlobalConfig::g_ClrQuoteTextGreen));
+        SetLabel(label, IntText(current - last), FallColour());
     } else {
         label->SetText(L"");
     }
@@ -284,7 +274,7 @@ void DTradeCTP::RefreshOrderButtons() {
 }
 
 void DTradeCTP::ClearQuotePanel() {
-    const DWORD neutral = Opaque(GlobalConfig::g_ClrPankouDataValueText);
+    const DWORD neutral = NeutralColour();
     for (CLabelUI* label : {m_quote.codeName, m_quote.codeName2, m_quote.code}) {
         SetLabelText(label, L"");
     }
@@ -303,8 +293,8 @@ void DTradeCTP::ClearQuotePanel() {
     }
     SetLabelText(m_quote.sell1Inc, L"");
     SetLabelText(m_quote.buy1Inc, L"");
-    SetLabel(m_quote.upperLimit, L"--", Opaque(GlobalConfig::g_ClrQuoteTextRed));
-    SetLabel(m_quote.lowerLimit, L"--", Opaque(GlobalConfig::g_ClrQuoteTextGreen));
+    SetLabel(m_quote.upperLimit, L"--", RiseColour());
+    SetLabel(m_quote.lowerLimit, L"--", FallColour());
     for (CLabelUI* label :
          {m_quote.totalVolume, m_quote.openInterest, m_quote.openInterestDelta, m_quote.preClose, m_quote.preSettle}) {
         SetLabelText(label, L"");

@@ -15,13 +15,16 @@
 #include "DButtonDeal.h"
 #include "DEditBorderLayout.h"
 #include "DQueryContainer.h"
+#include "DTradeCtpDealList.h"
+#include "DTradeCtpHangList.h"
+#include "DTradeCtpPositionList.h"
 #include "DuiSmartKeyBoard.h"
 #include "DlgMessageBox.h"
-#include "GlobalConfig.h"
 #include "IDuidlgFactory.h"
 #include "InstrumentQuoteParam.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
+#include "QuoteColours.h"
 #include "ResLoadColor.h"
 #include "ScrollBarStyles.h"
 #include "TerminalDialogs.h"
@@ -32,6 +35,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,13 +123,19 @@ CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DuiSmartKeyBoard") == 0) {
         return new DuiSmartKeyBoard;
     }
-    // The compact lists have classes of their own still to come; until then their places hold plain layouts, so
-    // the skin lays out as it will. The query container makes the controls of its own skin.
-    for (const wchar_t* list : {L"DTradeCtpPositionList", L"DTradeCtpHangList", L"DTradeCtpDealList"}) {
-        if (_wcsicmp(pstrClass, list) == 0) {
-            return new CVerticalLayoutUI;
-        }
+    if (_wcsicmp(pstrClass, L"DTradeCtpPositionList") == 0) {
+        m_pPositionList = new DTradeCtpPositionList(m_hWnd);
+        return m_pPositionList;
     }
+    if (_wcsicmp(pstrClass, L"DTradeCtpHangList") == 0) {
+        m_pHangList = new DTradeCtpHangList(m_hWnd);
+        return m_pHangList;
+    }
+    if (_wcsicmp(pstrClass, L"DTradeCtpDealList") == 0) {
+        m_pDealList = new DTradeCtpDealList(m_hWnd);
+        return m_pDealList;
+    }
+    // The query container makes the controls of its own skin.
     return nullptr;
 }
 
@@ -154,8 +164,8 @@ void DTradeCTP::InitWindow() {
     }
 
     LookUpQuoteLabels();
-    m_quote.sell1Bar->SetBkColor(GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrQuoteTextGreen, 255));
-    m_quote.buy1Bar->SetBkColor(GlobalConfig::RGB2ARGB(GlobalConfig::g_ClrQuoteTextRed, 255));
+    m_quote.sell1Bar->SetBkColor(FallColour());
+    m_quote.buy1Bar->SetBkColor(RiseColour());
     m_quote.sell1Inc->SetText(L"");
     m_quote.buy1Inc->SetText(L"");
 
@@ -214,6 +224,80 @@ void DTradeCTP::ShowIndexDescription(bool show) {
     }
 }
 
+void DTradeCTP::RefreshDealList() {
+    if (m_pDealList == nullptr) {
+        return;
+    }
+    std::vector<CThostFtdcTradeField> trades;
+    CCtpTradeDataMgr::GetInstance()->GetTrades(trades);
+    m_pDealList->SetData(trades);
+}
+
+void DTradeCTP::RefreshHangList() {
+    if (m_pHangList == nullptr) {
+        return;
+    }
+    std::vector<CThostFtdcOrderField> orders;
+    {
+        const auto current = CCtpTradeDataMgr::GetInstance()->GetOrderList();
+        orders = *current;
+    }
+    m_pHangList->SetData(orders);
+}
+
+void DTradeCTP::RefreshPositionList() {
+    if (m_pPositionList == nullptr) {
+        return;
+    }
+    std::vector<CThostFtdcInvestorPositionField> positions;
+    {
+        const auto current = CCtpTradeDataMgr::GetInstance()->GetInvestorPositions();
+        positions = *current;
+    }
+    m_pPositionList->SetData(positions);
+    static bool relaidOut = false;
+    if (!relaidOut) {
+        relaidOut = true;
+        if (CControlUI* container = m_PaintManager.FindControl(L"position_container")) {
+            container->SetVisible(false);
+            container->SetVisible(true);
+        }
+    }
+}
+
+bool DTradeCTP::AreCompactListsShown() const {
+    const CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
+    return strip != nullptr && strip->IsVisible();
+}
+
+void DTradeCTP::RefreshCompactLists() {
+    if (AreCompactListsShown()) {
+        RefreshDealList();
+        RefreshHangList();
+        RefreshPositionList();
+    }
+}
+
+LRESULT DTradeCTP::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    WindowImplBase::OnSize(uMsg, wParam, lParam, bHandled);
+    CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
+    if (strip == nullptr) {
+        return 0;
+    }
+    // The window keeps its panels at their own height; what a user adds below it shows the compact lists, once
+    // there is room for their captions and a few rows.
+    const int extra = HIWORD(lParam) - ScaleLength(kDefaultHeight);
+    const bool show = extra >= ScaleLength(kCompactListsMinHeight);
+    if (show) {
+        strip->SetFixedHeight(extra);
+    }
+    if (show != strip->IsVisible()) {
+        strip->SetVisible(show);
+        RefreshCompactLists();
+    }
+    return 0;
+}
+
 LRESULT DTradeCTP::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     switch (uMsg) {
     case WM_TIMER:
@@ -258,6 +342,7 @@ LRESULT DTradeCTP::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
         UpdateMarketSubscription();
     }
     RefreshAccountHeader();
+    RefreshCompactLists();
     return 0;
 }
 

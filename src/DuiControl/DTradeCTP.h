@@ -15,6 +15,9 @@ class CRichEditUI;
 class CWnd;
 class DButtonDeal;
 class DQueryContainer;
+class DTradeCtpDealList;
+class DTradeCtpHangList;
+class DTradeCtpPositionList;
 class DuiSmartKeyBoard;
 
 // The window the user trades in after the login: the contract code box, the quote panel, the order entry with its
@@ -62,6 +65,13 @@ public:
 
     // Standby operations beside the live behaviour.
     void ShowIndexDescription(bool show);
+    // The compact lists, each when the skin has it: the trades, the current order list and the raw positions.
+    void RefreshDealList();
+    void RefreshHangList();
+    void RefreshPositionList();
+    // The three, while the window is tall enough to show them.
+    void RefreshCompactLists();
+    bool AreCompactListsShown() const;
 
     const std::string& GetCurrentCode() const { return m_strCurrentCode; }
     int GetHitCode() const { return m_nHitCode; }
@@ -69,6 +79,9 @@ public:
     static constexpr int kDefaultWidth = 1200;
     static constexpr int kDefaultHeight = 305;
     static constexpr UINT kRefreshTimer = 1010;
+    // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %).
+    static constexpr const wchar_t* kCompactListsName = L"compact_lists";
+    static constexpr int kCompactListsMinHeight = 100;
 
 protected:
     LPCTSTR GetWindowClassName() const override { return L"DTradeCTP"; }
@@ -82,6 +95,7 @@ protected:
     LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnLButtonDown(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT OnMouseMove(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     virtual LRESULT OnTimer(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual void OnItemSelect(TNotifyUI& msg);
@@ -147,7 +161,6 @@ private:
     // rate, a last price, or a margin to speak of.
     bool EstimateFuturesMargin(int lots, double& margin) const;
     bool LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText);
-    void SendOrder(int kind, const std::string& code, double price, int volume);
     CString FormatPrice(double price) const;
     DButtonDeal* FindButton(LPCTSTR name) const;
 
@@ -183,4 +196,7 @@ private:
     QuoteLabels m_quote;
     CRichEditUI* m_pIndexDescription = nullptr;
     DQueryContainer* m_pQueryContainer = nullptr;
+    DTradeCtpPositionList* m_pPositionList = nullptr;
+    DTradeCtpHangList* m_pHangList = nullptr;
+    DTradeCtpDealList* m_pDealList = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "ControlHostWindow.h"
 
+#include "DButtonCancel.h"
 #include "DEditBorderLayout.h"
+#include "DTradeRecord.h"
 #include "DTradeSetLayout.h"
 
 HWND ControlHostWindow::CreatePopup() {
@@ -19,6 +21,12 @@ CControlUI* ControlHostWindow::CreateControl(LPCTSTR pstrClass) {
     }
     if (_wcsicmp(pstrClass, L"DTradeSetLayout") == 0) {
         return new DTradeSetLayout;
+    }
+    if (_wcsicmp(pstrClass, L"tradeRecord") == 0) {
+        return new DTradeRecord;
+    }
+    if (_wcsicmp(pstrClass, L"DButtonCancel") == 0) {
+        return new DButtonCancel;
     }
     return nullptr;
 }

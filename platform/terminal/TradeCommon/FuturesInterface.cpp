@@ -4,6 +4,8 @@
 #include "CTradeServerManager.h"
 #include "TradeDataId.h"
 
+#include <utility>
+
 namespace FUTURES {
 
 FuturesInterface* FuturesInterface::GetInstance() {
@@ -34,6 +36,14 @@ void FuturesInterface::OnSessionAnswer(const RspInfo& answer) {
 int FuturesInterface::Remember(int answerDataId, int replyDataId) {
     m_pending[answerDataId] = {++m_nLastRequest, replyDataId};
     return m_nLastRequest;
+}
+
+int FuturesInterface::Request_FT20001(int source, const MoxWtxdReq_FT20001& request) {
+    return m_orderSender ? m_orderSender(source, request) : -1;
+}
+
+void FuturesInterface::SetOrderSender(OrderSender sender) {
+    m_orderSender = std::move(sender);
 }
 
 int FuturesInterface::Request_FT30001(int) {

@@ -2,6 +2,7 @@
 
 #include "CtpRecords.h"
 #include "IFuturesSession.h"
+#include "MoxWtxdReq_FT20001.h"
 #include "MoxCCHZCXRes_FT30014.h"
 #include "RspInfo.h"
 
@@ -40,6 +41,8 @@ struct TransferSource {
 // answers.
 class FuturesInterface {
 public:
+    using OrderSender = std::function<int(int source, const MoxWtxdReq_FT20001& request)>;
+
     static FuturesInterface* GetInstance();
 
     // --- The program's session ---
@@ -71,6 +74,14 @@ public:
     bool FindMarginRatio(const char* code, double& ratio) const;
     // The service's own copy of the aggregated positions; empty without a session.
     std::vector<MoxCCHZCXRes_FT30014> GetPositionList() const;
+
+    // --- Orders ---
+
+    // Carried out by whoever the program installs as the order sender: the sender's request number, or -1 when
+    // none is installed.
+    int Request_FT20001(int source, const MoxWtxdReq_FT20001& request);
+    // An empty sender removes the one installed.
+    void SetOrderSender(OrderSender sender);
 
     // --- Trade source and server ---
 
@@ -115,6 +126,7 @@ private:
     int m_nLastRequest = 0;
     std::map<int, PendingRequest> m_pending; // by the data id the session answers with
     int m_nTradeSource = 0;
+    OrderSender m_orderSender;
 
     TransferSource m_transferSource;
     std::vector<CThostFtdcAccountregisterField> m_signedBanks;

@@ -1,0 +1,39 @@
+#include "QuoteColours.h"
+
+#include "GlobalConfig.h"
+
+namespace {
+
+constexpr double kZero = 0.00001;
+
+DWORD Opaque(COLORREF colour) {
+    return GlobalConfig::RGB2ARGB(colour, 255);
+}
+
+} // namespace
+
+DWORD RiseColour() {
+    return Opaque(GlobalConfig::g_ClrQuoteTextRed);
+}
+
+DWORD FallColour() {
+    return Opaque(GlobalConfig::g_ClrQuoteTextGreen);
+}
+
+DWORD NeutralColour() {
+    return Opaque(GlobalConfig::g_ClrPankouDataValueText);
+}
+
+DWORD CloseColour() {
+    return Opaque(GlobalConfig::g_ClrQuoteTextBlue);
+}
+
+DWORD SignColour(double value) {
+    if (value > kZero) {
+        return RiseColour();
+    }
+    if (value < -kZero) {
+        return FallColour();
+    }
+    return NeutralColour();
+}
