@@ -381,13 +381,16 @@ void CDlgFundLogon::ShowServerName(int index) {
 // Keys ----------------------------------------------------------------------------------------------------------
 
 BOOL CDlgFundLogon::PreTranslateMessage(MSG* pMsg) {
+    // Keys of the windows this dialog owns (the password window, message boxes) pass by on their way up: they are
+    // not the form's.
+    const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
     // Esc must not end the program while a login runs.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
+    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
         return TRUE;
     }
     // Tab stays among the form's inputs: the dialog's other tab stops are small image buttons and links that show
     // no focus, and Space on one of them (the close button) would end the program.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
         MoveTabFocus(::GetKeyState(VK_SHIFT) >= 0);
         return TRUE;
     }
