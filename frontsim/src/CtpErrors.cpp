@@ -36,7 +36,7 @@ constexpr ErrorRow kErrors[] = {
     {ctp_error::kAuthFailed, "CTP:客户端认证失败"},
     {ctp_error::kNotAuthenticated, "CTP:客户端未认证"},
     {ctp_error::kLoginForbidden, "CTP:连续登录失败次数超限，登录被禁止"},
-    {ctp_error::kWeakPassword, "CTP:您当前密码为弱密码，请修改成强密码后重新登录"},
+    {ctp_error::kWeakPassword, "CTP:新密码为弱密码，请设置不少于6位的新密码"},
     {ctp_error::kFirstLogin, "CTP:首次登录必须修改密码，请修改密码后重新登录"},
     {ctp_error::kSamePassword, "CTP:新密码不允许与旧密码相同"},
     {ctp_error::kBankUnavailable, "CTP:银期转账功能暂不可用"},

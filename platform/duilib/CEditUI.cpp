@@ -141,6 +141,13 @@ void CEditUI::SetNativeEditBkColor(DWORD dwBkColor) {
     m_dwEditBkColor = dwBkColor;
 }
 
+DWORD CEditUI::GetNativeEditBkColor() const {
+    if (m_dwEditBkColor != 0) {
+        return m_dwEditBkColor;
+    }
+    return GetBkColor() != 0 ? GetBkColor() : 0xFFFFFFFF;
+}
+
 void CEditUI::SetTipValue(LPCTSTR pStrTipValue) {
     m_sTipValue = pStrTipValue;
     Invalidate();

@@ -33,8 +33,10 @@ public:
     wchar_t GetPasswordChar() const { return m_cPasswordChar; }
     void SetNumberOnly(bool bNumberOnly);
     bool IsNumberOnly() const { return m_bNumberOnly; }
+    // The ground of the native field while the edit has the focus; 0, the default: the edit's own background, so
+    // the field looks like the box the skin gave it (white when the skin gave none).
     void SetNativeEditBkColor(DWORD dwBkColor);
-    DWORD GetNativeEditBkColor() const { return m_dwEditBkColor; }
+    DWORD GetNativeEditBkColor() const;
     void SetTipValue(LPCTSTR pStrTipValue);
     LPCTSTR GetTipValue() const { return m_sTipValue; }
     void SetTipValueColor(DWORD dwColor);
@@ -66,7 +68,7 @@ private:
     bool m_bPasswordMode = false;
     bool m_bNumberOnly = false;
     wchar_t m_cPasswordChar = L'\x25CF';
-    DWORD m_dwEditBkColor = 0xFFFFFFFF;
+    DWORD m_dwEditBkColor = 0;
     CDuiString m_sTipValue;
     DWORD m_dwTipValueColor = 0xFFBAC0C5;
     UINT m_uButtonState = 0;

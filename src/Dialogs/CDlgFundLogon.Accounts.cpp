@@ -20,8 +20,12 @@ void CDlgFundLogon::LoadAccountHistory() {
     if (m_account.IsEmpty()) {
         m_accountBox.SetAccountText(m_history.empty() ? CString() : m_history.front());
     }
+    FillAccountList();
+    // Filling the list puts its first entry into an empty box; an account that was not to be remembered leaves the
+    // box empty all the same.
     if (!m_chkRemember.GetCheck()) {
         m_accountBox.SetAccountText(CString());
+        m_account.Empty();
     }
     m_chkRemember.SetCheck(TRUE);
 }

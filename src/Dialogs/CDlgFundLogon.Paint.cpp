@@ -119,9 +119,23 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
     const int separatorY = Scale(m_separatorY);
     canvas.DrawLine(separatorX, separatorY, colours.line, 1, separatorX, separatorY + Scale(11));
     canvas.SetFont(m_fontText);
-    if (!m_bCodeRow) {
+    if (!m_errorText.IsEmpty()) {
+        // Icon, gap and text are centred as one piece.
+        const int icon = Scale(16);
+        const int gap = Scale(4);
+        const int textWidth = dc.GetTextExtent(m_errorText, m_errorText.GetLength()).cx;
+        const int left = status.left + std::max(0, (status.Width() - (icon + gap + textWidth)) / 2);
+        DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
+        canvas.SetTextColor(kErrorColour);
+        canvas.DrawText(m_errorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
+                        DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
+    } else {
         canvas.SetTextColor(colours.muted);
         canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
+    }
+    if (!m_bCodeRow) {
+        // The hotline below takes the status line's colour.
+        canvas.SetTextColor(colours.muted);
         return;
     }
     const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
@@ -130,20 +144,6 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
     const int shieldY = Scale(m_codeLineY - 24);
     DrawImageFrame(&dc, codeFocus ? m_imgShieldHover : m_imgShield,
                    CRect(x0, shieldY, x0 + Scale(14), shieldY + Scale(14)), 0, 1, 0);
-    if (m_bErrorShown) {
-        // Icon, gap and text are centred as one piece.
-        const int icon = Scale(16);
-        const int gap = Scale(4);
-        const int textWidth = dc.GetTextExtent(kErrorText, static_cast<int>(wcslen(kErrorText))).cx;
-        const int left = status.left + (status.Width() - (icon + gap + textWidth)) / 2;
-        DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
-        canvas.SetTextColor(kErrorColour);
-        canvas.DrawText(kErrorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
-                        DT_LEFT | kTextFlags);
-    } else {
-        canvas.SetTextColor(colours.muted);
-        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
-    }
     // The digits are painted, not typed anywhere: the user reads and types them.
     canvas.SetFont(m_fontCaption);
     canvas.SetTextColor(colours.strong);

@@ -114,6 +114,7 @@ ON_MESSAGE(WM_SWITCH_FRONT, &CDlgFundLogon::OnSwitchFront)
 ON_MESSAGE(WM_LOGON_NEED_VERIFY, &CDlgFundLogon::OnNeedVerify)
 ON_MESSAGE(WM_LOGON_FIRST_PASSWORD, &CDlgFundLogon::OnFirstPassword)
 ON_MESSAGE(WM_TRADE_SHOW_ERROR, &CDlgFundLogon::OnShowError)
+ON_MESSAGE(WM_LOGON_FRONT_LOST, &CDlgFundLogon::OnFrontLost)
 ON_MESSAGE(WM_ACCOUNT_TAB, &CDlgFundLogon::OnAccountTab)
 ON_MESSAGE(WM_ACCOUNT_SELECTED, &CDlgFundLogon::OnAccountSelected)
 ON_MESSAGE(WM_ACCOUNT_DELETED, &CDlgFundLogon::OnDeleteAccount)
@@ -334,7 +335,6 @@ BOOL CDlgFundLogon::OnInitDialog() {
     m_tabOrder.erase(std::remove(m_tabOrder.begin(), m_tabOrder.end(), nullptr), m_tabOrder.end());
 
     LoadAccountHistory();
-    FillAccountList();
 
     CEditCtrl* accountEdit = m_accountBox.GetEdit();
     if (accountEdit != nullptr && m_accountBox.GetAccountText().IsEmpty()) {
@@ -381,11 +381,43 @@ void CDlgFundLogon::ShowServerName(int index) {
 // Keys ----------------------------------------------------------------------------------------------------------
 
 BOOL CDlgFundLogon::PreTranslateMessage(MSG* pMsg) {
+    // Keys of the windows this dialog owns (the password window, message boxes) pass by on their way up: they are
+    // not the form's.
+    const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
     // Esc must not end the program while a login runs.
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
+    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
+        return TRUE;
+    }
+    // Tab stays among the form's inputs: the dialog's other tab stops are small image buttons and links that show
+    // no focus, and Space on one of them (the close button) would end the program.
+    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_TAB) {
+        MoveTabFocus(::GetKeyState(VK_SHIFT) >= 0);
         return TRUE;
     }
     return CDialogBase::PreTranslateMessage(pMsg);
+}
+
+void CDlgFundLogon::MoveTabFocus(bool forward) {
+    std::vector<CWnd*> inputs = m_tabOrder;
+    if (m_editCode.GetSafeHwnd() != nullptr) {
+        inputs.push_back(&m_editCode);
+    }
+    inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
+                                [](CWnd* input) { return !input->IsWindowVisible() || !input->IsWindowEnabled(); }),
+                 inputs.end());
+    if (inputs.empty()) {
+        return;
+    }
+    const HWND focus = ::GetFocus();
+    const auto current =
+        std::find_if(inputs.begin(), inputs.end(), [focus](CWnd* input) { return input->GetSafeHwnd() == focus; });
+    const size_t count = inputs.size();
+    size_t next = forward ? 0 : count - 1;
+    if (current != inputs.end()) {
+        const size_t at = static_cast<size_t>(current - inputs.begin());
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    }
+    inputs[next]->SetFocus();
 }
 
 bool CDlgFundLogon::OnEditCtrlReturn(CEditCtrl* pEdit) {
@@ -501,7 +533,7 @@ void CDlgFundLogon::OnLogon() {
 
 void CDlgFundLogon::RunLogonClick() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.login");
-    m_bErrorShown = false;
+    m_errorText.Empty();
     m_statusText.Empty();
     InvalidateStatus();
     if (m_bRunning) {
@@ -578,9 +610,11 @@ void CDlgFundLogon::SetLogonState(bool idle) {
     m_progressWidth = 0;
     m_progressRatio = 0.25;
     KillTimer(TIMER_LOGON_PROGRESS);
+    KillTimer(TIMER_LOGON_TIMEOUT);
     ApplyLogonButtonLook();
     if (!idle) {
         SetTimer(TIMER_LOGON_PROGRESS, 30);
+        ArmLogonTimeout();
     } else {
         m_statusText.Empty();
         InvalidateStatus();
@@ -679,7 +713,8 @@ void CDlgFundLogon::OnForgotAccount() {
         return;
     }
     factory->Close(DLG_FORGOT_ACCOUNT, 0);
-    if (CNrvDialog* dialog = factory->Create(DLG_FORGOT_ACCOUNT, nullptr, 0)) {
+    // Owned by the login dialog, so that it shows in front of it.
+    if (CNrvDialog* dialog = factory->Create(DLG_FORGOT_ACCOUNT, m_hWnd, 0)) {
         dialog->DoModal();
     }
 }
@@ -718,6 +753,13 @@ void CDlgFundLogon::OnTimer(UINT_PTR nIDEvent) {
         }
         return;
     }
+    if (nIDEvent == TIMER_LOGON_TIMEOUT) {
+        KillTimer(TIMER_LOGON_TIMEOUT);
+        if (m_bRunning && m_pSettlement == nullptr) {
+            EndInterruptedLogin(kChainTimeoutText);
+        }
+        return;
+    }
     if (nIDEvent == TIMER_LOGON_PROGRESS) {
         const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
         if (m_progressWidth < bar.Width()) {
@@ -740,6 +782,7 @@ void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
         }
     } else {
         KillTimer(TIMER_SETTLEMENT_WATCH);
+        KillTimer(TIMER_LOGON_TIMEOUT);
         CloseSoftKeyboard();
     }
 }
@@ -764,6 +807,41 @@ void CDlgFundLogon::CancelRunningLogin() {
     KillTimer(TIMER_SETTLEMENT_WATCH);
     CCtpTradeDataMgr::GetInstance()->CancelLogin();
     SetLogonState(true);
+}
+
+void CDlgFundLogon::EndInterruptedLogin(const wchar_t* reason) {
+    CancelRunningLogin();
+    ShowErrorLine(reason);
+    UpdateData(FALSE);
+}
+
+void CDlgFundLogon::ShowErrorLine(const wchar_t* text) {
+    m_errorText = text;
+    InvalidateStatus();
+}
+
+void CDlgFundLogon::ArmLogonTimeout() {
+    SetTimer(TIMER_LOGON_TIMEOUT, kLogonTimeoutMs);
+}
+
+LRESULT CDlgFundLogon::OnFrontLost(WPARAM wParam, LPARAM) {
+    const bool wasTrading = wParam != 0;
+    if (wasTrading) {
+        // The trading window gives way to this dialog; the user has to log in anew. A statement page whose
+        // confirmation has just made the session ready would wait for a ready session for good: it goes quietly.
+        if (m_pSettlement != nullptr) {
+            m_pSettlement->PostMessage(WM_SETTLEMENT_CLOSE);
+        }
+        KillTimer(TIMER_SETTLEMENT_WATCH);
+        SetLogonState(true);
+        ShowErrorLine(kSessionLostText);
+    } else if (m_pSettlement != nullptr) {
+        // The page tells the user, and the chain ends once it has.
+        m_pSettlement->PostMessage(WM_SETTLEMENT_FRONT_LOST);
+    } else if (m_bRunning) {
+        EndInterruptedLogin(kChainLostText);
+    }
+    return 0;
 }
 
 LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
@@ -791,15 +869,28 @@ LRESULT CDlgFundLogon::OnLogonProgress(WPARAM wParam, LPARAM lParam) {
     }
     if (m_bRunning) {
         SetTimer(TIMER_LOGON_PROGRESS, 30);
+        // A step of the chain: the front still answers.
+        ArmLogonTimeout();
     }
     InvalidateStatus();
     return 1;
 }
 
 LRESULT CDlgFundLogon::OnLogonSettlement(WPARAM, LPARAM) {
-    // Refused, closed or never shown: the half-made session must not go on to the trading window.
+    // The chain may have ended while this message waited (a cancel, a lost front).
+    if (!m_bRunning) {
+        return 0;
+    }
+    // The user reads at leisure: no time-out while the page is open.
+    KillTimer(TIMER_LOGON_TIMEOUT);
     CDlgSettlementConfirm dialog;
-    if (dialog.DoModal() != IDOK) {
+    m_pSettlement = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_pSettlement = nullptr;
+    if (dialog.IsFrontLost()) {
+        EndInterruptedLogin(kSessionLostText);
+    } else if (result != IDOK) {
+        // Refused, closed or never shown: the half-made session must not go on to the trading window.
         CCtpTradeDataMgr::GetInstance()->Logout();
         SetLogonState(true);
         UpdateData(FALSE);
@@ -817,7 +908,7 @@ LRESULT CDlgFundLogon::OnSwitchFront(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDlgFundLogon::OnNeedVerify(WPARAM, LPARAM) {
     m_bCodeRow = true;
-    m_bErrorShown = true;
+    m_errorText = kErrorText;
     RefreshVerifyCode();
     ShowVerifyRow();
     SetLogonState(true);
@@ -825,10 +916,16 @@ LRESULT CDlgFundLogon::OnNeedVerify(WPARAM, LPARAM) {
 }
 
 LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
+    // The front waits for the user now, not the other way round.
+    KillTimer(TIMER_LOGON_TIMEOUT);
     // The front wants a new password before the first login: the old one is what was just typed here.
     std::string password = TypedPasswordGbk();
-    DPasswordModifyFirst::Run(m_hWnd, WideToGbk(m_account.GetString()), password);
+    const int changed = DPasswordModifyFirst::Run(m_hWnd, WideToGbk(m_account.GetString()), password);
     WipeSecret(password);
+    if (changed == 1) {
+        // The old password is of no use any more; it does not stay in the edit.
+        m_editPassword.SetWindowText(L"");
+    }
     SetLogonState(true);
     return 0;
 }

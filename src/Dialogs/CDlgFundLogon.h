@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CDlgSettlementConfirm;
 class CLightCanvas;
 namespace FundLogonLook {
 struct SkinColours;
@@ -29,6 +30,9 @@ public:
 
     static constexpr UINT_PTR TIMER_LOGON_PROGRESS = 6000;
     static constexpr UINT_PTR TIMER_SETTLEMENT_WATCH = 1016;
+    // A login chain that sees no step for this long is given up.
+    static constexpr UINT_PTR TIMER_LOGON_TIMEOUT = 6001;
+    static constexpr UINT kLogonTimeoutMs = 30000;
     static constexpr int kWidth = 670;
     static constexpr int kHeight = 502;
 
@@ -54,6 +58,8 @@ public:
     // 0 normal, 1 hover, 2 pressed; the three parts of the server line always share it.
     int GetServerLineState() const { return m_serverStates[0]; }
     bool IsVerifyRowShown() const { return m_bCodeRow; }
+    // What the error line says; empty when it shows the status text.
+    const CString& GetErrorText() const { return m_errorText; }
     bool IsLoggingIn() const { return m_bRunning; }
     CFundLogonDlg& GetAccountBox() { return m_accountBox; }
 
@@ -99,6 +105,7 @@ protected:
     afx_msg LRESULT OnNeedVerify(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnFirstPassword(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnShowError(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFrontLost(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAccountTab(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnAccountSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnDeleteAccount(WPARAM wParam, LPARAM lParam);
@@ -108,6 +115,7 @@ protected:
 private:
     void LoadPalette();
     void CreateEdits();
+    // The remembered accounts from the file, into the box and its list.
     void LoadAccountHistory();
     void FillAccountList();
     void RefillAccountList();
@@ -116,6 +124,12 @@ private:
     void EnableInputs(bool enable);
     void RunLogonClick();
     void CancelRunningLogin();
+    // The chain broke off (lost front, no answer): the half-made session goes, the dialog is idle and says why.
+    void EndInterruptedLogin(const wchar_t* reason);
+    void ShowErrorLine(const wchar_t* text);
+    void ArmLogonTimeout();
+    // Tab and Shift+Tab: the next or previous input of the form that can take the focus.
+    void MoveTabFocus(bool forward);
     void CloseSoftKeyboard();
     // The password edit's text in GBK; the caller wipes it once handed over.
     std::string TypedPasswordGbk() const;
@@ -162,7 +176,7 @@ private:
     bool m_bInLogonClick = false;
     bool m_bInputsEnabled = true;
     bool m_bCodeRow = false;
-    bool m_bErrorShown = false;
+    CString m_errorText;
     bool m_bCentre = false;
     bool m_bTrackingLeave = false;
     int m_endResult = 0;
@@ -174,6 +188,8 @@ private:
     CRect m_rcServerArrow;
     std::vector<CString> m_history;
     std::vector<CWnd*> m_tabOrder;
+    // The settlement page while it runs modally over the dialog.
+    CDlgSettlementConfirm* m_pSettlement = nullptr;
     int m_scale = 100;
 
     // Anchors at 100 %: the form's left and right edge, the lines under the password and the code, the separator

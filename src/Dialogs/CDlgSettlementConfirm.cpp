@@ -7,6 +7,7 @@
 #include "CSysDPI.h"
 #include "DialogSkin.h"
 #include "ColorConfig.h"
+#include "DlgMessageBox.h"
 #include "TextHelpers.h"
 #include "resource.h"
 
@@ -16,9 +17,53 @@
 namespace {
 
 constexpr wchar_t kEmptyStatement[] = L"上一个交易日结算单不存在，请点击确认按钮即可进行交易。";
+constexpr wchar_t kFrontLost[] = L"与交易服务器的连接已断开，结算单未能确认，请重新登录。";
 constexpr wchar_t kQueryFailed[] = L"提示：系统获取结算单异常，暂时无法确认结算单，交易功能可能受限。";
 constexpr wchar_t kTitle[] = L"交易结算单确认";
 constexpr wchar_t kFooter[] = L"确认以上结算数据后才可以进行登录交易，如有疑问，请联系客服000-000-0000";
+
+// The page sets the statement in this size.
+constexpr int kStatementFontPx = 14;
+
+// Statements line their columns up in half-width cells: a face serves when every Latin character takes one cell and
+// every Chinese character exactly two.
+bool LinesUpInColumns(const wchar_t* face) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -kStatementFontPx;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    HFONT font = ::CreateFontIndirectW(&logFont);
+    if (font == nullptr) {
+        return false;
+    }
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    const auto width = [dc](const wchar_t* text) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        return size.cx;
+    };
+    const LONG cell = width(L" ");
+    bool columns = cell > 0 && width(L"中") == 2 * cell && width(L"铜") == 2 * cell;
+    for (wchar_t ch = L'!'; columns && ch <= L'~'; ++ch) {
+        const wchar_t text[] = {ch, L'\0'};
+        columns = width(text) == cell;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(font);
+    return columns;
+}
+
+// 宋体 does on Windows; where it is replaced by a proportional face, the fixed-pitch 新宋体.
+const wchar_t* StatementFontFace() {
+    for (const wchar_t* face : {L"宋体", L"新宋体"}) {
+        if (LinesUpInColumns(face)) {
+            return face;
+        }
+    }
+    return L"宋体";
+}
 
 int Scaled(int value) {
     return g_pDPI->Scale(value);
@@ -65,6 +110,7 @@ ON_BN_CLICKED(IDC_SETTLEMENT_LATER, &CDlgSettlementConfirm::OnLater)
 ON_MESSAGE(WM_SETTLEMENT_CLOSE, &CDlgSettlementConfirm::OnSettlementClose)
 ON_MESSAGE(WM_SETTLEMENT_QUERY_RESULT, &CDlgSettlementConfirm::OnQueryResult)
 ON_MESSAGE(WM_SETTLEMENT_CONFIRM_RESULT, &CDlgSettlementConfirm::OnConfirmResult)
+ON_MESSAGE(WM_SETTLEMENT_FRONT_LOST, &CDlgSettlementConfirm::OnFrontLost)
 END_MESSAGE_MAP()
 
 CDlgSettlementConfirm::CDlgSettlementConfirm(CWnd* pParent)
@@ -215,7 +261,8 @@ void CDlgSettlementConfirm::OnPageLoaded() {
     wchar_t script[32];
     std::swprintf(script, 32, L"ChangeStyle(%d)", m_bWhiteSkin ? 2 : 1);
     m_pBrowser->ExecuteJavaScript(script);
-    m_pBrowser->ExecuteJavaScript(L"SetFont('宋体')");
+    const std::wstring setFont = std::wstring(L"SetFont('") + StatementFontFace() + L"')";
+    m_pBrowser->ExecuteJavaScript(setFont.c_str());
     LayoutControls();
     if (m_bHasStatement) {
         SetStatementText(m_statementText);
@@ -343,6 +390,18 @@ LRESULT CDlgSettlementConfirm::OnQueryResult(WPARAM, LPARAM lParam) {
 LRESULT CDlgSettlementConfirm::OnConfirmResult(WPARAM, LPARAM) {
     // No module of this program sends this message, so its wParam is never a buffer of ours to free or read; the
     // confirmation's answer arrives through the session becoming ready.
+    return 0;
+}
+
+LRESULT CDlgSettlementConfirm::OnFrontLost(WPARAM, LPARAM) {
+    if (m_bClosing || m_bFrontLost) {
+        return 0;
+    }
+    // Nothing on this page can reach the front any more: the statement has to be fetched by a new login.
+    m_bFrontLost = true;
+    KillTimer(TIMER_READY);
+    DlgMessageBox(m_hWnd, kFrontLost, L"提示", 0, 2, L"", 70, false);
+    EndWith(IDCANCEL);
     return 0;
 }
 

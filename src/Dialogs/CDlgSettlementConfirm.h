@@ -13,9 +13,12 @@
 inline constexpr UINT WM_SETTLEMENT_CLOSE = 1295;
 inline constexpr UINT WM_SETTLEMENT_QUERY_RESULT = 30007;
 inline constexpr UINT WM_SETTLEMENT_CONFIRM_RESULT = 30015;
+// Posted by the login dialog when the trader front is lost while the page is open.
+inline constexpr UINT WM_SETTLEMENT_FRONT_LOST = 1296;
 
 // The settlement statement of the previous trading day in the browser page, with "确认" and "暂不确认" (template
-// 32727). Ends with 1 when the session became ready, 2 when the user refused or closed it.
+// 32727). Ends with 1 when the session became ready, 2 when the user refused or closed it, or when the front was
+// lost (IsFrontLost).
 class CDlgSettlementConfirm : public CDialog, public CCefBrowserInterface {
 public:
     explicit CDlgSettlementConfirm(CWnd* pParent = nullptr);
@@ -38,6 +41,8 @@ public:
 
     CCefBrowserWnd* GetBrowser() const { return m_pBrowser.get(); }
     bool IsConfirmPending() const { return m_bConfirmPending; }
+    // The page ended because the connection to the trading server was lost.
+    bool IsFrontLost() const { return m_bFrontLost; }
 
     void OnPageLoaded() override;
     bool OnBrowserKey(UINT nKey) override;
@@ -60,6 +65,7 @@ protected:
     afx_msg LRESULT OnSettlementClose(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnQueryResult(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnConfirmResult(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFrontLost(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -71,6 +77,7 @@ private:
 
     bool m_bClosing = false;
     bool m_bConfirmPending = false;
+    bool m_bFrontLost = false;
     bool m_bWhiteSkin = false;
     int m_nTitleHeight;
     int m_nBottomHeight;

@@ -337,8 +337,15 @@ BOOL CFundLogonDlg::PreTranslateMessage(MSG* pMsg) {
         case VK_TAB:
             PostToOwner(WM_ACCOUNT_TAB);
             return TRUE;
-        case VK_RETURN:
         case VK_ESCAPE:
+            // With the drop-down open, Esc only closes it; the login dialog's Esc would end the program.
+            if (m_pList != nullptr && m_pList->GetSafeHwnd() != nullptr && m_pList->IsWindowVisible()) {
+                CloseDialog();
+                return TRUE;
+            }
+            PostToOwner(WM_KEYDOWN, pMsg->wParam, 0);
+            return TRUE;
+        case VK_RETURN:
             PostToOwner(WM_KEYDOWN, pMsg->wParam, 0);
             return TRUE;
         case VK_SPACE:

@@ -22,7 +22,8 @@ inline constexpr UINT WM_ACCOUNT_SPACE = 2052;
 
 // The account box of the login dialog (template 20108): the account edit, the arrow and the drop-down list of the
 // remembered accounts, owner-painted with an account icon and an underline that follows the focus. Tab, Enter, Esc
-// and Space typed into it go to the login dialog, so a space can never become part of an account.
+// and Space typed into it go to the login dialog, so a space can never become part of an account; only an Esc while
+// the drop-down is open stays here and closes it.
 class CFundLogonDlg : public CDialog {
 public:
     explicit CFundLogonDlg(CWnd* pParent);

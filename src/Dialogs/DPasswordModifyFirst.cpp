@@ -112,15 +112,18 @@ void DPasswordModifyFirst::OnClick(TNotifyUI& msg) {
         Close(0);
     } else if (name == L"password_modify_clear") {
         if (m_nMode == kTradingPassword) {
-            for (const wchar_t* edit :
-                 {L"password_modify_old_pw", L"password_modify_new_pw", L"password_modify_confirm_pw"}) {
-                if (CControlUI* control = m_PaintManager.FindControl(edit)) {
-                    control->SetText(L"");
-                }
-            }
+            ClearPasswordFields();
         }
     } else if (name == L"password_modify_confirm") {
         Submit();
+    }
+}
+
+void DPasswordModifyFirst::ClearPasswordFields() {
+    for (const wchar_t* edit : {L"password_modify_old_pw", L"password_modify_new_pw", L"password_modify_confirm_pw"}) {
+        if (CControlUI* control = m_PaintManager.FindControl(edit)) {
+            control->SetText(L"");
+        }
     }
 }
 
@@ -179,6 +182,9 @@ void DPasswordModifyFirst::PollAnswer() {
     ::KillTimer(m_PaintManager.GetPaintWindow(), TIMER_PASSWORD_ANSWER);
     m_bWaiting = false;
     if (code == 0) {
+        // The passwords are done with: they do not stay in the fields while the answer shows.
+        ClearPasswordFields();
+        WipeSecret(m_strOldPassword);
         DlgMessageBox(m_hWnd, kChanged, kCaption, 0, 0, L"", 70, false);
         Close(1);
     } else {

@@ -45,6 +45,7 @@ private:
     bool ValidateNewPassword(std::wstring& newPassword);
     void Submit();
     void PollAnswer();
+    void ClearPasswordFields();
     void ShowTradingPasswordLine();
     void Recolour();
     CDuiString EditText(const wchar_t* name) const;

@@ -241,3 +241,9 @@ void CCtpTradeDataMgr::PostLoginError(int errorId, std::string message) {
     }
     PostMessageW(m_hLogonWnd, notice, 0, 0);
 }
+
+void CCtpTradeDataMgr::PostFrontLost(bool wasReady) {
+    if (m_hLogonWnd != nullptr) {
+        PostMessageW(m_hLogonWnd, WM_LOGON_FRONT_LOST, wasReady ? 1 : 0, 0);
+    }
+}

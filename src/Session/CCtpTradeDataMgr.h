@@ -299,6 +299,8 @@ public:
     int GetPasswordUpdateResult(std::string& text);
     // Routes a refused authentication or login to the login dialog.
     void PostLoginError(int errorId, std::string message);
+    // Tells the login dialog that the trader front was lost, and whether the session was ready then.
+    void PostFrontLost(bool wasReady);
 
     // --- Callback results, error texts, server latencies ---
 

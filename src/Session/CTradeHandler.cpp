@@ -124,8 +124,11 @@ void CTradeHandler::OnFrontDisconnected(int nReason) {
     TraceLine("\tnReason = %d\n", nReason);
     TraceLine("</OnFrontDisconnected>\n");
     CCtpTradeDataMgr& manager = Manager();
+    // Whether the user was trading or still logging in decides what the login dialog tells.
+    const bool wasReady = manager.IsSessionReady();
     manager.ClearQueries();
     manager.SetSessionReady(false);
+    manager.PostFrontLost(wasReady);
 }
 
 void CTradeHandler::OnRspAuthenticate(CThostFtdcRspAuthenticateField* pRspAuthenticate,

@@ -190,9 +190,19 @@ TEST_F(PasswordModifyTest, AnAcceptedChangeIsReportedAndClosesWithOne) {
         // A second press while the first change is under way sends nothing.
         steps.push_back(Click(L"password_modify_confirm"));
         steps.push_back(Answer(0, L"正确"));
+        // While the success shows, the fields no longer hold the passwords.
+        bool cleared = false;
+        steps.push_back([&] {
+            if (DialogProbe::FindThreadWindow(L"提示") == nullptr) {
+                return false;
+            }
+            cleared = TextOf(kNewPw).empty() && TextOf(kConfirmPw).empty();
+            return true;
+        });
         steps.push_back(AnswerBox(shown));
         ModalScript script;
         const INT_PTR result = RunWindow(script, std::move(steps));
+        EXPECT_TRUE(cleared);
         EXPECT_FALSE(script.GaveUp());
         EXPECT_EQ(result, 1);
         EXPECT_TRUE(bullets);

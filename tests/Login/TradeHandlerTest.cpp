@@ -179,6 +179,8 @@ TEST_F(TradeHandlerTest, TheConnectionCallbacksWriteTheirOwnLines) {
     EXPECT_FALSE(m_probe->IsSettlementConfirmed());
     EXPECT_TRUE(m_probe->m_vecQueries.empty());
     EXPECT_TRUE(m_probe->m_strSettlementGather.empty());
+    // The login dialog learns of it, whatever the session was doing.
+    EXPECT_EQ(m_logonWindow.Take(), std::vector<UINT>{WM_LOGON_FRONT_LOST});
 }
 
 TEST_F(TradeHandlerTest, ALogoutAnswerWritesTheBlockItself) {

@@ -289,6 +289,44 @@ TEST_F(LogonDialogTest, TakesItsCentringFlagAndRunsModallyOnlyOnce) {
     dialog.DestroyWindow();
 }
 
+TEST_F(LogonDialogTest, ALostFrontOrASilentOneEndsTheChainAndTheErrorLineSaysWhy) {
+    const struct {
+        const char* name;
+        bool loggingIn;
+        UINT message;
+        WPARAM wParam;
+        const wchar_t* error; // null: the dialog stays as it was
+    } cases[] = {
+        {"front lost during the login", true, WM_LOGON_FRONT_LOST, 0, L"登录中断：与交易服务器的连接已断开"},
+        {"front lost while trading", true, WM_LOGON_FRONT_LOST, 1, L"与交易服务器的连接已断开，请重新登录"},
+        {"no answer in time", true, WM_TIMER, CDlgFundLogon::TIMER_LOGON_TIMEOUT, L"登录超时：交易服务器没有应答"},
+        {"front lost while idle", false, WM_LOGON_FRONT_LOST, 0, nullptr},
+    };
+    for (const int skin : {1, 2}) {
+        SelectSkin(skin);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", skin " << skin);
+            auto dialog = Open();
+            dialog->SetLogonState(!c.loggingIn);
+            dialog->SendMessage(c.message, c.wParam, 0);
+            Settle();
+            EXPECT_FALSE(dialog->IsLoggingIn());
+            EXPECT_STREQ(Text(Item(*dialog, IDC_LOGON_SUBMIT)), L"交易登录");
+            EXPECT_TRUE(::IsWindowEnabled(Item(*dialog, IDC_LOGON_PASSWORD)));
+            EXPECT_STREQ(dialog->GetErrorText(), c.error != nullptr ? c.error : L"");
+            if (c.message == WM_TIMER) {
+                const std::wstring name = std::wstring(L"logon_") + SkinName(skin) + L"_timeout";
+                EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), name.c_str()).empty());
+            }
+            // The error line stays until the next login click, also when the dialog is shown again.
+            dialog->ShowWindow(SW_HIDE);
+            dialog->ShowWindow(SW_SHOW);
+            EXPECT_STREQ(dialog->GetErrorText(), c.error != nullptr ? c.error : L"");
+            dialog->DestroyWindow();
+        }
+    }
+}
+
 TEST_F(LogonDialogTest, ResetAndEndMessagesFromOtherModules) {
     auto dialog = Open();
     HWND password = Item(*dialog, IDC_LOGON_PASSWORD);

@@ -98,6 +98,15 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
          0,
          {L"1001", L"", L"0", L"0"},
          {}},
+        {"SaveUserName 0 starts empty beside older accounts",
+         {L"1001", L"2002,", L"0", L"0"},
+         L"",
+         Action::None,
+         nullptr,
+         false,
+         0,
+         {L"1001", L"2002,", L"0", L"0"},
+         {L"2002"}},
         {"negative delete index",
          {L"1001", L"1001,2002,", L"0", L"1"},
          L"1001",
@@ -171,7 +180,8 @@ TEST_F(LogonDialogTest, AHiddenAccountLogsInWithTheRealEntry) {
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(edit->GetPwdFlag());
     EXPECT_EQ(::SendMessageW(edit->GetSafeHwnd(), EM_GETPASSWORDCHAR, 0, 0), L'*');
-    EXPECT_STREQ(list->GetDisplayText(1), L"20****89");
+    // The list masks its entries the way the edit masks the account.
+    EXPECT_STREQ(list->GetDisplayText(1), L"********");
     EXPECT_STREQ(dialog->GetAccount(), L"10012345");
 
     const auto choose = [&](int row) {
@@ -184,7 +194,7 @@ TEST_F(LogonDialogTest, AHiddenAccountLogsInWithTheRealEntry) {
     };
     choose(1);
     // The box shows the list's masked text; the account comes from the history.
-    EXPECT_STREQ(box.GetAccountText(), L"20****89");
+    EXPECT_STREQ(box.GetAccountText(), L"********");
     EXPECT_STREQ(dialog->GetAccount(), L"20026789");
     EXPECT_FALSE(box.IsOpen());
     ClickLogonWithoutPassword(*dialog);
@@ -226,7 +236,7 @@ TEST_F(LogonDialogTest, DeletingAnotherEntryKeepsTheHiddenAccountChosen) {
     LogonTesting::PostClick(list->GetSafeHwnd(), POINT{20, 2 * 37 + 18});
     ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() == FALSE; }));
     Settle();
-    ASSERT_STREQ(box.GetAccountText(), L"30****34");
+    ASSERT_STREQ(box.GetAccountText(), L"********");
 
     // The delete mark at the right end of the first row.
     ASSERT_NO_FATAL_FAILURE(openList());
@@ -235,7 +245,7 @@ TEST_F(LogonDialogTest, DeletingAnotherEntryKeepsTheHiddenAccountChosen) {
     LogonTesting::PostClick(list->GetSafeHwnd(), POINT{rows.right - 15, 18});
     ASSERT_TRUE(LogonTesting::Pump([&] { return dialog->GetHistory().size() == 2; }));
     Settle();
-    EXPECT_STREQ(box.GetAccountText(), L"30****34");
+    EXPECT_STREQ(box.GetAccountText(), L"********");
     EXPECT_STREQ(dialog->GetAccount(), L"30031234");
     EXPECT_STREQ(ReadKey(L"UserNameMoxHistory"), L"20026789,30031234,");
     dialog->DestroyWindow();

@@ -193,6 +193,11 @@ bool ProgramSandbox::SetRiskConfirmed(bool confirmed) const {
                                       Path(L"config\\Terminal.ini").c_str()) != 0;
 }
 
+bool ProgramSandbox::SetSkinColour(int colour) const {
+    return WritePrivateProfileStringW(L"Skin", L"Color", std::to_wstring(colour).c_str(),
+                                      Path(L"config\\Terminal.ini").c_str()) != 0;
+}
+
 bool ProgramSandbox::IsRiskConfirmed() const {
     return GetPrivateProfileIntW(L"Risk", L"Confirmed", 0, Path(L"config\\Terminal.ini").c_str()) == 1;
 }

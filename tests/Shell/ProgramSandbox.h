@@ -23,6 +23,8 @@ public:
     bool SetMultiApp(int multi) const;
     // The user agreed to the risk agreement before (config\Terminal.ini).
     bool SetRiskConfirmed(bool confirmed) const;
+    // The terminal's client skin colour (config\Terminal.ini): 2 white, otherwise dark.
+    bool SetSkinColour(int colour) const;
     bool IsRiskConfirmed() const;
 
     // The bytes of a file of the sandbox; empty when it cannot be read.

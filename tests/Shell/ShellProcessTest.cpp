@@ -195,6 +195,8 @@ TEST_F(LoginRoadTest, FirstLoginChangesThePasswordAndTheNewOneLogsIn) {
     EXPECT_TRUE(WaitUntil([&] { return FindTopLevelHolding(program->Id(), L"DPasswordModifyFirst") == nullptr; },
                           kStepTimeout));
     EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program); }, kStepTimeout));
+    // The old password, now refused, does not stay in the login dialog.
+    EXPECT_EQ(TextOf(FindDescendant(logon, IDC_LOGON_PASSWORD, L"Edit")), L"");
 
     // The old password is refused from now on; the new one logs in and reaches the statement.
     ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, L"000002", kNewPassword));

@@ -29,10 +29,11 @@ std::string FirstLine(const std::wstring& path) {
 
 } // namespace
 
-SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile) {
-    std::wstring command = L"\"" + BuildProgramFolder() +
-                           L"\\frontsim.exe\" --trade-ports 0 --md-ports 0 --control-port 0 --no-stdin --state \"" +
-                           stateFile + L"\"";
+SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort,
+                               int mdPort) {
+    std::wstring command = L"\"" + BuildProgramFolder() + L"\\frontsim.exe\" --trade-ports " +
+                           std::to_wstring(tradePort) + L" --md-ports " + std::to_wstring(mdPort) +
+                           L" --control-port 0 --no-stdin --state \"" + stateFile + L"\"";
     // Started in the folder of its state file, so that nothing of it lands in the build's program folder.
     const std::wstring folder = stateFile.substr(0, stateFile.find_last_of(L"\\/"));
     m_process = StartWithOutput(command, folder, outputFile);
@@ -84,6 +85,11 @@ std::string SimulatedFront::Command(const std::string& command) const {
         answer.pop_back();
     }
     return answer;
+}
+
+bool SimulatedFront::Quit() const {
+    Command("quit");
+    return m_process != nullptr && WaitForSingleObject(m_process, 20000) == WAIT_OBJECT_0;
 }
 
 std::string SimulatedFront::LoggedIn() const {

@@ -8,7 +8,9 @@
 // standard output in the given files; the ports come back from its ready line. It is ended with the object.
 class SimulatedFront {
 public:
-    SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile);
+    // On the given trade and market-data ports, or on free ones (0): a front that comes back after a quit takes the
+    // ports of the one before, where the program looks for it.
+    SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort = 0, int mdPort = 0);
     ~SimulatedFront();
     SimulatedFront(const SimulatedFront&) = delete;
     SimulatedFront& operator=(const SimulatedFront&) = delete;
@@ -22,6 +24,8 @@ public:
     // The investors logged in on some trading session, from the answer to "status" (e.g. "000001"); empty when
     // nobody is.
     std::string LoggedIn() const;
+    // The front's "quit": it saves its state and ends; true once its process is gone.
+    bool Quit() const;
 
 private:
     HANDLE m_process = nullptr;

@@ -127,6 +127,10 @@ TEST_F(FrontLoginTest, FirstLoginChangesItsPasswordAndThenLogsIn) {
                                                                          });
         ASSERT_EQ(answer.size(), 1u);
         EXPECT_EQ(answer[0].errorId, c.errorId) << c.user << " " << c.oldPassword << " -> " << c.newPassword;
+        if (c.errorId == 131) {
+            // The weak one is the password just typed, not the one the user logs in with.
+            EXPECT_EQ(Utf8(answer[0].errorMsg), "CTP:新密码为弱密码，请设置不少于6位的新密码");
+        }
         EXPECT_STREQ(answer[0].As<CThostFtdcUserPasswordUpdateField>().NewPassword, "");
     }
     EXPECT_EQ(probe.Login("000002", "123456").errorId, 3);

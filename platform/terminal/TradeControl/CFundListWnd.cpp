@@ -135,12 +135,8 @@ CString CFundListWnd::GetDisplayText(int nIndex) const {
     if (!m_bPassword) {
         return text;
     }
-    // Masked: two characters at each end stay readable so that the user can still tell the accounts apart.
-    const int length = text.GetLength();
-    if (length <= 4) {
-        return CString(L'*', length);
-    }
-    return text.Left(2) + CString(L'*', length - 4) + text.Right(2);
+    // Masked as the account edit shows a hidden account: one password character for each character.
+    return CString(L'*', text.GetLength());
 }
 
 int CFundListWnd::VisibleRows() const {

@@ -7,10 +7,10 @@
 class CEditCtrl;
 
 // The drop-down list of remembered accounts under an account edit: a topmost popup that never takes the
-// activation, so the focus stays in the edit. Rows show the entries (masked while ShowPassword is on) with a
-// delete mark on the row under the mouse; the entry equal to the edit's text is marked. A click, or Enter on the
-// row chosen with the arrow keys, selects; the results go to the owner as WM_FUNDLIST_SELECT / _CLOSED / _DELETE
-// (TradeControlMsg.h).
+// activation, so the focus stays in the edit. Rows show the entries (while ShowPassword is on, one password character
+// for each character, as the account edit shows a hidden account) with a delete mark on the row under the mouse; the
+// entry equal to the edit's text is marked. A click, or Enter on the row chosen with the arrow keys, selects; the
+// results go to the owner as WM_FUNDLIST_SELECT / _CLOSED / _DELETE (TradeControlMsg.h).
 class CFundListWnd : public CDialog {
 public:
     // pOwner receives the list's messages; pParent is unused by the list (its window's owner comes from Create);

@@ -362,7 +362,7 @@ TEST_F(FundListTest, ClickingARowSelectsItAndCloses) {
 
 TEST_F(FundListTest, MaskedEntriesKeepTheirRealTexts) {
     m_list->ShowPassword(TRUE);
-    EXPECT_EQ(m_list->GetDisplayText(0), L"10****45");
+    EXPECT_EQ(m_list->GetDisplayText(0), L"********");
     EXPECT_EQ(m_list->GetDisplayText(2), L"***");
     Drop();
     m_edit.SetWindowText(L"20026789");
@@ -371,7 +371,7 @@ TEST_F(FundListTest, MaskedEntriesKeepTheirRealTexts) {
     PostClick(m_list->GetSafeHwnd(), POINT{60, 18});
     Flush();
     ASSERT_EQ(m_host.m_selected.size(), 1u);
-    EXPECT_EQ(m_host.m_selected[0], L"10****45");
+    EXPECT_EQ(m_host.m_selected[0], L"********");
     EXPECT_EQ(m_list->GetCurrentTexts()[0], L"10012345");
 }
 
