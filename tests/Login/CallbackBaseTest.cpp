@@ -342,7 +342,6 @@ TEST_F(CallbackBaseTest, APasswordAnswerStoresItsResultOnlyWithAResultRecord) {
 TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     CThostFtdcInputOrderField order = {};
     CThostFtdcOrderActionField action = {};
-    CThostFtdcInputOrderActionField inputAction = {};
     CThostFtdcReqTransferField transfer = {};
     struct Case {
         const char* name;
@@ -352,8 +351,6 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     const Case cases[] = {
         {"OnErrRtnOrderInsert", [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnOrderInsert(&order, p); }, true},
         {"OnErrRtnOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnOrderAction(&action, p); }, true},
-        {"OnRspOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnRspOrderAction(&inputAction, p, 1, true); },
-         false},
         {"OnRspFromBankToFutureByFuture",
          [&](CThostFtdcRspInfoField* p) { m_spi.OnRspFromBankToFutureByFuture(&transfer, p, 1, true); }, false},
         {"OnErrRtnBankToFutureByFuture",
@@ -377,6 +374,16 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
         EXPECT_EQ(text, Gbk(L"报单已全成交或已撤销，不能再撤"));
     }
     EXPECT_TRUE(m_logonWindow.Take().empty());
+}
+
+TEST_F(CallbackBaseTest, ARefusedCancelAnsweredByBothCallbacksPostsOneError) {
+    CThostFtdcInputOrderActionField inputAction = {};
+    CThostFtdcOrderActionField action = {};
+    CThostFtdcRspInfoField refused = MakeRspInfo(26, "front text");
+    m_spi.OnRspOrderAction(&inputAction, &refused, 1, true);
+    EXPECT_TRUE(m_tradeWindow.Take().empty());
+    m_spi.OnErrRtnOrderAction(&action, &refused);
+    EXPECT_EQ(m_tradeWindow.Take(), std::vector<UINT>{WM_TRADE_SHOW_ERROR});
 }
 
 TEST_F(CallbackBaseTest, AFuturesToBankAnswerPushesItsResultAndQueuesTheSerialsAndTheAccountOnce) {
