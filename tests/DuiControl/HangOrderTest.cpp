@@ -33,6 +33,10 @@ struct OrderSpec {
     const char* instrument = "cu2702";
 };
 
+std::string KeyOfSpec(const OrderSpec& spec) {
+    return std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref;
+}
+
 CThostFtdcOrderField MakeWorkingOrder(const OrderSpec& spec) {
     CThostFtdcOrderField order = {};
     SetFieldText(order.BrokerID, "9999");
@@ -41,6 +45,8 @@ CThostFtdcOrderField MakeWorkingOrder(const OrderSpec& spec) {
     SetFieldText(order.InstrumentID, spec.instrument);
     SetFieldText(order.ExchangeID, "SHFE");
     SetFieldText(order.OrderRef, spec.ref);
+    SetFieldText(order.TraderID, "T1");
+    SetFieldText(order.OrderLocalID, KeyOfSpec(spec));
     SetFieldText(order.InsertDate, spec.date);
     SetFieldText(order.InsertTime, spec.time);
     order.FrontID = spec.front;
@@ -152,7 +158,7 @@ TEST_F(HangOrderTest, ACancelCancelsTheOrderTheQuestionNamedWhileTheListMoves) {
         Return({2, 20, "1", "09:00:02", "20261216", '1'});
     };
     RunAnswering([this] { Post(WM_CANCEL_SELECTED_ORDER); }, answers);
-    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"是否确认撤销合约为[m2705]的报单?"));
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"是否确认撤销合约为[m2705]的报单?\r\n"));
     EXPECT_EQ(Cancelled(), std::vector<std::string>{"1/10/1"});
 }
 
@@ -216,13 +222,14 @@ TEST_F(HangOrderTest, TheOpenCloseColourFollowsDirectionOffsetAndStatus) {
 
 TEST_F(HangOrderTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
     StoreOrders({{1, 10, "1", "09:00:01"}});
-    m_window.reset();
+    // The window made again: the first one's list is gone.
+    CreateWindowInHost(1180, 305);
     for (const int id : {FT_RSP_QUERY_ORDERS, FT_PUSH_ORDER, FT_PUSH_TRADE}) {
         RspInfo info;
         info.nDataId = id;
         CTradeCoperation::GetInstance()->Dispatch(info);
     }
-    SUCCEED();
+    EXPECT_TRUE(List()->Orders().size() == 1u) << "the new list refreshes itself";
 }
 
 class HangOrderLooks : public HangOrderTest, public testing::WithParamInterface<std::tuple<int, int>> {};

@@ -237,7 +237,9 @@ TEST_F(OrdersTest, CancelOfARecordFollowsTheDaysRecordOfTheSameOrder) {
     };
     for (const auto& c : cases) {
         m_trader.library.calls.clear();
-        m_manager.m_vecTodayOrders = c.today;
+        for (size_t i = 0; i < c.today.size(); ++i) {
+            m_manager.StoreOrders(&c.today[i], i + 1 == c.today.size());
+        }
         m_manager.CancelOrderRecord(copy);
         EXPECT_EQ(m_trader.Calls("ReqOrderAction").size(), c.sent ? 1u : 0u) << c.name;
     }
