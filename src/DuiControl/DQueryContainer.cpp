@@ -1,5 +1,7 @@
 #include "DQueryContainer.h"
 
+#include "DHangOrder.h"
+
 #include "AfxGlobals.h"
 #include "CButtonUI.h"
 #include "CCtpTradeDataMgr.h"
@@ -106,10 +108,12 @@ CControlUI* DQueryContainer::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
         return new DTradeCloseBtn;
     }
+    if (_wcsicmp(pstrClass, L"DHangOrder") == 0) {
+        return new DHangOrder;
+    }
     // The lists have classes of their own still to come; until then their places hold plain layouts, so the skin
     // lays out as it will.
-    for (const wchar_t* list :
-         {L"DPosition", L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset", L"DPositionLayout"}) {
+    for (const wchar_t* list : {L"DPosition", L"DQueryDrwt", L"DQueryDrcj", L"DAsset", L"DPositionLayout"}) {
         if (_wcsicmp(pstrClass, list) == 0) {
             return new CVerticalLayoutUI;
         }
@@ -146,6 +150,9 @@ void DQueryContainer::RefreshAllData() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->RefreshPositionProfits();
     manager->RefreshAccountDerived();
+    if (auto* hang = dynamic_cast<DHangOrder*>(Find(L"hang_order"))) {
+        hang->RequestRefresh();
+    }
 }
 
 void DQueryContainer::SetPos(RECT rc, bool bNeedInvalidate) {

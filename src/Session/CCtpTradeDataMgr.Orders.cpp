@@ -90,8 +90,14 @@ std::vector<CCtpTradeDataMgr::CloseLeg> CCtpTradeDataMgr::SplitClose(const std::
 }
 
 void CCtpTradeDataMgr::CancelOrderRecord(const CThostFtdcOrderField& order) {
-    if (IsOrderActive(order) && m_pTradeHandler != nullptr) {
-        m_pTradeHandler->SendOrderAction(order);
+    const std::lock_guard lock(m_lockOrder);
+    // A list's copy may be older than the day's record of the same order: that one decides, so an order traded or
+    // cancelled meanwhile is not cancelled again.
+    const auto known = std::find_if(m_vecTodayOrders.begin(), m_vecTodayOrders.end(),
+                                    [&order](const CThostFtdcOrderField& o) { return IsSameOrderOfSession(o, order); });
+    const CThostFtdcOrderField& current = known != m_vecTodayOrders.end() ? *known : order;
+    if (IsOrderActive(current) && m_pTradeHandler != nullptr) {
+        m_pTradeHandler->SendOrderAction(current);
     }
 }
 

@@ -220,7 +220,8 @@ public:
     void SellOpen(const std::string& code, double price, int volume);
     void CloseLong(const std::string& code, double price, int volume);
     void CloseShort(const std::string& code, double price, int volume);
-    // Cancels the order the record names, when it is still working.
+    // Cancels the order the record names (FrontID, SessionID, OrderRef), when it is still working: by the day's
+    // own record of that order when the session knows it, else by the record given.
     void CancelOrderRecord(const CThostFtdcOrderField& order);
     // Cancels the entry at index of the current order list, only while it is still the order the user confirmed
     // (same FrontID, SessionID and OrderRef) and still working: the list may have been replaced meanwhile.

@@ -128,10 +128,7 @@ void CTraderSpi::OnRspOrderAction(CThostFtdcInputOrderActionField* pInputOrderAc
     TraceOpen("OnRspOrderAction");
     TraceFields(pInputOrderAction);
     TraceRspInfo(pRspInfo);
-    // A refused cancel must reach the user, or the order looks cancelled while it still works.
-    if (IsError(pRspInfo)) {
-        Manager().PostTradeError(pRspInfo->ErrorID, FieldText(pRspInfo->ErrorMsg));
-    }
+    // No box here: every refused cancel also comes as OnErrRtnOrderAction, which shows it once.
     TraceResponseEnd("OnRspOrderAction", nRequestID, bIsLast);
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 int g_hostCloses = 0;
@@ -166,6 +168,9 @@ void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& a
             answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
             ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);
         } else if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {
+            if (answers.whileAsking) {
+                std::exchange(answers.whileAsking, nullptr)();
+            }
             const auto texts = GuiTesting::ChildTexts(box);
             answers.messages.insert(answers.messages.end(), texts.begin(), texts.end());
             ::PostMessageW(box, WM_COMMAND, answers.answerOk ? IDOK : IDCANCEL, 0);

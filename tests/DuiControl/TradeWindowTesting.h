@@ -56,6 +56,8 @@ protected:
         bool answerOk = true;
         std::vector<std::wstring> messages;
         std::vector<std::wstring> confirmation;
+        // Runs once before the first message box is answered, while it is open.
+        std::function<void()> whileAsking;
     };
     void RunAnswering(const std::function<void()>& call, Answers& answers);
     // Clicks a control of the window through the notifications a click sends.

@@ -372,6 +372,16 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     EXPECT_TRUE(m_logonWindow.Take().empty());
 }
 
+TEST_F(CallbackBaseTest, ARefusedCancelAnsweredByBothCallbacksPostsOneError) {
+    CThostFtdcInputOrderActionField inputAction = {};
+    CThostFtdcOrderActionField action = {};
+    CThostFtdcRspInfoField refused = MakeRspInfo(26, "front text");
+    m_spi.OnRspOrderAction(&inputAction, &refused, 1, true);
+    EXPECT_TRUE(m_tradeWindow.Take().empty());
+    m_spi.OnErrRtnOrderAction(&action, &refused);
+    EXPECT_EQ(m_tradeWindow.Take(), std::vector<UINT>{WM_TRADE_SHOW_ERROR});
+}
+
 // A transfer the front refuses reaches the transfer window once, from the response, as the result of its direction
 // with the front's text; the serials and the account are queried again. The error return that follows is only
 // traced, and an accepted request (its result comes with the transfer return) pushes nothing.

@@ -219,6 +219,32 @@ TEST_F(OrdersTest, CancelOfARecordOnlyWhileItWorks) {
     }
 }
 
+TEST_F(OrdersTest, CancelOfARecordFollowsTheDaysRecordOfTheSameOrder) {
+    const CThostFtdcOrderField copy = MakeOrder("1", '3', '3');
+    CThostFtdcOrderField otherSession = copy;
+    otherSession.SessionID = 99;
+    CThostFtdcOrderField traded = copy;
+    traded.OrderStatus = '0';
+    const struct {
+        const char* name;
+        std::vector<CThostFtdcOrderField> today;
+        bool sent;
+    } cases[] = {
+        {"still working", {copy}, true},
+        {"traded meanwhile", {traded}, false},
+        {"only another session's order of that reference", {otherSession}, true},
+        {"another session's order traded", {otherSession, traded}, false},
+    };
+    for (const auto& c : cases) {
+        m_trader.library.calls.clear();
+        for (size_t i = 0; i < c.today.size(); ++i) {
+            m_manager.StoreOrders(&c.today[i], i + 1 == c.today.size());
+        }
+        m_manager.CancelOrderRecord(copy);
+        EXPECT_EQ(m_trader.Calls("ReqOrderAction").size(), c.sent ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(OrdersTest, CancelByIndexOnlyForTheConfirmedWorkingOrder) {
     const CThostFtdcOrderField first = MakeOrder("1", '3', '3');
     const CThostFtdcOrderField second = MakeOrder("2", '3', '3');

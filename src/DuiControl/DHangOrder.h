@@ -1,0 +1,82 @@
+#pragma once
+
+#include "DListBase.h"
+#include "INotifyUI.h"
+
+#include "CtpRecords.h"
+#include "RspInfo.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+class DTradeOrderEmpty;
+struct tagGridEvent;
+
+// The working-orders page of the query container: one row per order still working at the broker, newest first,
+// refreshed from the session's working orders. Orders are told apart by FrontID, SessionID and OrderRef (OrderRef
+// alone repeats across sessions and restarts): the selected row follows its order across refreshes, and cancels
+// name the very orders the user was asked about. UI thread only.
+class DHangOrder : public DListBase, public INotifyUI {
+public:
+    DHangOrder();
+    ~DHangOrder() override;
+    DHangOrder(const DHangOrder&) = delete;
+    DHangOrder& operator=(const DHangOrder&) = delete;
+
+    LPCTSTR GetClass() const override;
+    void DoInit() override;
+    bool GetCellData(tagGridCell* cell) override;
+    void ApplySkin() override;
+    void Notify(TNotifyUI& msg) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+    // The container's refresh, once a second.
+    void RequestRefresh();
+    // Rows from the session's working orders; the focus row stays on its order, or goes when the order went.
+    void Refresh();
+    // Asks once and cancels every cancellable order of the list as it was when asked. False when there was none.
+    bool CancelOrders(bool all);
+    bool ShowContextMenu(int x, int y);
+    void OnMenuCommand(const CString& text);
+    // Tells an open modify-price or chase-price dialog about orders that were partly traded or left the list.
+    void NotifyPriceDialogs();
+
+    CString FormatCellText(const CThostFtdcOrderField& order, int column) const;
+    // 0 buy, 1 sell, 2 cancelled (not a rejected insert), 3 any close, 4 otherwise.
+    static int OrderColorClass(char direction, char status, char submitStatus, char offsetFlag);
+    static bool IsCancellable(const CThostFtdcOrderField& order);
+
+    const std::vector<CThostFtdcOrderField>& Orders() const { return m_vecOrders; }
+    DTradeOrderEmpty* GetPlaceholder() const { return m_pEmpty; }
+
+private:
+    using OrderKey = std::tuple<int, int, std::string>;
+    // 1 cancellable, 2 marked for cancelling, 3 not cancellable (or being cancelled).
+    struct HangOrderEntry {
+        int state;
+        CThostFtdcOrderField order;
+    };
+
+    static OrderKey KeyOf(const CThostFtdcOrderField& order);
+    static bool CompareRows(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b);
+    void RebuildOrderKeys();
+    void SetRows();
+    void KeepFocusOn(const OrderKey* key);
+    void RegisterCallbacks(bool remove);
+    void CancelSelected();
+    void OnGridEvent(const tagGridEvent& event);
+    bool IsDataRow(int row) const { return row >= 1 && row <= static_cast<int>(m_vecOrders.size()); }
+    HWND Window() const;
+
+    void OnOrdersQueried(const RspInfo& info);
+    void OnOrderPushed(const RspInfo& info);
+    void OnTradePushed(const RspInfo& info);
+
+    std::map<OrderKey, HangOrderEntry> m_mapOrderKeys;
+    std::vector<int> m_vecCompareModes;
+    std::vector<CThostFtdcOrderField> m_vecOrders;
+    DTradeOrderEmpty* m_pEmpty = nullptr;
+    bool m_bCallbacks = false;
+};
