@@ -15,6 +15,8 @@
 #include "CWnd.h"
 #include "DialogMessages.h"
 #include "DlgMessageBox.h"
+#include "DPosition.h"
+#include "DPositionLayout.h"
 #include "DTradeCloseBtn.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
@@ -106,10 +108,15 @@ CControlUI* DQueryContainer::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"CloseButton") == 0) {
         return new DTradeCloseBtn;
     }
+    if (_wcsicmp(pstrClass, L"DPosition") == 0) {
+        return new DPosition;
+    }
+    if (_wcsicmp(pstrClass, L"DPositionLayout") == 0) {
+        return new DPositionLayout;
+    }
     // The lists have classes of their own still to come; until then their places hold plain layouts, so the skin
     // lays out as it will.
-    for (const wchar_t* list :
-         {L"DPosition", L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset", L"DPositionLayout"}) {
+    for (const wchar_t* list : {L"DQueryDrwt", L"DQueryDrcj", L"DHangOrder", L"DAsset"}) {
         if (_wcsicmp(pstrClass, list) == 0) {
             return new CVerticalLayoutUI;
         }

@@ -56,7 +56,21 @@ public:
         out = found->second;
         return true;
     }
+    void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+        orders.push_back({"close", instrumentId, posiDirection, price, volume});
+    }
+    void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+        orders.push_back({"open", instrumentId, posiDirection, price, volume});
+    }
 
+    struct Order {
+        std::string kind;
+        std::string instrumentId;
+        char posiDirection;
+        double price;
+        int volume;
+    };
+    std::vector<Order> orders;
     std::vector<std::string> queries;
     std::map<std::string, double> ratios;
     std::vector<MoxCCHZCXRes_FT30014> positions;
