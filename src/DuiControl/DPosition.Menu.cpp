@@ -69,7 +69,7 @@ CString EscapeXml(const CString& text) {
 
 } // namespace
 
-bool DPosition::ShowMenu(int dialogId, int x, int y, bool rowMenu) {
+tagMenuQuoteListParam DPosition::MakeMenuParam(int x, int y, bool rowMenu) {
     tagMenuQuoteListParam param;
     param.x = x;
     param.y = y;
@@ -84,6 +84,11 @@ bool DPosition::ShowMenu(int dialogId, int x, int y, bool rowMenu) {
         param.items.push_back(Separator());
     }
     param.items.push_back(Entry(L"列表设置,>"));
+    return param;
+}
+
+bool DPosition::ShowMenu(int dialogId, int x, int y, bool rowMenu) {
+    const tagMenuQuoteListParam param = MakeMenuParam(x, y, rowMenu);
     CTradeLog::TradeLog("[menu]:Trade Position");
     const ScopedResourceModule resources(kCommonDialogModule);
     IDialogFactory* factory = TerminalDialogFactory();

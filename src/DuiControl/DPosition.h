@@ -11,6 +11,7 @@
 #include <vector>
 
 class DSimTradeEmpty;
+struct tagMenuQuoteListParam;
 struct tagGridEvent;
 
 namespace FUTURES {
@@ -77,6 +78,8 @@ public:
 
     bool ShowContextMenu(int x, int y);
     bool ShowListSettingsMenu(int x, int y);
+    // The entries of the row menu (rowMenu) or of the header menu, at a screen point.
+    tagMenuQuoteListParam MakeMenuParam(int x, int y, bool rowMenu);
     void OnMenuItem(CString text, int);
     void OpenStopLossPanel();
     void ViewQuote();
