@@ -153,6 +153,13 @@ void DQueryContainer::RefreshAllData() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->RefreshPositionProfits();
     manager->RefreshAccountDerived();
+    if (DPosition* positions = PositionList()) {
+        positions->Refresh(true);
+    }
+}
+
+DPosition* DQueryContainer::PositionList() const {
+    return dynamic_cast<DPosition*>(Find(L"position"));
 }
 
 void DQueryContainer::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -279,6 +286,9 @@ void DQueryContainer::OnTabClick(const CDuiString& sender) {
     };
     if (sender == L"position_btn") {
         RecordUsage(233, L"CTP.chicang");
+        if (DPosition* positions = PositionList()) {
+            positions->Refresh(true);
+        }
         UpdatePositionRiskTip(true);
         show(L"position_func");
     } else if (sender == L"drwt_btn") {
