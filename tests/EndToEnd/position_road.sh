@@ -4,6 +4,9 @@
 # presses 平仓 and confirms "下单确认": the trace holds the buy that closes all 5 lots, and the list no longer shows
 # m2705. Then chooses cu2702, presses 反手 and confirms "反手确认": the trace holds the sell that closes the 2 lots
 # and then the sell that opens 2, and the front's next position answer has cu2702 short, as the list then shows.
+# Last, from the close popup under 平仓: half of the 2 lots (one buy of 1), a third of the 1 lot left (the message
+# "平仓手数不能为0！" and no order) and all of it, after which the front holds nothing and the list shows its
+# placeholder.
 # Argument: the build's program folder. Screenshots of every step go to $CTP_TEST_ARTIFACTS as e2e_position_*.png.
 set -euo pipefail
 
@@ -143,4 +146,75 @@ listed="$(list_text)"
 grep -qi "cu2702" <<<"$listed" || fail "the list does not show cu2702: $listed"
 grep -q "空" <<<"$listed" || echo "$road: (the reading of the list has no 空; see the screenshot) $listed"
 echo "$road: cu2702 reversed: a sell that closes and a sell that opens, the front holds cu2702 short"
+
+# The close popup under 平仓: a third, a half, all of the chosen position.
+popup_entry() { # index 0 .. 2
+    geometry "$trading"
+    xdotool mousemove $((X + close_button[0] - 6)) $((Y + close_button[1]))
+    sleep 0.3
+    xdotool mousemove $((X + close_button[0])) $((Y + close_button[1]))
+    local popup
+    popup="$(wait_window '平仓' 10)" || fail "no close popup under 平仓"
+    geometry "$popup"
+    click $((X + 40)) $((Y + 16 + 28 * $1))
+}
+held() { # instrument direction; the front's volume of the position in its last position answer, 0 when none
+    awk -v want="$1" -v side="$2" '{ sub(/\r$/, "") }
+        $0 == "<OnRspQryInvestorPosition>" { on = 1; id = ""; dir = ""; vol = 0 }
+        on && /^\tInstrumentID \[/ { id = $0; sub(/.*\[/, "", id); sub(/\].*/, "", id) }
+        on && /^\tPosiDirection \[/ { dir = $0; sub(/.*\[/, "", dir); sub(/\].*/, "", dir) }
+        on && /^\tPosition \[/ { vol = $0; sub(/.*\[/, "", vol); sub(/\].*/, "", vol) }
+        on && /^\tbIsLast \[1\]/ { last = 1 }
+        $0 == "</OnRspQryInvestorPosition>" {
+            on = 0
+            if (id == want && dir == side) sum += vol
+            if (last) { final = sum; sum = 0; last = 0 }
+        }
+        END { print final + 0 }' "$sandbox/syslog.txt"
+}
+close_part() { # entry expected_lots remaining
+    local before
+    before="$(inserts_of cu2702)"
+    at first_row
+    sleep 1
+    popup_entry "$1"
+    confirmation="$(wait_window '下单确认' 20)" || fail "no order confirmation of the close"
+    click_ok "$confirmation"
+    wait_window_gone '下单确认' 10 || fail "the order confirmation stayed"
+    for _ in $(seq 50); do
+        [ "$(inserts_of cu2702)" -gt "$before" ] && [ "$(held cu2702 3)" = "$3" ] && break
+        sleep 0.3
+    done
+    local insert
+    insert="$(nth_insert cu2702 $((before + 1)))"
+    grep -qxF $'\tDirection [0]' <<<"$insert" || fail "the close of the short is not a buy"
+    grep -qxF $'\tVolumeTotalOriginal ['"$2"']' <<<"$insert" || fail "the close is not of $2 lots: $insert"
+    [ "$(held cu2702 3)" = "$3" ] || fail "the front holds $(held cu2702 3) lots of cu2702 short, not $3"
+}
+
+echo "$road: closing half of the 2 lots of cu2702 from the close popup"
+close_part 1 1 1
+sleep 1.5
+shot half_closed "$trading"
+listed="$(list_text)"
+grep -qi "cu2702" <<<"$listed" || fail "the list does not show cu2702 after the half: $listed"
+echo "$road: a third of the 1 lot left: no order"
+before="$(inserts_of cu2702)"
+at first_row
+sleep 1
+popup_entry 0
+box="$(wait_window '提示' 10)" || fail "no message for a third of 1 lot"
+shot third_refused "$box"
+# The terminal's message box has its one button at the right.
+geometry "$box"
+click $((X + WIDTH - 70)) $((Y + HEIGHT - 26))
+wait_window_gone '提示' 10 || fail "the message stayed"
+[ "$(inserts_of cu2702)" = "$before" ] || fail "a third of 1 lot sent an order"
+echo "$road: closing all of cu2702 from the close popup"
+close_part 2 1 0
+sleep 1.5
+shot all_closed "$trading"
+listed="$(list_text)"
+grep -qi "cu2702" <<<"$listed" && fail "the list still shows cu2702: $listed"
+echo "$road: the half, the refused third and the rest closed; the front and the list hold no position"
 echo "$road: passed"
