@@ -506,6 +506,45 @@ TEST_P(PositionListLooks, ShowsRowsAndTheTotalInBothSkins) {
 INSTANTIATE_TEST_SUITE_P(Skins, PositionListLooks,
                          testing::Values(std::make_tuple(1, 100), std::make_tuple(2, 100), std::make_tuple(1, 150)));
 
+// Counts the settings-icon clicks the grid reports.
+class IconClicks : public INotifyUI {
+public:
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType == DUI_MSGTYPE_GRIDICONCLICK) {
+            ++count;
+        }
+    }
+    int count = 0;
+};
+
+TEST_F(PositionListTest, TheSettingsColumnHasTheIconAndNoCells) {
+    Load({{"m2705", "DCE", '2', '2', 1, 30000}});
+    InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
+    GuiTesting::Flush();
+    auto* grid = static_cast<DPositionList*>(Grid());
+    const int last = grid->GetColumnCount() - 1;
+    RECT cell = {};
+    ASSERT_TRUE(grid->GetCellRect(1, last, cell));
+    EXPECT_EQ(grid->GetCellFromPt(POINT{cell.left + 5, cell.top + 5}).col, -1);
+    EXPECT_LE(grid->GetTitleDragFixedCellRange().maxCol, last - 1);
+    const RECT icon = grid->GetIconRect();
+    ASSERT_LT(icon.left, icon.right) << "no icon painted";
+    const POINT inside{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    const POINT outside{icon.left - 40, inside.y};
+    IconClicks clicks;
+    Manager().AddNotifier(&clicks);
+    grid->OnLButtonDown(0, inside);
+    grid->OnLButtonUp(0, outside);
+    grid->OnLButtonDown(0, outside);
+    grid->OnLButtonUp(0, inside);
+    EXPECT_EQ(clicks.count, 0);
+    grid->OnLButtonDown(0, inside);
+    grid->OnLButtonUp(0, inside);
+    EXPECT_EQ(clicks.count, 1);
+    Manager().RemoveNotifier(&clicks);
+    DialogProbe::CloseOpenPopups();
+}
+
 TEST(PositionLayoutTest, ReadsItsBandAndStripWithOrWithoutHash) {
     DPositionLayout a;
     a.SetAttribute(L"btnbk", L"#FF2A2218");
