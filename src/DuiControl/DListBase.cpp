@@ -4,6 +4,7 @@
 #include "CScrollBarUI.h"
 #include "CTradeCoperation.h"
 #include "DGridCtrl.h"
+#include "DPositionList.h"
 #include "DialogMessages.h"
 #include "DuiPalette.h"
 #include "GlobalConfig.h"
@@ -34,7 +35,7 @@ DListBase::~DListBase() {
 }
 
 DGridCtrl* DListBase::CreateGrid() const {
-    return new DGridCtrl(0, 0, 0, 0);
+    return m_bPositionGrid ? new DPositionList(0, 0, 0, 0) : new DGridCtrl(0, 0, 0, 0);
 }
 
 void DListBase::Init() {

@@ -17,6 +17,8 @@
 #include "CWnd.h"
 #include "DialogMessages.h"
 #include "DlgMessageBox.h"
+#include "DPosition.h"
+#include "DPositionLayout.h"
 #include "DTradeCloseBtn.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
@@ -111,9 +113,15 @@ CControlUI* DQueryContainer::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DHangOrder") == 0) {
         return new DHangOrder;
     }
+    if (_wcsicmp(pstrClass, L"DPosition") == 0) {
+        return new DPosition;
+    }
+    if (_wcsicmp(pstrClass, L"DPositionLayout") == 0) {
+        return new DPositionLayout;
+    }
     // The lists have classes of their own still to come; until then their places hold plain layouts, so the skin
     // lays out as it will.
-    for (const wchar_t* list : {L"DPosition", L"DQueryDrwt", L"DQueryDrcj", L"DAsset", L"DPositionLayout"}) {
+    for (const wchar_t* list : {L"DQueryDrwt", L"DQueryDrcj", L"DAsset"}) {
         if (_wcsicmp(pstrClass, list) == 0) {
             return new CVerticalLayoutUI;
         }
@@ -153,6 +161,13 @@ void DQueryContainer::RefreshAllData() {
     if (auto* hang = dynamic_cast<DHangOrder*>(Find(L"hang_order"))) {
         hang->RequestRefresh();
     }
+    if (DPosition* positions = PositionList()) {
+        positions->Refresh(true);
+    }
+}
+
+DPosition* DQueryContainer::PositionList() const {
+    return dynamic_cast<DPosition*>(Find(L"position"));
 }
 
 void DQueryContainer::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -279,6 +294,9 @@ void DQueryContainer::OnTabClick(const CDuiString& sender) {
     };
     if (sender == L"position_btn") {
         RecordUsage(233, L"CTP.chicang");
+        if (DPosition* positions = PositionList()) {
+            positions->Refresh(true);
+        }
         UpdatePositionRiskTip(true);
         show(L"position_func");
     } else if (sender == L"drwt_btn") {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CNrvDialog;
+class DPosition;
 
 // The lower half of the trading window, built from QueryContainerCTP.xml: the tab strip with its function bars and
 // pages, the collapsible working-orders pane under the pages with a draggable split, the risk-tip button, the
@@ -65,6 +66,8 @@ public:
 
 private:
     CControlUI* Find(const wchar_t* name) const;
+    // The positions list of the positions page; null while the skin has none.
+    DPosition* PositionList() const;
     bool IsSelected(const wchar_t* optionName) const;
     void ApplyControlColors();
     void AdjustOrderTitleForDpi();

@@ -94,3 +94,19 @@ bool CFuturesSessionLink::GetQuote(const std::string& code, QuoteStockInfo& out)
     out.openInterest = quote.OpenInterest;
     return true;
 }
+
+void CFuturesSessionLink::ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) {
+    if (posiDirection == THOST_FTDC_PD_Long) {
+        m_manager.CloseLong(instrumentId, price, volume);
+    } else {
+        m_manager.CloseShort(instrumentId, price, volume);
+    }
+}
+
+void CFuturesSessionLink::OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) {
+    if (posiDirection == THOST_FTDC_PD_Long) {
+        m_manager.BuyOpen(instrumentId, price, volume);
+    } else {
+        m_manager.SellOpen(instrumentId, price, volume);
+    }
+}

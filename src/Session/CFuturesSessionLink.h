@@ -25,6 +25,8 @@ public:
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> GetPositions() override;
     int GetServerIndex() override;
     bool GetQuote(const std::string& code, QuoteStockInfo& out) override;
+    void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
+    void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
 
 private:
     void OnAnswer(const RspInfo& answer);

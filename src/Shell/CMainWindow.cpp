@@ -9,10 +9,13 @@
 #include "CTradeCoperation.h"
 #include "CommonConfigInterface.h"
 #include "ConfigCopyHelper.h"
+#include "CtpLoginIdentity.h"
 #include "DTradeCTP.h"
 #include "LogonMessages.h"
 #include "SimTradeInterface.h"
 #include "StockCodeLoadThread.h"
+#include "TextHelpers.h"
+#include "TradeModule.h"
 #include "TransferSourceRegistration.h"
 #include "resource.h"
 
@@ -231,11 +234,21 @@ void CMainWindow::SendLogonProgress(const wchar_t* text) {
     }
 }
 
+void CMainWindow::AnnounceTradeUser() {
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    TradeUser user;
+    user.strUserId = GbkToWide(identity.UserID);
+    user.strAccount = GbkToWide(identity.InvestorID);
+    user.strName = CCtpTradeDataMgr::GetInstance()->GetInvestorName();
+    TradeModule::SetUser(user);
+}
+
 void CMainWindow::SwapWindows() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const bool hasTradeWnd = m_pTradeWnd != nullptr && ::IsWindow(m_pTradeWnd->GetHWND());
     if (manager->IsSessionReady() && manager->IsContractsLoaded()) {
         if (hasTradeWnd && !::IsWindowVisible(m_pTradeWnd->GetHWND()) && !::IsIconic(m_hWnd)) {
+            AnnounceTradeUser();
             CenterWindow();
             m_pTradeWnd->ShowWindow(true, true);
         }

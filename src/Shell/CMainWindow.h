@@ -35,6 +35,8 @@ private:
     void PumpQuery();
     void SendLogonProgress(const wchar_t* text);
     void SwapWindows();
+    // The terminal's services learn who trades, on the UI thread, once the trading window shows.
+    void AnnounceTradeUser();
     void ParkFrame();
     void MakeTopmostDefaultSize();
 

@@ -35,6 +35,12 @@ HWND CreateHost() {
                            nullptr, wc.hInstance, nullptr);
 }
 
+// The order confirmation, of an order or of a close-and-reverse.
+HWND ConfirmationWindow() {
+    HWND order = GuiTesting::FindThreadWindow(L"下单确认");
+    return order != nullptr ? order : GuiTesting::FindThreadWindow(L"反手确认");
+}
+
 } // namespace
 
 void TradeWindowTest::SetUp() {
@@ -44,8 +50,9 @@ void TradeWindowTest::SetUp() {
     ASSERT_TRUE(DialogTesting::InstallFactories());
     const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
     CPaintManagerUI::SetResourcePath(resources.c_str());
-    LoadDictionary(*m_probe, {MakeStock(113, 1, "cu2702", L"沪铜2702"), MakeStock(114, 1, "m2705", L"豆粕2705"),
-                              MakeStock(151, 1, "cu2702C82000", L"沪铜2702购82000")});
+    LoadDictionary(*m_probe,
+                   {MakeStock(113, 1, "cu2702", L"沪铜2702"), MakeStock(114, 1, "m2705", L"豆粕2705"),
+                    MakeStock(151, 1, "cu2702C82000", L"沪铜2702购82000"), MakeStock(142, 1, "sc2703", L"原油2703")});
     g_hostCloses = 0;
     m_host = CreateHost();
     ASSERT_NE(m_host, nullptr);
@@ -163,7 +170,7 @@ void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& a
             const auto texts = GuiTesting::ChildTexts(exit);
             answers.messages.insert(answers.messages.end(), texts.begin(), texts.end());
             GuiTesting::PostClick(GetDlgItem(exit, answers.answerOk ? IDOK : IDCANCEL));
-        } else if (HWND confirm = GuiTesting::FindThreadWindow(L"下单确认")) {
+        } else if (HWND confirm = ConfirmationWindow()) {
             const auto texts = GuiTesting::ChildTexts(confirm);
             answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
             ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);

@@ -26,7 +26,7 @@ struct PositionRow {
 };
 
 // The trading window over a session of the test's own: a small dictionary (cu2702 and an option of SHFE, m2705 of
-// DCE), the window created from its skin inside a visible host, and the terminal's dialogs to answer.
+// DCE, sc2703 of INE), the window created from its skin inside a visible host, and the terminal's dialogs to answer.
 class TradeWindowTest : public SessionTest {
 protected:
     void SetUp() override;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "MoxCCHZCXRes_FT30014.h"
+
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -28,8 +32,24 @@ public:
     void SetTradeSource(int source) { m_nTradeSource = source; }
     int GetTradeSource() const { return m_nTradeSource; }
 
+    // The panels of a new conditional order and of a stop-loss/take-profit order for a contract (GBK; empty: the
+    // user picks one). The terminal's panels are not part of this terminal: the service keeps the last request.
+    struct PanelRequest {
+        int kind = 0; // 1 conditional order, 2 stop-loss/take-profit
+        std::string instrument;
+        int tradeSource = 0;
+        bool hasPosition = false;
+        FUTURES::MoxCCHZCXRes_FT30014 position;
+    };
+    void OpenConditionOrderPanel(const std::string& instrument, const std::string& text, double price, int a, int b,
+                                 bool c, bool d, HWND owner);
+    void OpenLossProfitOrderPanel(const std::string& instrument, const std::string& text, double price, int showType,
+                                  const MoxCCHZCXRes_FT30014* position, int a, bool c, bool d, HWND owner);
+    const PanelRequest& GetLastPanelRequest() const { return m_lastPanel; }
+
 private:
     std::vector<ConditionOrderRecord> m_orders;
+    PanelRequest m_lastPanel;
     int m_nTradeSource = 0;
 };
 

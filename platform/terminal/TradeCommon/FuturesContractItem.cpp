@@ -6,6 +6,7 @@
 #include "TerminalText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -41,6 +42,7 @@ tagFuturesContractItem GetFuturesContractItem(const std::string& instrumentId) {
     item.strName = TerminalText::GbkToWide(contract->name).c_str();
     item.nDecimals = products->GetDecimal(contract->market, contract->subMarket);
     item.nVolumeMultiple = products->GetVolumeMultiple(contract->market, contract->subMarket);
+    item.dPriceTick = products->GetPriceTick(contract->market, contract->subMarket);
     item.marketCode = MarketCode(static_cast<uint16_t>(contract->market), contract->dictCode.c_str());
     item.bOption = contract->productClass == 2;
     return item;
@@ -75,6 +77,45 @@ void GetAvaiableNumber(const CString& instrumentId, char posiDirection, char hed
 
 int GetYestodayNumber(const MoxCCHZCXRes_FT30014& position) {
     return position.Position - position.TodayPosition;
+}
+
+int GetCjMinUnit(const tagFuturesContractItem&, int start) {
+    return start;
+}
+
+double GetReverseOrderPrice(const QuoteStockInfo& quote, char direction, int priceKind) {
+    const bool buying = direction == '2';
+    const double counterparty = buying ? quote.askPrice1 : quote.bidPrice1;
+    switch (priceKind) {
+    case 0:
+        return counterparty;
+    case 1:
+        return buying ? quote.bidPrice1 : quote.askPrice1;
+    case 2:
+        return buying ? quote.upperLimitPrice : quote.lowerLimitPrice;
+    case 3: {
+        if (counterparty <= 0.0) {
+            return 0.0;
+        }
+        const ContractTable::Contract* contract = FindContract(quote.code.szCode);
+        const double tick = contract != nullptr
+                                ? CodeConfigDataMgr::GetInstance()->GetPriceTick(contract->market, contract->subMarket)
+                                : 0.0;
+        return counterparty + GetCjMinUnit(tagFuturesContractItem(), buying ? 1 : -1) * tick;
+    }
+    case 4:
+        return quote.lastPrice;
+    default:
+        return 0.0;
+    }
+}
+
+bool IsCodeDeal(const QuoteStockInfo& quote) {
+    return quote.lastPrice > 0.0;
+}
+
+double RoundToTick(double price, double tick) {
+    return tick > 0.0 ? std::round(price / tick) * tick : price;
 }
 
 } // namespace FUTURES

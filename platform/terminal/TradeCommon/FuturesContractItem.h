@@ -2,6 +2,7 @@
 
 #include "MarketCode.h"
 #include "MoxCCHZCXRes_FT30014.h"
+#include "QuoteStockInfo.h"
 
 #include "CStringT.h"
 
@@ -14,6 +15,7 @@ struct tagFuturesContractItem {
     CString strName;
     int nDecimals = 2;
     int nVolumeMultiple = 1;
+    double dPriceTick = 1.0;
     MarketCode marketCode; // market 0 and an empty code when the table does not hold it
     bool bOption = false;
 };
@@ -32,6 +34,17 @@ MarketCode GetMarketCodeFromInstrumentID(const CString& instrumentId);
 void GetAvaiableNumber(const CString& instrumentId, char posiDirection, char hedgeFlag, int& today, int& earlier);
 // The position held from earlier days.
 int GetYestodayNumber(const MoxCCHZCXRes_FT30014& position);
+
+// The over-price ticks of a contract with the sign of start (1 buying, -1 selling): the terminal adds one tick.
+int GetCjMinUnit(const tagFuturesContractItem& item, int start);
+// The price of an order in direction ('2' buying into a long position, '3' selling into a short one) by the
+// reverse price kind: 0 counterparty, 1 queue, 2 limit, 3 counterparty and the over-price ticks, 4 last. 0 when
+// the quote has no such price.
+double GetReverseOrderPrice(const QuoteStockInfo& quote, char direction, int priceKind);
+// Whether the contract has traded today: the quote has a last price.
+bool IsCodeDeal(const QuoteStockInfo& quote);
+// The price on the contract's tick grid nearest to price.
+double RoundToTick(double price, double tick);
 
 } // namespace FUTURES
 

@@ -26,6 +26,10 @@ public:
     virtual int GetServerIndex() = 0;
     // The latest quote of a dictionary code; false when the session has none.
     virtual bool GetQuote(const std::string& code, QuoteStockInfo& out) = 0;
+    // Orders of the close-and-reverse service: close (part of) the position of a direction ('2' long, '3' short),
+    // or open one in that direction, at a limit price.
+    virtual void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) = 0;
+    virtual void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) = 0;
 
 protected:
     ~IFuturesSession() = default;

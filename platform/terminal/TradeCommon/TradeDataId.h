@@ -3,6 +3,7 @@
 // Data ids of the trade library's callbacks (CTradeCoperation::RegistDataReceiveCallback).
 enum TradeDataId {
     BACKHAND_RSP_SELECT = 1001,
+    BACKHAND_RSP_SAVE = 1002,
     FT_RSP_ORDER_INSERT = 20001,
     FT_RSP_ORDER_CANCEL = 20002,
     FT_RSP_QUERY_ORDERS = 30001,

@@ -1,4 +1,6 @@
+#include "BackHandInterface.h"
 #include "CFuturesContract.h"
+#include "CPositionListSetData.h"
 #include "CPreferSetting.h"
 #include "CTradeCoperation.h"
 #include "CTradePageManager.h"
@@ -21,6 +23,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,7 +59,21 @@ public:
         out = found->second;
         return true;
     }
+    void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+        orders.push_back({"close", instrumentId, posiDirection, price, volume});
+    }
+    void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+        orders.push_back({"open", instrumentId, posiDirection, price, volume});
+    }
 
+    struct Order {
+        std::string kind;
+        std::string instrumentId;
+        char posiDirection;
+        double price;
+        int volume;
+    };
+    std::vector<Order> orders;
     std::vector<std::string> queries;
     std::map<std::string, double> ratios;
     std::vector<MoxCCHZCXRes_FT30014> positions;
@@ -339,3 +356,108 @@ TEST(TerminalFunctionTest, OnlyKnownFunctionsWithTheirParameterRun) {
 }
 
 } // namespace
+
+class BackHandReplies {
+public:
+    BackHandReplies() { FUTURES::BackHandInterface::GetInstance()->RegistReplyCallback(Delegate()); }
+    ~BackHandReplies() { FUTURES::BackHandInterface::GetInstance()->RegistReplyCallback(Delegate(), true); }
+    void OnReply(const RspInfo& info) { received.push_back(info); }
+
+    std::vector<RspInfo> received;
+
+private:
+    relay::delegate Delegate() { return relay::delegate(this, &BackHandReplies::OnReply, false); }
+};
+
+FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price, int today, int earlier) {
+    FUTURES::BackHandSave request;
+    strncpy(request.szInstrument, instrument, sizeof request.szInstrument - 1);
+    request.nLong = longFlag;
+    request.fPrice = price;
+    request.nAvailable1 = today;
+    request.nAvailable2 = earlier;
+    return request;
+}
+
+TEST_F(FuturesServiceTest, AReverseClosesThenOpensTheOppositeOnTheTickGrid) {
+    BackHandReplies replies;
+    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+    // sc moves by 0.1: the float of 482.3 is 482.29998779, which the exchange would refuse.
+    const int first = backhand->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
+    ASSERT_EQ(session.orders.size(), 2u);
+    EXPECT_EQ(session.orders[0].kind, "close");
+    EXPECT_EQ(session.orders[0].posiDirection, '3');
+    EXPECT_EQ(session.orders[1].kind, "open");
+    EXPECT_EQ(session.orders[1].posiDirection, '2');
+    for (const auto& order : session.orders) {
+        EXPECT_EQ(order.instrumentId, "sc2703");
+        EXPECT_EQ(order.volume, 3);
+        EXPECT_NEAR(order.price, 482.3, 1e-9);
+    }
+    EXPECT_TRUE(replies.received.empty());
+    const int second = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
+    EXPECT_GT(second, first);
+    EXPECT_EQ(session.orders[2].posiDirection, '2');
+    EXPECT_EQ(session.orders[3].posiDirection, '3');
+}
+
+TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
+    BackHandReplies replies;
+    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+    const int noVolume = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 0, 0));
+    const int noPrice = backhand->RequestBackHandSave(Reverse("cu2702", 1, 0.0f, 1, 0));
+    service->SetSession(nullptr);
+    const int noSession = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
+    EXPECT_TRUE(session.orders.empty());
+    ASSERT_EQ(replies.received.size(), 3u);
+    const int ids[] = {noVolume, noPrice, noSession};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(replies.received[i].nRequestId, ids[i]);
+        EXPECT_NE(replies.received[i].nResult, 1);
+        EXPECT_FALSE(replies.received[i].strMessage.IsEmpty());
+    }
+}
+
+TEST(ReversePriceTest, PricesByKindAndDirection) {
+    QuoteStockInfo quote;
+    quote.code = MarketCode(113, "cu2702");
+    quote.bidPrice1 = 86000;
+    quote.askPrice1 = 86010;
+    quote.lastPrice = 86005;
+    quote.upperLimitPrice = 92000;
+    quote.lowerLimitPrice = 80000;
+    struct Case {
+        char direction;
+        int kind;
+        double price;
+    };
+    // cu moves by 10: the over price is one tick beyond the counterparty.
+    const Case table[] = {{'2', 0, 86010}, {'3', 0, 86000}, {'2', 1, 86000}, {'3', 1, 86010}, {'2', 2, 92000},
+                          {'3', 2, 80000}, {'2', 3, 86020}, {'3', 3, 85990}, {'2', 4, 86005}, {'3', 9, 0}};
+    for (const Case& c : table) {
+        EXPECT_DOUBLE_EQ(FUTURES::GetReverseOrderPrice(quote, c.direction, c.kind), c.price)
+            << c.direction << " " << c.kind;
+    }
+    quote.askPrice1 = 0;
+    EXPECT_EQ(FUTURES::GetReverseOrderPrice(quote, '2', 3), 0.0);
+    EXPECT_TRUE(FUTURES::IsCodeDeal(quote));
+    quote.lastPrice = 0;
+    EXPECT_FALSE(FUTURES::IsCodeDeal(quote));
+    EXPECT_DOUBLE_EQ(FUTURES::RoundToTick(3456.1999f, 0.2), 3456.2);
+}
+
+TEST(PositionListSettingsTest, ColumnsMoveAndStayForTheRun) {
+    CPositionListSetData* settings = CPositionListSetData::GetInstance();
+    std::vector<TRADE_POSTION_LIST_COL_ITEM> columns;
+    ASSERT_EQ(CPositionListSetData::GetPositionList(0, columns), 18);
+    for (int id = 0; id < 18; ++id) {
+        EXPECT_EQ(columns[static_cast<size_t>(id)].nId, id);
+    }
+    EXPECT_TRUE(CPositionListSetData::SwapPositionListCol(columns[5], columns[2], 0));
+    std::vector<TRADE_POSTION_LIST_COL_ITEM> moved;
+    CPositionListSetData::GetPositionList(0, moved);
+    EXPECT_EQ(moved[2].nId, 5);
+    EXPECT_EQ(moved[3].nId, 2);
+    EXPECT_EQ(CPositionListSetData::GetPositionList(1, moved), 0);
+    settings->SetColumns(0, CPositionListSetData::DefaultColumns());
+}

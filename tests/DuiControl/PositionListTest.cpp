@@ -1,0 +1,559 @@
+#include "DialogMessages.h"
+#include "DialogProbe.h"
+#include "DuiControlTesting.h"
+#include "FixedDpi.h"
+#include "GuiTesting.h"
+#include "SessionTesting.h"
+#include "TradeWindowTesting.h"
+#include "WindowCapture.h"
+
+#include "BackHandInterface.h"
+#include "CPositionListSetData.h"
+#include "ConditionInterface.h"
+#include "DPosition.h"
+#include "DPositionLayout.h"
+#include "DPositionList.h"
+#include "DSimTradeEmpty.h"
+#include "GlobalConfig.h"
+#include "OwnChoiceInterface.h"
+#include "QueryMessages.h"
+#include "TerminalDialogMsg.h"
+#include "ResLoadColor.h"
+#include "StyleManager.h"
+#include "TradeModule.h"
+#include "TradeFormat.h"
+#include "tagGridEvent.h"
+#include "tagMenuQuoteListParam.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+
+namespace {
+
+class PositionListTest : public TradeWindowTest {
+protected:
+    void SetUp() override {
+        TradeWindowTest::SetUp();
+        TradeUser user;
+        user.strUserId = L"000001";
+        user.strAccount = L"000001";
+        TradeModule::SetUser(user);
+    }
+    void TearDown() override {
+        TradeModule::ClearUser();
+        CPositionListSetData::GetInstance()->SetColumns(0, CPositionListSetData::DefaultColumns());
+        TradeWindowTest::TearDown();
+    }
+
+    DPosition* List() { return static_cast<DPosition*>(Control(L"position")); }
+    DGridCtrl* Grid() { return List()->GetGrid(); }
+    void Load(const std::vector<PositionRow>& rows) {
+        StorePositions(rows);
+        m_probe->RefreshPositionProfits();
+        List()->Refresh(true);
+        GuiTesting::Flush();
+    }
+    std::wstring Cell(int row, int col) {
+        tagGridCell cell;
+        return Grid()->GetCell(row, col, cell) ? std::wstring(cell.text.GetData()) : std::wstring(L"<none>");
+    }
+    COLORREF CellColour(int row, int col) {
+        tagGridCell cell;
+        Grid()->GetCell(row, col, cell);
+        return cell.textColor;
+    }
+    // The displayed column of a column id.
+    int Col(int id) {
+        const auto& columns = List()->GetColumns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].nId == id) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    int RowOf(const wchar_t* code, char direction) {
+        const auto& rows = List()->GetRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].InstrumentID == code && rows[i].PosiDirection == direction) {
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return -1;
+    }
+    // A click on a data row, as the grid reports it.
+    void ChooseRow(int row) {
+        tagGridEvent event;
+        event.code = GRID_CODE_CLICK;
+        event.row = row;
+        event.col = 1;
+        Grid()->SetFocusRow(row);
+        Manager().SendNotify(Grid(), DUI_MSGTYPE_GRIDITEMCLICK, row, reinterpret_cast<LPARAM>(&event));
+        GuiTesting::Flush();
+    }
+    FUTURES::MoxCCHZCXRes_FT30014 Row(const wchar_t* code, char direction) {
+        return List()->GetRows()[static_cast<size_t>(RowOf(code, direction) - 1)];
+    }
+    int SentVolume() const {
+        int volume = 0;
+        for (const auto& order : SentOrders()) {
+            volume += order.VolumeTotalOriginal;
+        }
+        return volume;
+    }
+};
+
+TEST_F(PositionListTest, NoPositionShowsThePlaceholderAndOnlyTheHeader) {
+    Load({});
+    EXPECT_TRUE(List()->GetPlaceholder()->IsVisible());
+    EXPECT_EQ(List()->GetPlaceholder()->GetText(), L"您当前暂无持仓");
+    EXPECT_FALSE(Grid()->IsVisible());
+    EXPECT_EQ(Grid()->GetRowCount(), 1);
+    EXPECT_EQ(Grid()->GetName(), L"ECPositionListCtrl");
+    EXPECT_NE(dynamic_cast<DPositionList*>(Grid()), nullptr);
+}
+
+TEST_F(PositionListTest, OnePositionHasNoTotalRow) {
+    Load({{"m2705", "DCE", '2', '2', 4, 120000}});
+    EXPECT_TRUE(Grid()->IsVisible());
+    EXPECT_FALSE(List()->GetPlaceholder()->IsVisible());
+    EXPECT_EQ(Grid()->GetRowCount(), 2);
+    EXPECT_EQ(Cell(1, Col(0)), L"豆粕2705");
+    EXPECT_EQ(Cell(2, 0), L"<none>");
+}
+
+TEST_F(PositionListTest, RowsShowVolumesByDayAndTheTotalRowSumsTheProfits) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("m2705", 2980, 2990, 2985);
+    StoreAccount("000001");
+    Load({{"cu2702", "SHFE", '2', '1', 2, 860000},
+          {"cu2702", "SHFE", '2', '2', 3, 1290000},
+          {"m2705", "DCE", '3', '2', 1, 29000},
+          {"sc2703", "INE", '3', '1', 4, 1930000},
+          {"zz9999", "CZCE", '2', '2', 7, 70000}});
+    ASSERT_EQ(List()->GetRows().size(), 4u);
+    EXPECT_EQ(Grid()->GetRowCount(), 6);
+    struct Expected {
+        const wchar_t* code;
+        char direction;
+        const wchar_t* name;
+        const wchar_t* side;
+        const wchar_t* total;
+        const wchar_t* earlier;
+        const wchar_t* today;
+        const wchar_t* exchange;
+    };
+    const Expected table[] = {
+        {L"cu2702", '2', L"沪铜2702", L"多", L"5", L"3", L"2", L"上期所"},
+        {L"m2705", '3', L"豆粕2705", L"空", L"1", L"1", L"0", L"大商所"},
+        {L"sc2703", '3', L"原油2703", L"空", L"4", L"0", L"4", L"上期能源"},
+        // Unknown to the dictionary: the holding still shows its code and volumes.
+        {L"zz9999", '2', L"", L"多", L"7", L"7", L"0", L"郑商所"},
+    };
+    for (const Expected& e : table) {
+        const int row = RowOf(e.code, e.direction);
+        ASSERT_GT(row, 0) << e.code;
+        EXPECT_EQ(Cell(row, Col(1)), e.code);
+        EXPECT_EQ(Cell(row, Col(0)), e.name) << e.code;
+        EXPECT_EQ(Cell(row, Col(2)), e.side) << e.code;
+        EXPECT_EQ(Cell(row, Col(3)), e.total) << e.code;
+        EXPECT_EQ(Cell(row, Col(8)), e.earlier) << e.code;
+        EXPECT_EQ(Cell(row, Col(9)), e.today) << e.code;
+        EXPECT_EQ(Cell(row, Col(14)), e.exchange) << e.code;
+    }
+    EXPECT_EQ(Cell(5, 0), L"总计");
+    double sum = 0.0;
+    for (const auto& row : List()->GetRows()) {
+        sum += row.FloatProfitByOpenCost;
+    }
+    EXPECT_GT(sum, 0.0);
+    EXPECT_EQ(Cell(5, Col(6)), std::wstring(TradeFormatValueWithCommas(sum, 0, 0).GetString()));
+    EXPECT_EQ(CellColour(5, Col(6)), GlobalConfig::g_ClrQuoteTextRed);
+    EXPECT_EQ(Cell(5, Col(3)), L"");
+    EXPECT_EQ(Cell(5, Col(12)), L"12,345.68");
+    EXPECT_EQ(Cell(6, 0), L"<none>");
+}
+
+TEST_F(PositionListTest, ALossAndAGainSortByTheirProfitBothWays) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"cu2702", "SHFE", '2', '1', 1, 430000}, {"m2705", "DCE", '3', '2', 1, 29000}});
+    const int profit = Col(6);
+    ASSERT_TRUE(List()->Sort(profit, true));
+    EXPECT_EQ(List()->GetRows()[0].InstrumentID, L"m2705");
+    EXPECT_EQ(CellColour(1, profit), GlobalConfig::g_ClrQuoteTextGreen);
+    EXPECT_EQ(CellColour(2, profit), GlobalConfig::g_ClrQuoteTextRed);
+    ASSERT_TRUE(List()->Sort(profit, false));
+    EXPECT_EQ(List()->GetRows()[0].InstrumentID, L"cu2702");
+    // The focus follows the chosen position through a re-sort.
+    ChooseRow(2);
+    EXPECT_EQ(List()->GetSelectedPosition().InstrumentID, L"m2705");
+    List()->Sort(profit, true);
+    EXPECT_EQ(Grid()->GetFocusRow(), 1);
+    // The default sort: column 0 ascending, then descending.
+    List()->Sort(0, true);
+    List()->Sort(-1, true);
+    EXPECT_EQ(Grid()->GetSortAscending(), FALSE);
+    List()->Sort(-1, true);
+    EXPECT_EQ(Grid()->GetSortAscending(), TRUE);
+}
+
+TEST_F(PositionListTest, ColumnsMoveExceptTheFirstAndTheSettingsColumn) {
+    Load({{"m2705", "DCE", '2', '2', 1, 30000}});
+    const int last = static_cast<int>(List()->GetColumns().size()) - 1;
+    EXPECT_EQ(List()->GetColumns()[static_cast<size_t>(last)].nId, POSITION_SETTINGS_COLUMN_ID);
+    const auto ids = [this] {
+        std::vector<int> v;
+        for (const auto& c : List()->GetColumns()) {
+            v.push_back(c.nId);
+        }
+        return v;
+    };
+    const std::vector<int> before = ids();
+    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}, {3, last}, {last, 3}}) {
+        Manager().SendNotify(Grid(), DUI_MSGTYPE_GRIDHEADERSORT, from, to);
+        EXPECT_EQ(ids(), before) << from << "->" << to;
+    }
+    Manager().SendNotify(Grid(), DUI_MSGTYPE_GRIDHEADERSORT, 3, 1);
+    EXPECT_EQ(ids()[1], 3);
+    EXPECT_EQ(ids()[2], 1);
+    // The settings keep the order for the next load.
+    std::vector<TRADE_POSTION_LIST_COL_ITEM> stored;
+    CPositionListSetData::GetPositionList(0, stored);
+    EXPECT_EQ(stored[1].nId, 3);
+    // A reload after the sort column left the settings: column 0 ascending, no arrow.
+    List()->Sort(Col(5), false);
+    Grid()->SetSortColumn(Col(5));
+    auto fewer = CPositionListSetData::DefaultColumns();
+    fewer.erase(fewer.begin() + 5);
+    CPositionListSetData::GetInstance()->SetColumns(0, fewer);
+    SendMessageW(m_window->GetHWND(), WM_POSITION_LIST_SETTINGS, 0, 0);
+    EXPECT_EQ(Grid()->GetSortColumn(), -1);
+    EXPECT_EQ(Col(5), -1);
+}
+
+// --- Closing ---
+
+struct CloseCase {
+    int position;
+    int quantityKind;
+    int expected; // 0: "平仓手数不能为0！"
+};
+
+class PositionCloseVolumes : public PositionListTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(PositionCloseVolumes, ClosesAllAHalfOrAThird) {
+    const CloseCase c = GetParam();
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', c.position, 30000.0 * c.position}});
+    Answers answers;
+    RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", '2'), c.quantityKind, -1); }, answers);
+    EXPECT_EQ(SentVolume(), c.expected);
+    if (c.expected == 0) {
+        EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"平仓手数不能为0！"));
+    } else {
+        ASSERT_EQ(SentOrders().size(), 1u);
+        EXPECT_EQ(SentOrders()[0].Direction, THOST_FTDC_D_Sell);
+        EXPECT_EQ(SentOrders()[0].CombOffsetFlag[0], THOST_FTDC_OF_Close);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"卖出平仓"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Volumes, PositionCloseVolumes,
+                         testing::Values(CloseCase{5, 100, 5}, CloseCase{5, 2, 2}, CloseCase{5, 1, 1},
+                                         CloseCase{2, 100, 2}, CloseCase{2, 2, 1}, CloseCase{2, 1, 0},
+                                         CloseCase{1, 100, 1}, CloseCase{1, 2, 0}, CloseCase{1, 1, 0}));
+
+TEST_F(PositionListTest, ClosePricesFollowThePriceKindAndTheSide) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', 1, 30000}, {"m2705", "DCE", '3', '2', 1, 30000}});
+    struct PriceCase {
+        char direction;
+        int kind;
+        double price;
+        const wchar_t* text;
+    };
+    const PriceCase table[] = {
+        {'2', 0, 2980, L"对手价"}, {'3', 0, 2990, L"对手价"}, {'2', 1, 2985, L"最新价"}, {'2', 2, 2990, L"排队价"},
+        {'3', 2, 2980, L"排队价"}, {'2', 3, 80000, L"市价"},  {'3', 3, 92000, L"市价"},  {'2', 4, 2980, L"对手价"},
+    };
+    const int decimals = m_probe->GetPriceDecimals("m2705");
+    for (const PriceCase& p : table) {
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", p.direction), 100, p.kind); }, answers);
+        ASSERT_EQ(SentOrders().size(), before + 1) << p.kind;
+        EXPECT_DOUBLE_EQ(SentOrders().back().LimitPrice, p.price) << p.kind;
+        EXPECT_EQ(SentOrders().back().Direction, p.direction == '2' ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy);
+        const CString shown = TradeFormatValue(p.price, 0, decimals) + L"(" + p.text + L")";
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, shown.GetString())) << p.kind;
+    }
+}
+
+TEST_F(PositionListTest, NoCloseWithoutARealPrice) {
+    Load({{"m2705", "DCE", '2', '2', 2, 60000}});
+    Answers answers;
+    RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", '2'), 100, 0); }, answers);
+    // The bid side is empty: CTP writes DBL_MAX there.
+    StoreQuote("m2705", DBL_MAX, 2990, 2985);
+    RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", '2'), 100, 0); }, answers);
+    EXPECT_TRUE(SentOrders().empty());
+    EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), L"当前没有有效的行情价格，不能平仓"), 2);
+    EXPECT_TRUE(answers.confirmation.empty());
+}
+
+TEST_F(PositionListTest, ClosingTodayAndEarlierDaysOnShfeAndIneSplitsTheOrder) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"cu2702", "SHFE", '2', '1', 2, 860000},
+          {"cu2702", "SHFE", '2', '2', 3, 1290000},
+          {"sc2703", "INE", '3', '1', 1, 482000}});
+    Answers answers;
+    RunAnswering([&] { List()->SendCloseOrder(Row(L"cu2702", '2'), 100, 0); }, answers);
+    RunAnswering([&] { List()->SendCloseOrder(Row(L"sc2703", '3'), 100, 0); }, answers);
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(orders[0].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
+    EXPECT_EQ(orders[0].VolumeTotalOriginal, 2);
+    EXPECT_EQ(orders[1].CombOffsetFlag[0], THOST_FTDC_OF_CloseYesterday);
+    EXPECT_EQ(orders[1].VolumeTotalOriginal, 3);
+    EXPECT_EQ(orders[2].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
+    EXPECT_EQ(orders[2].Direction, THOST_FTDC_D_Buy);
+}
+
+TEST_F(PositionListTest, TheCloseButtonAsksForAPositionThenClosesTheChosenOne) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', 3, 90000}});
+    Answers answers;
+    RunAnswering(
+        [&] {
+            Click(L"query_container_close");
+            GuiTesting::Flush();
+        },
+        answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"请先选择持仓合约再继续操作"));
+    ChooseRow(1);
+    RunAnswering(
+        [&] {
+            Click(L"query_container_close");
+            GuiTesting::Flush();
+        },
+        answers);
+    EXPECT_EQ(SentVolume(), 3);
+    // The close popup's half: 1 of 3 lots.
+    RunAnswering(
+        [&] {
+            SendMessageW(m_window->GetHWND(), WM_POSITION_CLOSE_SELECTED, 0, 2);
+            GuiTesting::Flush();
+        },
+        answers);
+    EXPECT_EQ(SentVolume(), 4);
+}
+
+// --- Close and reverse ---
+
+TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"sc2703", "INE", '3', '1', 2, 964000}});
+    Answers answers;
+    int result = 0;
+    RunAnswering([&] { result = List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"空反多"));
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].Direction, THOST_FTDC_D_Buy);
+    EXPECT_EQ(orders[0].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
+    EXPECT_EQ(orders[1].Direction, THOST_FTDC_D_Buy);
+    EXPECT_EQ(orders[1].CombOffsetFlag[0], THOST_FTDC_OF_Open);
+    for (const auto& order : orders) {
+        EXPECT_EQ(order.VolumeTotalOriginal, 2);
+        // Not 482.29998779 as the float of the record holds it.
+        EXPECT_NEAR(order.LimitPrice, 482.3, 1e-9);
+    }
+}
+
+TEST_F(PositionListTest, ADeclinedOrImpossibleReverseSendsNothing) {
+    Load({{"cu2702", "SHFE", '2', '1', 3, 1290000}});
+    Answers answers;
+    RunAnswering([&] { List()->Backhand(Row(L"cu2702", '2'), 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"合约无成交数据，不能反手"));
+    StoreQuote("cu2702", DBL_MAX, 86110, 86100);
+    RunAnswering([&] { List()->Backhand(Row(L"cu2702", '2'), 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"当前没有有效的行情价格，不能反手"));
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    answers.confirm = false;
+    RunAnswering([&] { List()->Backhand(Row(L"cu2702", '2'), 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"多反空"));
+    EXPECT_TRUE(SentOrders().empty());
+    Load({{"cu2702C82000", "SHFE", '2', '1', 1, 1000}});
+    RunAnswering([&] { List()->Backhand(Row(L"cu2702C82000", '2'), 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"期权交易暂不支持该操作"));
+    EXPECT_TRUE(SentOrders().empty());
+}
+
+TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    Load({{"cu2702", "SHFE", '2', '1', 1, 430000}});
+    ChooseRow(1);
+    Answers answers;
+    RunAnswering(
+        [&] {
+            Click(L"query_container_backhand");
+            GuiTesting::Flush();
+        },
+        answers);
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0].Direction, THOST_FTDC_D_Sell);
+    EXPECT_EQ(orders[0].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
+    EXPECT_EQ(orders[1].Direction, THOST_FTDC_D_Sell);
+    EXPECT_EQ(orders[1].CombOffsetFlag[0], THOST_FTDC_OF_Open);
+}
+
+// --- Menus and further actions ---
+
+TEST_F(PositionListTest, TheRowMenuOffersTheCloseKindsASeparatorAndTheSettings) {
+    Load({{"m2705", "DCE", '2', '2', 1, 30000}});
+    const tagMenuQuoteListParam row = List()->MakeMenuParam(100, 120, true);
+    EXPECT_EQ(row.strMenuName, L"CONTEXT_MENU_TRADE_POSITION");
+    EXPECT_EQ(row.x, 100);
+    EXPECT_EQ(row.y, 120);
+    ASSERT_EQ(row.items.size(), 3u);
+    EXPECT_EQ(row.items[0].strText, L"平仓,>");
+    ASSERT_EQ(row.items[0].children.size(), 4u);
+    const wchar_t* kinds[] = {L"最新价", L"对手价", L"排队价", L"市价"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(row.items[0].children[i].strText, kinds[i]);
+        EXPECT_EQ(row.items[0].children[i].strParentText, L"平仓,>");
+    }
+    EXPECT_TRUE(row.items[1].bSeparator);
+    EXPECT_EQ(row.items[2].strText, L"列表设置,>");
+    const tagMenuQuoteListParam header = List()->MakeMenuParam(0, 0, false);
+    ASSERT_EQ(header.items.size(), 1u);
+    EXPECT_EQ(header.items[0].strText, L"列表设置,>");
+    // The terminal's menu dialogs take the parameter and show themselves.
+    EXPECT_TRUE(List()->ShowContextMenu(100, 100));
+    GuiTesting::Flush();
+    DialogProbe::CloseOpenPopups();
+    EXPECT_TRUE(List()->ShowListSettingsMenu(100, 100));
+    GuiTesting::Flush();
+    DialogProbe::CloseOpenPopups();
+}
+
+TEST_F(PositionListTest, MenuEntriesActOnTheChosenPosition) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', 2, 60000}, {"cu2702C82000", "SHFE", '2', '1', 1, 1000}});
+    ChooseRow(RowOf(L"m2705", '2'));
+    Answers answers;
+    RunAnswering([&] { List()->OnMenuItem(L"挂单全撤", 0); }, answers);
+    EXPECT_TRUE(answers.messages.empty());
+    List()->OnMenuItem(L"新建止盈止损", 0);
+    const auto& panel = FUTURES::ConditionInterface::GetInstance()->GetLastPanelRequest();
+    EXPECT_EQ(panel.kind, 2);
+    EXPECT_EQ(panel.instrument, "m2705");
+    EXPECT_EQ(panel.tradeSource, 206);
+    RunAnswering([&] { List()->OnMenuItem(L"平仓,>,对手价", 0); }, answers);
+    ASSERT_EQ(SentOrders().size(), 1u);
+    EXPECT_DOUBLE_EQ(SentOrders()[0].LimitPrice, 2980);
+    RunAnswering([&] { List()->OnMenuItem(L"反手,>,最新价", 0); }, answers);
+    EXPECT_EQ(SentOrders().size(), 1u);
+    ChooseRow(RowOf(L"cu2702C82000", '2'));
+    RunAnswering([&] { List()->OnMenuItem(L"新建止盈止损", 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"期权交易暂不支持该操作"));
+}
+
+TEST_F(PositionListTest, ViewQuoteNamesTheContractOnceAndEscapesItsCode) {
+    Load({{"cu2702", "SHFE", '2', '1', 1, 430000}, {"cu2702", "SHFE", '3', '1', 1, 430000}});
+    ChooseRow(1);
+    List()->ViewQuote();
+    const CString params = StyleManager::GetInstance()->GetOwnListParams();
+    EXPECT_EQ(params, L"<params><code>cu2702</code><market>113</market><activeby>TradePositon</activeby></params>");
+    EXPECT_EQ(OwnChoiceInterface::GetInstance()->GetTempCodelist().size(), 1u);
+    EXPECT_EQ(DPosition::QuotePageParams(L"a<b>&\"c'", 1),
+              L"<params><code>a&lt;b&gt;&amp;&quot;c&apos;</code><market>1</market><activeby>TradePositon</activeby>"
+              L"</params>");
+}
+
+// --- Looks ---
+
+class PositionListLooks : public PositionListTest, public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(PositionListLooks, ShowsRowsAndTheTotalInBothSkins) {
+    const auto [skin, percent] = GetParam();
+    const ScopedDpi scaled(percent, 100, DPI_MODE_SYSTEM);
+    const ScopedSkinColour colour(skin);
+    CreateWindowInHost(1180 * percent / 100, 305 * percent / 100);
+    ResLoadColor::SetControlColor(skin, &Manager());
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("m2705", 2980, 2990, 2985);
+    StoreAccount("000001");
+    Load({{"cu2702", "SHFE", '2', '1', 2, 860000},
+          {"m2705", "DCE", '3', '2', 1, 29000},
+          {"cu2702C82000", "SHFE", '2', '1', 1, 1000},
+          {"zz9999", "CZCE", '2', '2', 7, 70000}});
+    ChooseRow(2);
+    SendMessageW(m_window->GetHWND(), WM_SKIN_CHANGED, 0, 0);
+    InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
+    GuiTesting::Flush();
+    const std::wstring name = L"PositionList_skin" + std::to_wstring(skin) + L"_" + std::to_wstring(percent);
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
+    ResLoadColor::SetControlColor(1, &Manager());
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, PositionListLooks,
+                         testing::Values(std::make_tuple(1, 100), std::make_tuple(2, 100), std::make_tuple(1, 150)));
+
+// Counts the settings-icon clicks the grid reports.
+class IconClicks : public INotifyUI {
+public:
+    void Notify(TNotifyUI& msg) override {
+        if (msg.sType == DUI_MSGTYPE_GRIDICONCLICK) {
+            ++count;
+        }
+    }
+    int count = 0;
+};
+
+TEST_F(PositionListTest, TheSettingsColumnHasTheIconAndNoCells) {
+    Load({{"m2705", "DCE", '2', '2', 1, 30000}});
+    InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
+    GuiTesting::Flush();
+    auto* grid = static_cast<DPositionList*>(Grid());
+    const int last = grid->GetColumnCount() - 1;
+    RECT cell = {};
+    ASSERT_TRUE(grid->GetCellRect(1, last, cell));
+    EXPECT_EQ(grid->GetCellFromPt(POINT{cell.left + 5, cell.top + 5}).col, -1);
+    EXPECT_LE(grid->GetTitleDragFixedCellRange().maxCol, last - 1);
+    const RECT icon = grid->GetIconRect();
+    ASSERT_LT(icon.left, icon.right) << "no icon painted";
+    const POINT inside{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    const POINT outside{icon.left - 40, inside.y};
+    IconClicks clicks;
+    Manager().AddNotifier(&clicks);
+    grid->OnLButtonDown(0, inside);
+    grid->OnLButtonUp(0, outside);
+    grid->OnLButtonDown(0, outside);
+    grid->OnLButtonUp(0, inside);
+    EXPECT_EQ(clicks.count, 0);
+    grid->OnLButtonDown(0, inside);
+    grid->OnLButtonUp(0, inside);
+    EXPECT_EQ(clicks.count, 1);
+    Manager().RemoveNotifier(&clicks);
+    DialogProbe::CloseOpenPopups();
+}
+
+TEST(PositionLayoutTest, ReadsItsBandAndStripWithOrWithoutHash) {
+    DPositionLayout a;
+    a.SetAttribute(L"btnbk", L"#FF2A2218");
+    a.SetAttribute(L"BorderPadding", L"#6");
+    DPositionLayout b;
+    b.SetAttribute(L"btnbk", L"FF2A2218");
+    EXPECT_EQ(a.GetStripColor(), 0xFF2A2218u);
+    EXPECT_EQ(b.GetStripColor(), a.GetStripColor());
+    EXPECT_EQ(a.GetBandHeight(), 6);
+}
+
+} // namespace
