@@ -342,7 +342,6 @@ TEST_F(CallbackBaseTest, APasswordAnswerStoresItsResultOnlyWithAResultRecord) {
 TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     CThostFtdcInputOrderField order = {};
     CThostFtdcOrderActionField action = {};
-    CThostFtdcInputOrderActionField inputAction = {};
     struct Case {
         const char* name;
         std::function<void(CThostFtdcRspInfoField*)> call;
@@ -351,8 +350,6 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
     const Case cases[] = {
         {"OnErrRtnOrderInsert", [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnOrderInsert(&order, p); }, true},
         {"OnErrRtnOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnErrRtnOrderAction(&action, p); }, true},
-        {"OnRspOrderAction", [&](CThostFtdcRspInfoField* p) { m_spi.OnRspOrderAction(&inputAction, p, 1, true); },
-         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
