@@ -212,13 +212,7 @@ CString DPosition::EstimateMargin(const CString& code, int volume) {
 }
 
 void DPosition::BackhandByMenu(const CString& itemText) {
-    CString rest = itemText;
-    if (rest.Find(L"反手,>") == 0) {
-        rest = rest.Mid(4);
-        if (rest.Find(L',') == 0) {
-            rest = rest.Mid(1);
-        }
-    }
+    const CString rest = MenuPriceWord(itemText, L"反手,>");
     FUTURES::FuturesInterface::GetInstance()->SetTradeSource(IsFirmTrade() ? 7 : 2);
     int kind = -1;
     if (rest == L"对手价") {

@@ -13,6 +13,7 @@
 #include "TradeCom.h"
 #include "TradeFormat.h"
 
+#include <cwchar>
 #include <cstdlib>
 
 namespace {
@@ -167,14 +168,19 @@ void DPosition::OnCloseSelected(int amount) {
     }
 }
 
-void DPosition::CloseByMenu(const CString& itemText) {
+CString DPosition::MenuPriceWord(const CString& itemText, const wchar_t* head) {
     CString rest = itemText;
-    if (rest.Find(L"平仓,>") == 0) {
-        rest = rest.Mid(4);
+    if (rest.Find(head) == 0) {
+        rest = rest.Mid(static_cast<int>(wcslen(head)));
         if (rest.Find(L',') == 0) {
             rest = rest.Mid(1);
         }
     }
+    return rest;
+}
+
+void DPosition::CloseByMenu(const CString& itemText) {
+    const CString rest = MenuPriceWord(itemText, L"平仓,>");
     FUTURES::FuturesInterface::GetInstance()->SetTradeSource(IsFirmTrade() ? 7 : 2);
     int kind = -1;
     if (rest == L"对手价") {

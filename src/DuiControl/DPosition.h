@@ -64,6 +64,8 @@ public:
     double GetClosePrice(const CString& instrumentId, const CString& kindText, CString& priceText, int side);
     int CloseFocusedPosition(int quantityKind);
     void CloseByMenu(const CString& itemText);
+    // The price word of a menu item such as "平仓,>,对手价" under the given head ("平仓,>" or "反手,>").
+    static CString MenuPriceWord(const CString& itemText, const wchar_t* head);
 
     // --- Close and reverse ---
 
