@@ -38,10 +38,6 @@ constexpr int kCellFormat = 0x24; // DT_VCENTER | DT_SINGLELINE
 constexpr wchar_t kCancelEntry[] = L"撤单,[双击]";
 constexpr wchar_t kCancelAllEntry[] = L"一键全撤";
 
-void Say(HWND owner, const wchar_t* text) {
-    DlgMessageBox(owner, text, L"提示", 0, 0, L"", 70, false);
-}
-
 } // namespace
 
 DHangOrder::DHangOrder() = default;
@@ -269,6 +265,10 @@ HWND DHangOrder::Window() const {
     return m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
 }
 
+void DHangOrder::Tell(const wchar_t* text) const {
+    DlgMessageBox(Window(), text, L"提示", 0, 0, L"", 70, false);
+}
+
 void DHangOrder::Notify(TNotifyUI& msg) {
     if (msg.pSender == nullptr) {
         return;
@@ -329,7 +329,7 @@ void DHangOrder::OnGridEvent(const tagGridEvent& event) {
 void DHangOrder::CancelSelected() {
     const int focus = m_pGrid->GetFocusRow();
     if (!IsDataRow(focus)) {
-        Say(Window(), L"请先选择合约再继续操作");
+        Tell(L"请先选择合约再继续操作");
         return;
     }
     // A copy: the list is refreshed while the question is open, and the box names this order.
@@ -347,7 +347,7 @@ bool DHangOrder::CancelOrders(bool all) {
         }
     }
     if (orders.empty()) {
-        Say(Window(), all ? L"当前无可撤委托" : L"您没有选中任何委托");
+        Tell(all ? L"当前无可撤委托" : L"您没有选中任何委托");
         return false;
     }
     if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {
@@ -405,6 +405,9 @@ void DHangOrder::NotifyPriceDialogs() {
     {
         const auto working = CCtpTradeDataMgr::GetInstance()->WorkingOrders();
         for (const CThostFtdcOrderField& old : m_vecOrders) {
+            if (m_priceDialogOrder && *m_priceDialogOrder != KeyOf(old)) {
+                continue;
+            }
             const auto now = std::find_if(working->begin(), working->end(),
                                           [&old](const CThostFtdcOrderField& o) { return KeyOf(o) == KeyOf(old); });
             if (now == working->end()) {
@@ -437,7 +440,7 @@ void DHangOrder::OnOrdersQueried(const RspInfo& info) {
     if (info.nResult == 0 || info.nResult == -212) {
         Refresh();
     } else if (info.nResult != -2 && info.nResult != -3) {
-        Say(Window(), info.strMessage);
+        Tell(info.strMessage);
     }
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "DListBase.h"
+#include "DRExMoxDrwt.h"
 #include "INotifyUI.h"
 
 #include "CtpRecords.h"
 #include "RspInfo.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 class DTradeOrderEmpty;
+struct QuoteStockInfo;
 struct tagGridEvent;
+namespace OrderConfirm {
+struct TradeOrderPriceChangeParam;
+}
 
 // The working-orders page of the query container: one row per order still working at the broker, newest first,
 // refreshed from the session's working orders. Orders are told apart by FrontID, SessionID and OrderRef (OrderRef
@@ -42,6 +48,14 @@ public:
     void OnMenuCommand(const CString& text);
     // Tells an open modify-price or chase-price dialog about orders that were partly traded or left the list.
     void NotifyPriceDialogs();
+    // Shows one working order in the modify-price (DLG_MODIFY_PRICE) or chase-price (DLG_CHASE_PRICE) dialog.
+    // 0 once the dialog has run: newPrice, when given, gets the price the user chose (the typed one, or the
+    // counterparty price at the confirmation, on the tick decimals), 0 when the user cancelled. -1 on every failure,
+    // the dialog closed. Nothing is sent: the caller decides what a new price does.
+    int ModifyOrderPrice(int dialogId, const CThostFtdcOrderField& order, double* newPrice = nullptr);
+    // The cancel request of a working order of the list (by FrontID, SessionID and OrderRef) whose status still
+    // allows cancelling; false otherwise.
+    bool BuildCancelRequest(const CThostFtdcOrderField& order, DRExMoxDrwt& request) const;
 
     CString FormatCellText(const CThostFtdcOrderField& order, int column) const;
     // 0 buy, 1 sell, 2 cancelled (not a rejected insert), 3 any close, 4 otherwise.
@@ -69,6 +83,14 @@ private:
     void OnGridEvent(const tagGridEvent& event);
     bool IsDataRow(int row) const { return row >= 1 && row <= static_cast<int>(m_vecOrders.size()); }
     HWND Window() const;
+    // A box with an OK button over the list's window.
+    void Tell(const wchar_t* text) const;
+    // Why the order's price cannot be changed in the dialog (a box said so), before the dialog is made.
+    bool RefusesPriceChange(bool chase, const CThostFtdcOrderField& order) const;
+    OrderConfirm::TradeOrderPriceChangeParam PriceChangeParam(const CThostFtdcOrderField& order,
+                                                              const QuoteStockInfo& quote) const;
+    // The price the user chose in a dialog that ended with OK; 0 when there is none.
+    static double ChosenPrice(bool chase, const CThostFtdcOrderField& order, const CString& typed, int decimals);
 
     void OnOrdersQueried(const RspInfo& info);
     void OnOrderPushed(const RspInfo& info);
@@ -79,4 +101,7 @@ private:
     std::vector<CThostFtdcOrderField> m_vecOrders;
     DTradeOrderEmpty* m_pEmpty = nullptr;
     bool m_bCallbacks = false;
+    // The order a price dialog of this list shows while it runs: only its changes are told to the dialog, which
+    // knows the order by OrderRef alone.
+    std::optional<OrderKey> m_priceDialogOrder;
 };

@@ -5,17 +5,30 @@
 #include "TradeWindowTesting.h"
 #include "WindowCapture.h"
 
+#include "CNrvDialog.h"
 #include "CTradeCoperation.h"
+#include "ConditionInterface.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
 #include "DTradeOrderEmpty.h"
+#include "IDialogFactory.h"
+#include "ModalScript.h"
 #include "QueryMessages.h"
 #include "ResLoadColor.h"
+#include "TerminalDialogs.h"
+#include "TerminalPath.h"
 #include "TradeDataId.h"
+#include "TradeModule.h"
+#include "TradeOrderPriceChangeParam.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +44,7 @@ struct OrderSpec {
     char direction = '0';
     char offset = '0';
     const char* instrument = "cu2702";
+    char orderType = '0';
 };
 
 std::string KeyOfSpec(const OrderSpec& spec) {
@@ -55,6 +69,7 @@ CThostFtdcOrderField MakeWorkingOrder(const OrderSpec& spec) {
     order.OrderSubmitStatus = '3';
     order.Direction = spec.direction;
     order.CombOffsetFlag[0] = spec.offset;
+    order.OrderType = spec.orderType;
     order.LimitPrice = 86000;
     order.VolumeTotalOriginal = 3;
     order.VolumeTotal = 3;
@@ -230,6 +245,275 @@ TEST_F(HangOrderTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
         CTradeCoperation::GetInstance()->Dispatch(info);
     }
     EXPECT_TRUE(List()->Orders().size() == 1u) << "the new list refreshes itself";
+}
+
+// How often the terminal's trade log holds the text (UTF-8).
+int TradeLogCount(const std::string& text) {
+    std::ifstream in(std::filesystem::path(TerminalPath::InExeDirectory(L"log\\TradeLog.log")), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string log = bytes.str();
+    int count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+bool Has(const std::vector<std::wstring>& texts, const std::wstring& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+HWND EditOf(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[16] = {};
+        GetClassNameW(child, name, 16);
+        if (_wcsicmp(name, L"Edit") == 0) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+class HangOrderPriceTest : public HangOrderTest {
+protected:
+    void SetUp() override {
+        HangOrderTest::SetUp();
+        SetUser();
+        StoreQuote("cu2702", 85990, 86010, 86000);
+    }
+    void TearDown() override {
+        TradeModule::ClearUser();
+        FUTURES::ConditionInterface::GetInstance()->SetConditionOrders({});
+        HangOrderTest::TearDown();
+    }
+    static void SetUser() {
+        TradeUser user;
+        user.strUserId = L"000001";
+        user.strAccount = L"000001";
+        TradeModule::SetUser(user);
+    }
+    static IDialogFactory& Factory() { return *TerminalDialogFactory(); }
+    const CThostFtdcOrderField& Order(const std::string& key) {
+        const auto& orders = List()->Orders();
+        const auto found = std::find_if(orders.begin(), orders.end(),
+                                        [&key](const CThostFtdcOrderField& o) { return KeyText(o) == key; });
+        EXPECT_NE(found, orders.end()) << key;
+        return found != orders.end() ? *found : orders.front();
+    }
+
+    struct Outcome {
+        int result = 0;
+        double price = -1.0;
+        int boxes = 0;
+        std::vector<std::wstring> messages; // what the boxes said
+        std::vector<std::wstring> dialog;   // the price dialog as it first showed
+    };
+    // ModifyOrderPrice with its boxes confirmed; while its price dialog is open, answer runs at every tick until
+    // it is done.
+    Outcome ChangePrice(int id, const CThostFtdcOrderField& order, std::function<bool(HWND)> answer) {
+        Outcome outcome;
+        ModalScript script;
+        auto step = [&]() {
+            if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {
+                const auto texts = GuiTesting::ChildTexts(box);
+                outcome.messages.insert(outcome.messages.end(), texts.begin(), texts.end());
+                ++outcome.boxes;
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+            } else if (Factory().IsOpen(id, 0) && answer) {
+                HWND dialog = Factory().Create(id, nullptr, 0)->GetSafeHwnd();
+                if (IsWindowVisible(dialog)) {
+                    if (outcome.dialog.empty()) {
+                        outcome.dialog = GuiTesting::ChildTexts(dialog);
+                    }
+                    if (answer(dialog)) {
+                        answer = nullptr;
+                    }
+                }
+            }
+            return false;
+        };
+        script.Run(
+            [&] {
+                outcome.result = List()->ModifyOrderPrice(id, order, &outcome.price);
+                return INT_PTR(0);
+            },
+            {step}, [] { DialogProbe::CloseOpenPopups(); });
+        EXPECT_FALSE(script.GaveUp());
+        return outcome;
+    }
+    static std::function<bool(HWND)> Press(int button) {
+        return [button](HWND dialog) {
+            GuiTesting::PostClick(GetDlgItem(dialog, button));
+            return true;
+        };
+    }
+    // Nothing was sent for a price change, and the factory keeps no dialog of the id.
+    void ExpectNothingLeft(int id) {
+        EXPECT_FALSE(Factory().Close(id, 0)) << "dialog " << id << " was left with the factory";
+        EXPECT_TRUE(SentOrders().empty());
+        EXPECT_TRUE(Cancelled().empty());
+    }
+};
+
+TEST_F(HangOrderPriceTest, EveryRefusalAnswersMinusOneAndLeavesNoDialog) {
+    StoreOrders({{1, 10, "1", "09:00:01"},
+                 {1, 10, "2", "09:00:02", "20261216", '3', '0', '0', "cu2702C82000"},
+                 {1, 10, "3", "09:00:03", "20261216", '3', '0', '0', "m2705"},
+                 {1, 10, "4", "09:00:04", "20261216", '3', '0', '0', "cu2702", '3'},
+                 {1, 10, "5", "09:00:05"}});
+    const CThostFtdcOrderField traded = Order("1/10/5");
+    Return({1, 10, "5", "09:00:05", "20261216", '0'});
+    const struct Case {
+        const char* name;
+        CThostFtdcOrderField order;
+        std::function<void()> arrange;
+        const wchar_t* modifyBox;
+        const wchar_t* chaseBox;
+        const char* logLine;
+    } cases[] = {
+        {"nobody logged in", Order("1/10/1"), [] { TradeModule::ClearUser(); }, nullptr, nullptr, nullptr},
+        {"a linked stop-loss order", Order("1/10/1"),
+         [] {
+             FUTURES::ConditionOrderRecord linked;
+             linked.kind = 5;
+             linked.linkedOrderKey = "000001_SHFE_T1_1/10/1";
+             FUTURES::ConditionInterface::GetInstance()->SetConditionOrders({linked});
+         },
+         L"本挂单有关联的止损止盈条件单，无法改价，可撤单后重新发起委托",
+         L"本挂单有关联的止损止盈条件单，无法对价跟进，可撤单后重新发起委托", nullptr},
+        {"a combination order", Order("1/10/4"), nullptr, L"该挂单暂不支持改价", L"该挂单暂不支持对价跟进", nullptr},
+        {"an option", Order("1/10/2"), nullptr, L"期权挂单暂不支持改价，可撤单后重新发起委托",
+         L"期权挂单暂不支持对价跟进，可撤单后重新发起委托", nullptr},
+        {"no quote", Order("1/10/3"), nullptr, nullptr, nullptr, "[Hang Order]:获取涨跌幅价格失败"},
+        {"an order no longer working", traded, nullptr, nullptr, nullptr, "[Hang Order]:生成撤单信息失败"},
+    };
+    const int sentLines = TradeLogCount("改价下单");
+    for (const Case& c : cases) {
+        for (const int id : {static_cast<int>(DLG_MODIFY_PRICE), static_cast<int>(DLG_CHASE_PRICE)}) {
+            SCOPED_TRACE(std::string(c.name) + ", dialog " + std::to_string(id));
+            SetUser();
+            FUTURES::ConditionInterface::GetInstance()->SetConditionOrders({});
+            if (c.arrange) {
+                c.arrange();
+            }
+            const int logLines = c.logLine != nullptr ? TradeLogCount(c.logLine) : 0;
+            const Outcome outcome = ChangePrice(id, c.order, Press(IDOK));
+            EXPECT_EQ(outcome.result, -1);
+            EXPECT_EQ(outcome.price, 0.0);
+            EXPECT_TRUE(outcome.dialog.empty()) << "the price dialog showed";
+            const wchar_t* box = id == DLG_CHASE_PRICE ? c.chaseBox : c.modifyBox;
+            EXPECT_EQ(outcome.boxes, box != nullptr ? 1 : 0);
+            if (box != nullptr) {
+                EXPECT_TRUE(DialogProbe::Shows(outcome.messages, box));
+            }
+            if (c.logLine != nullptr) {
+                EXPECT_EQ(TradeLogCount(c.logLine), logLines + 1);
+            }
+            ExpectNothingLeft(id);
+        }
+    }
+    EXPECT_EQ(TradeLogCount("改价下单"), sentLines);
+}
+
+TEST_F(HangOrderPriceTest, ADialogAlreadyOpenIsRefusedAndStaysWithItsOwner) {
+    StoreOrders({{1, 10, "1", "09:00:01"}});
+    const CThostFtdcOrderField order = Order("1/10/1");
+    for (const int id : {static_cast<int>(DLG_MODIFY_PRICE), static_cast<int>(DLG_CHASE_PRICE)}) {
+        int nested = 0;
+        double nestedPrice = -1.0;
+        bool stillOpen = false;
+        const Outcome outer = ChangePrice(id, order, [&](HWND dialog) {
+            nested = List()->ModifyOrderPrice(id, order, &nestedPrice);
+            stillOpen = IsWindowVisible(dialog) && Factory().IsOpen(id, 0);
+            GuiTesting::PostClick(GetDlgItem(dialog, IDCANCEL));
+            return true;
+        });
+        EXPECT_EQ(nested, -1) << id;
+        EXPECT_EQ(nestedPrice, 0.0) << id;
+        EXPECT_TRUE(stillOpen) << "the second call closed the open dialog " << id;
+        EXPECT_EQ(outer.result, 0) << id;
+        EXPECT_EQ(outer.price, 0.0) << "cancelled " << id;
+        ExpectNothingLeft(id);
+    }
+}
+
+TEST_F(HangOrderPriceTest, AConfirmedDialogAnswersTheNewPriceAndSendsNothing) {
+    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02", "20261216", '3', '1'}});
+    const int sentLines = TradeLogCount("改价下单");
+    auto typePrice = [](const wchar_t* price) {
+        return [price](HWND dialog) {
+            EXPECT_FALSE(SaveWindowPng(dialog, L"HangOrder_modify_price").empty());
+            SetWindowTextW(EditOf(dialog), price);
+            GuiTesting::PostClick(GetDlgItem(dialog, IDOK));
+            return true;
+        };
+    };
+    // The book moves while the chase dialog is open: the price is the one when the user confirmed.
+    auto confirmAfterMove = [this](HWND dialog) {
+        EXPECT_FALSE(SaveWindowPng(dialog, L"HangOrder_chase_price").empty());
+        StoreQuote("cu2702", 85980.4, 86020.4, 86000);
+        GuiTesting::PostClick(GetDlgItem(dialog, IDOK));
+        return true;
+    };
+    const struct {
+        const char* name;
+        int id;
+        const char* order;
+        std::function<bool(HWND)> answer;
+        double expected;
+        const wchar_t* openClose;
+    } cases[] = {
+        {"chase a buy", DLG_CHASE_PRICE, "1/10/1", confirmAfterMove, 86020, L"买入开仓"},
+        {"chase a sell", DLG_CHASE_PRICE, "1/10/2", confirmAfterMove, 85980, L"卖出开仓"},
+        {"modify", DLG_MODIFY_PRICE, "1/10/1", typePrice(L"86500"), 86500, L"买入开仓"},
+        {"modify, cancelled", DLG_MODIFY_PRICE, "1/10/2", Press(IDCANCEL), 0, L"卖出开仓"},
+        {"chase, cancelled", DLG_CHASE_PRICE, "1/10/1", Press(IDCANCEL), 0, L"买入开仓"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreQuote("cu2702", 85990, 86010, 86000);
+        const Outcome outcome = ChangePrice(c.id, Order(c.order), c.answer);
+        EXPECT_EQ(outcome.result, 0);
+        EXPECT_EQ(outcome.price, c.expected);
+        EXPECT_EQ(outcome.boxes, 0);
+        for (const wchar_t* shown : {L"沪铜2702  cu2702", L"86000", L"3", L"92000 / 80000"}) {
+            EXPECT_TRUE(Has(outcome.dialog, shown)) << std::wstring(shown);
+        }
+        EXPECT_TRUE(Has(outcome.dialog, c.openClose));
+        ExpectNothingLeft(c.id);
+    }
+    EXPECT_EQ(TradeLogCount("改价下单"), sentLines) << "a log line claims an order that was never sent";
+}
+
+TEST_F(HangOrderPriceTest, AnOpenDialogHearsOfItsOwnOrderOnly) {
+    StoreOrders({{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}});
+    std::vector<std::wstring> afterOther;
+    std::vector<std::wstring> afterOwn;
+    int step = 0;
+    const std::wstring gone = L"该委托已全部成交或已撤销，无法再改价。";
+    ChangePrice(DLG_MODIFY_PRICE, Order("1/10/1"), [&](HWND dialog) {
+        switch (step++) {
+        case 0:
+            // The other session's order with the same OrderRef is cancelled.
+            Return({2, 20, "1", "09:00:02", "20261216", '5'});
+            return false;
+        case 1:
+            afterOther = GuiTesting::ChildTexts(dialog);
+            Return({1, 10, "1", "09:00:01", "20261216", '5'});
+            return false;
+        default:
+            afterOwn = GuiTesting::ChildTexts(dialog);
+            if (!Has(afterOwn, gone) && step < 50) {
+                return false;
+            }
+            GuiTesting::PostClick(GetDlgItem(dialog, IDCANCEL));
+            return true;
+        }
+    });
+    EXPECT_FALSE(Has(afterOther, gone)) << "the dialog heard of another session's order";
+    EXPECT_TRUE(Has(afterOwn, gone));
+    ExpectNothingLeft(DLG_MODIFY_PRICE);
 }
 
 class HangOrderLooks : public HangOrderTest, public testing::WithParamInterface<std::tuple<int, int>> {};
