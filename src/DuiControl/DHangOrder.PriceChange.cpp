@@ -105,11 +105,11 @@ double DHangOrder::ChosenPrice(bool chase, const CThostFtdcOrderField& order, co
 }
 
 bool DHangOrder::BuildCancelRequest(const CThostFtdcOrderField& order, DRExMoxDrwt& request) const {
-    const auto found = m_mapOrderKeys.find(KeyOf(order));
-    if (found == m_mapOrderKeys.end() || !IsCancellable(found->second.order)) {
+    const HangOrderEntry* entry = FindEntry(KeyOf(order));
+    if (entry == nullptr || !IsCancellable(m_vecOrders[entry->row])) {
         return false;
     }
-    request = DRExMoxDrwt::Of(found->second.order);
+    request = DRExMoxDrwt::Of(m_vecOrders[entry->row]);
     return true;
 }
 

@@ -30,6 +30,9 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <numeric>
+#include <utility>
 
 namespace {
 
@@ -128,10 +131,19 @@ void DHangOrder::Refresh() {
     const bool hadFocus = IsDataRow(focus);
     const OrderKey focused = hadFocus ? KeyOf(m_vecOrders[static_cast<size_t>(focus - 1)]) : OrderKey{};
     {
+        // Sorted as row numbers and copied once, in display order: moving whole records while sorting them costs
+        // many times the copy.
         const auto working = CCtpTradeDataMgr::GetInstance()->WorkingOrders();
-        m_vecOrders.assign(working->begin(), working->end());
+        std::vector<size_t> rows(working->size());
+        std::iota(rows.begin(), rows.end(), size_t{0});
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&working](size_t a, size_t b) { return CompareRows((*working)[a], (*working)[b]); });
+        m_vecOrders.clear();
+        m_vecOrders.reserve(rows.size());
+        for (const size_t row : rows) {
+            m_vecOrders.push_back((*working)[row]);
+        }
     }
-    std::stable_sort(m_vecOrders.begin(), m_vecOrders.end(), &DHangOrder::CompareRows);
     m_pGrid->SetVisible(!m_vecOrders.empty());
     m_pEmpty->SetVisible(m_vecOrders.empty());
     RebuildOrderKeys();
@@ -141,10 +153,34 @@ void DHangOrder::Refresh() {
 }
 
 void DHangOrder::RebuildOrderKeys() {
-    m_mapOrderKeys.clear();
-    for (const CThostFtdcOrderField& order : m_vecOrders) {
-        m_mapOrderKeys.try_emplace(KeyOf(order), HangOrderEntry{IsCancellable(order) ? 1 : 3, order});
+    m_vecOrderKeys.clear();
+    // The status-name test once per status pair: the names are texts, and thousands of orders share a few pairs.
+    std::map<std::pair<char, char>, bool> cancellable;
+    for (size_t row = 0; row < m_vecOrders.size(); ++row) {
+        const CThostFtdcOrderField& order = m_vecOrders[row];
+        auto status = cancellable.find({order.OrderStatus, order.OrderSubmitStatus});
+        if (status == cancellable.end()) {
+            status = cancellable.emplace(std::make_pair(order.OrderStatus, order.OrderSubmitStatus), IsCancellable(order))
+                         .first;
+        }
+        m_vecOrderKeys.push_back({KeyOf(order), status->second ? 1 : 3, row});
     }
+    // A later row with a key already present is not an entry of its own.
+    const auto byKey = [](const HangOrderEntry& a, const HangOrderEntry& b) { return a.key < b.key; };
+    std::stable_sort(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), byKey);
+    m_vecOrderKeys.erase(std::unique(m_vecOrderKeys.begin(), m_vecOrderKeys.end(),
+                                     [](const HangOrderEntry& a, const HangOrderEntry& b) { return a.key == b.key; }),
+                         m_vecOrderKeys.end());
+}
+
+const DHangOrder::HangOrderEntry* DHangOrder::FindEntry(const OrderKey& key) const {
+    const auto found = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), key,
+                                        [](const HangOrderEntry& entry, const OrderKey& k) { return entry.key < k; });
+    return found != m_vecOrderKeys.end() && found->key == key ? &*found : nullptr;
+}
+
+DHangOrder::HangOrderEntry* DHangOrder::FindEntry(const OrderKey& key) {
+    return const_cast<HangOrderEntry*>(std::as_const(*this).FindEntry(key));
 }
 
 void DHangOrder::SetRows() {
@@ -340,10 +376,10 @@ void DHangOrder::CancelSelected() {
 bool DHangOrder::CancelOrders(bool all) {
     std::vector<CThostFtdcOrderField> orders;
     std::vector<OrderKey> keys;
-    for (const auto& [key, entry] : m_mapOrderKeys) {
+    for (const HangOrderEntry& entry : m_vecOrderKeys) {
         if (all ? entry.state != 3 : entry.state == 2) {
-            orders.push_back(entry.order);
-            keys.push_back(key);
+            orders.push_back(m_vecOrders[entry.row]);
+            keys.push_back(entry.key);
         }
     }
     if (orders.empty()) {
@@ -353,9 +389,8 @@ bool DHangOrder::CancelOrders(bool all) {
     if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {
         // The keys were rebuilt by the refreshes while the question was open.
         for (const OrderKey& key : keys) {
-            const auto found = m_mapOrderKeys.find(key);
-            if (found != m_mapOrderKeys.end()) {
-                found->second.state = 3;
+            if (HangOrderEntry* entry = FindEntry(key)) {
+                entry->state = 3;
             }
         }
     }

@@ -7,7 +7,6 @@
 #include "CtpRecords.h"
 #include "RspInfo.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -69,13 +68,16 @@ private:
     using OrderKey = std::tuple<int, int, std::string>;
     // 1 cancellable, 2 marked for cancelling, 3 not cancellable (or being cancelled).
     struct HangOrderEntry {
+        OrderKey key;
         int state;
-        CThostFtdcOrderField order;
+        size_t row; // the order in m_vecOrders, which is rebuilt with the entries
     };
 
     static OrderKey KeyOf(const CThostFtdcOrderField& order);
     static bool CompareRows(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b);
     void RebuildOrderKeys();
+    HangOrderEntry* FindEntry(const OrderKey& key);
+    const HangOrderEntry* FindEntry(const OrderKey& key) const;
     void SetRows();
     void KeepFocusOn(const OrderKey* key);
     void RegisterCallbacks(bool remove);
@@ -96,7 +98,8 @@ private:
     void OnOrderPushed(const RspInfo& info);
     void OnTradePushed(const RspInfo& info);
 
-    std::map<OrderKey, HangOrderEntry> m_mapOrderKeys;
+    // One entry per order key, sorted by key: a vector that keeps its memory from one refresh to the next.
+    std::vector<HangOrderEntry> m_vecOrderKeys;
     std::vector<int> m_vecCompareModes;
     std::vector<CThostFtdcOrderField> m_vecOrders;
     DTradeOrderEmpty* m_pEmpty = nullptr;

@@ -1,0 +1,202 @@
+// Benchmark, not a test: the working-orders list of the trading window with 10,000 working orders. Two operations,
+// each painted to the screen as the user sees it: a full refresh (the once-a-second rebuild from the session's
+// working orders) and a scroll of one page. Next to them a bare loop over the same records, run in alternating
+// blocks in the same process; the results go to standard error.
+#include "DHangOrder.h"
+#include "DTradeCTP.h"
+#include "SessionTesting.h"
+#include "TradingTesting.h"
+
+#include "CPaintManagerUI.h"
+#include "CtpFieldText.h"
+#include "DGridCtrl.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kInstruments = 200;
+constexpr int kOrders = 10000;
+constexpr int kBlocks = 40;
+constexpr int kPassesPerBlock = 10;
+constexpr double kGoalMs = 16.0;
+// The window as it opens: the working-orders pane shows a few rows (a taller window shows the compact lists).
+constexpr int kWidth = DTradeCTP::kDefaultWidth;
+constexpr int kHeight = DTradeCTP::kDefaultHeight;
+
+std::string Code(int i) {
+    return "c" + std::to_string(10000 + i);
+}
+
+void FillSession(TradingProbe& manager) {
+    std::vector<tagTradeStockName> contracts;
+    for (int i = 0; i < kInstruments; ++i) {
+        contracts.push_back(MakeStock(113, 1, Code(i).c_str(), (L"测试" + std::to_wstring(i)).c_str()));
+    }
+    LoadDictionary(manager, contracts);
+    for (int i = 0; i < kOrders; ++i) {
+        CThostFtdcOrderField order = {};
+        SetFieldText(order.BrokerID, "9999");
+        SetFieldText(order.InvestorID, "000001");
+        SetFieldText(order.InstrumentID, Code(i % kInstruments));
+        SetFieldText(order.ExchangeID, "SHFE");
+        // Two sessions of the day, with the same references.
+        order.FrontID = 1;
+        order.SessionID = i % 2 == 0 ? 10 : 20;
+        SetFieldText(order.OrderRef, std::to_string(i / 2 + 1));
+        SetFieldText(order.OrderSysID, std::to_string(100000 + i));
+        SetFieldText(order.InsertDate, "20261216");
+        char time[16];
+        std::snprintf(time, sizeof time, "%02d:%02d:%02d", 9 + i / 3600 % 6, i / 60 % 60, i % 60);
+        SetFieldText(order.InsertTime, time);
+        order.Direction = i % 2 == 0 ? '0' : '1';
+        order.CombOffsetFlag[0] = i % 3 == 0 ? '1' : '0';
+        order.LimitPrice = 100.0 + i % kInstruments;
+        order.VolumeTotalOriginal = 1 + i % 3;
+        order.VolumeTotal = order.VolumeTotalOriginal;
+        order.OrderStatus = i % 4 == 0 ? '1' : '3';
+        order.OrderSubmitStatus = '3';
+        manager.StoreOrders(&order, i + 1 == kOrders);
+    }
+    manager.SetSessionReady(true);
+}
+
+// What any refresh must at least do: read every working order once.
+double BareLoop(TradingProbe& manager) {
+    double sum = 0.0;
+    const auto orders = manager.WorkingOrders();
+    for (const CThostFtdcOrderField& order : *orders) {
+        sum += order.LimitPrice * order.VolumeTotal;
+    }
+    return sum;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    std::vector<double> subjectMs;
+    std::vector<double> bareMs;
+    std::vector<double> ratios;
+};
+
+double TimeMs(const std::function<void()>& pass) {
+    const auto start = Clock::now();
+    pass();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Blocks of passes of the subject, then of the bare loop; each block's ratio of medians.
+Figures Compare(const std::function<void()>& subject, const std::function<void()>& bare) {
+    subject();
+    bare();
+    Figures figures;
+    for (int block = 0; block < kBlocks; ++block) {
+        std::vector<double> subjectBlock;
+        std::vector<double> bareBlock;
+        for (int i = 0; i < kPassesPerBlock; ++i) {
+            subjectBlock.push_back(TimeMs(subject));
+        }
+        for (int i = 0; i < kPassesPerBlock; ++i) {
+            bareBlock.push_back(TimeMs(bare));
+        }
+        figures.ratios.push_back(Median(subjectBlock) / std::max(Median(bareBlock), 1e-6));
+        figures.subjectMs.insert(figures.subjectMs.end(), subjectBlock.begin(), subjectBlock.end());
+        figures.bareMs.insert(figures.bareMs.end(), bareBlock.begin(), bareBlock.end());
+    }
+    return figures;
+}
+
+void Print(const char* name, const Figures& figures) {
+    const double maxMs = *std::max_element(figures.subjectMs.begin(), figures.subjectMs.end());
+    std::fprintf(stderr, "%-34s median %7.3f ms, max %7.3f ms (goal %.0f ms: %s)\n", name,
+                 Median(figures.subjectMs), maxMs, kGoalMs, maxMs <= kGoalMs ? "met" : "missed");
+    std::fprintf(stderr, "%-34s median %7.3f ms, max %7.3f ms\n", "  bare loop over the same orders",
+                 Median(figures.bareMs), *std::max_element(figures.bareMs.begin(), figures.bareMs.end()));
+    std::fprintf(stderr, "%-34s %.1f (median of %d blocks)\n", "  ratio to the bare loop", Median(figures.ratios),
+                 kBlocks);
+}
+
+HWND CreateHost() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HangOrderBenchHost";
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, wc.lpszClassName, L"CTP交易", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+}
+
+} // namespace
+
+int main() {
+    TradingProbe manager;
+    const ScopedInstance instance(manager);
+    FillSession(manager);
+
+    const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
+    CPaintManagerUI::SetResourcePath(resources.c_str());
+    HWND host = CreateHost();
+    DTradeCTP window(nullptr, host);
+    window.Create(host, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                  RECT{0, 0, kWidth, kHeight});
+    auto* list = window.GetHWND() != nullptr
+                     ? static_cast<DHangOrder*>(window.GetPaintManager()->FindControl(L"hang_order"))
+                     : nullptr;
+    if (list == nullptr) {
+        std::fprintf(stderr, "the trading window or its working-orders list could not be created\n");
+        return 1;
+    }
+    // Only the benchmark refreshes.
+    KillTimer(window.GetHWND(), DTradeCTP::kRefreshTimer);
+    HWND hwnd = window.GetHWND();
+    list->Refresh();
+    UpdateWindow(hwnd);
+    DGridCtrl* grid = list->GetGrid();
+    const GridCellRange page = grid->GetVisibleRange();
+    std::fprintf(stderr, "%zu working orders, %d rows on a page of the list\n", list->Orders().size(),
+                 page.maxRow - page.minRow + 1);
+
+    double sink = 0.0;
+    const auto bare = [&] { sink += BareLoop(manager); };
+    const Figures refresh = Compare(
+        [&] {
+            list->Refresh();
+            UpdateWindow(hwnd);
+        },
+        bare);
+    bool down = true;
+    const Figures scroll = Compare(
+        [&] {
+            // Down a page and back at the end, so that every pass moves a whole page.
+            const int before = grid->GetScrollPos().cy;
+            down ? grid->PageDown() : grid->PageUp();
+            if (grid->GetScrollPos().cy == before) {
+                down = !down;
+                down ? grid->PageDown() : grid->PageUp();
+            }
+            UpdateWindow(hwnd);
+        },
+        bare);
+    const Figures repaint = Compare(
+        [&] {
+            grid->Invalidate();
+            UpdateWindow(hwnd);
+        },
+        bare);
+    Print("full refresh, painted", refresh);
+    Print("scroll of one page, painted", scroll);
+    Print("  of which the repaint alone", repaint);
+    std::fprintf(stderr, "(sum %g)\n", sink);
+    DestroyWindow(hwnd);
+    DestroyWindow(host);
+    return 0;
+}
