@@ -105,11 +105,11 @@ double DHangOrder::ChosenPrice(bool chase, const CThostFtdcOrderField& order, co
 }
 
 bool DHangOrder::BuildCancelRequest(const CThostFtdcOrderField& order, DRExMoxDrwt& request) const {
-    const HangOrderEntry* entry = FindEntry(KeyOf(order));
-    if (entry == nullptr || !IsCancellable(m_vecOrders[entry->row])) {
+    const CThostFtdcOrderField* known = FindOrder(KeyOf(order));
+    if (known == nullptr || !IsCancellable(*known)) {
         return false;
     }
-    request = DRExMoxDrwt::Of(m_vecOrders[entry->row]);
+    request = DRExMoxDrwt::Of(*known);
     return true;
 }
 

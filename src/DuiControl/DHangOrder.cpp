@@ -28,10 +28,10 @@
 #include "tagMenuQuoteListParam.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <cwchar>
 #include <map>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -112,10 +112,30 @@ int DHangOrder::OrderColorClass(char direction, char status, char submitStatus, 
     return direction == '0' ? 0 : direction == '1' ? 1 : 4;
 }
 
-bool DHangOrder::CompareRows(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
-    // Newest first, by date and then time of insertion; the digits compare as the texts do.
-    const int date = std::strncmp(a.InsertDate, b.InsertDate, sizeof a.InsertDate);
-    return date != 0 ? date > 0 : std::strncmp(a.InsertTime, b.InsertTime, sizeof a.InsertTime) > 0;
+std::vector<size_t> DHangOrder::RowsNewestFirst(const std::vector<CThostFtdcOrderField>& orders) {
+    // Date and time of insertion side by side, compared as the texts are: sorting these small keys reads no
+    // record again. Orders of the same second come newest first too, by their place in the session's list, which
+    // is the order they arrived in.
+    struct RowKey {
+        std::array<char, sizeof(CThostFtdcOrderField::InsertDate) + sizeof(CThostFtdcOrderField::InsertTime)> when{};
+        size_t row;
+    };
+    std::vector<RowKey> keys(orders.size());
+    for (size_t row = 0; row < orders.size(); ++row) {
+        RowKey& key = keys[row];
+        std::strncpy(key.when.data(), orders[row].InsertDate, sizeof orders[row].InsertDate);
+        std::strncpy(key.when.data() + sizeof orders[row].InsertDate, orders[row].InsertTime,
+                     sizeof orders[row].InsertTime);
+        key.row = row;
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const RowKey& a, const RowKey& b) { return a.when != b.when ? a.when > b.when : a.row > b.row; });
+    std::vector<size_t> rows;
+    rows.reserve(keys.size());
+    for (const RowKey& key : keys) {
+        rows.push_back(key.row);
+    }
+    return rows;
 }
 
 void DHangOrder::RequestRefresh() {
@@ -134,10 +154,7 @@ void DHangOrder::Refresh() {
         // Sorted as row numbers and copied once, in display order: moving whole records while sorting them costs
         // many times the copy.
         const auto working = CCtpTradeDataMgr::GetInstance()->WorkingOrders();
-        std::vector<size_t> rows(working->size());
-        std::iota(rows.begin(), rows.end(), size_t{0});
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&working](size_t a, size_t b) { return CompareRows((*working)[a], (*working)[b]); });
+        const std::vector<size_t> rows = RowsNewestFirst(*working);
         m_vecOrders.clear();
         m_vecOrders.reserve(rows.size());
         for (const size_t row : rows) {
@@ -146,14 +163,15 @@ void DHangOrder::Refresh() {
     }
     m_pGrid->SetVisible(!m_vecOrders.empty());
     m_pEmpty->SetVisible(m_vecOrders.empty());
-    RebuildOrderKeys();
+    m_setCancelling.clear();
     SetRows();
     KeepFocusOn(hadFocus ? &focused : nullptr);
     m_pGrid->Invalidate();
 }
 
-void DHangOrder::RebuildOrderKeys() {
-    m_vecOrderKeys.clear();
+std::vector<DHangOrder::HangOrderEntry> DHangOrder::OrderEntries() const {
+    std::vector<HangOrderEntry> entries;
+    entries.reserve(m_vecOrders.size());
     // The status-name test once per status pair: the names are texts, and thousands of orders share a few pairs.
     std::map<std::pair<char, char>, bool> cancellable;
     for (size_t row = 0; row < m_vecOrders.size(); ++row) {
@@ -163,24 +181,23 @@ void DHangOrder::RebuildOrderKeys() {
             status = cancellable.emplace(std::make_pair(order.OrderStatus, order.OrderSubmitStatus), IsCancellable(order))
                          .first;
         }
-        m_vecOrderKeys.push_back({KeyOf(order), status->second ? 1 : 3, row});
+        const OrderKey key = KeyOf(order);
+        entries.push_back({key, status->second && !m_setCancelling.contains(key) ? 1 : 3, row});
     }
     // A later row with a key already present is not an entry of its own.
-    const auto byKey = [](const HangOrderEntry& a, const HangOrderEntry& b) { return a.key < b.key; };
-    std::stable_sort(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), byKey);
-    m_vecOrderKeys.erase(std::unique(m_vecOrderKeys.begin(), m_vecOrderKeys.end(),
-                                     [](const HangOrderEntry& a, const HangOrderEntry& b) { return a.key == b.key; }),
-                         m_vecOrderKeys.end());
+    std::sort(entries.begin(), entries.end(), [](const HangOrderEntry& a, const HangOrderEntry& b) {
+        return a.key < b.key || (a.key == b.key && a.row < b.row);
+    });
+    entries.erase(std::unique(entries.begin(), entries.end(),
+                              [](const HangOrderEntry& a, const HangOrderEntry& b) { return a.key == b.key; }),
+                  entries.end());
+    return entries;
 }
 
-const DHangOrder::HangOrderEntry* DHangOrder::FindEntry(const OrderKey& key) const {
-    const auto found = std::lower_bound(m_vecOrderKeys.begin(), m_vecOrderKeys.end(), key,
-                                        [](const HangOrderEntry& entry, const OrderKey& k) { return entry.key < k; });
-    return found != m_vecOrderKeys.end() && found->key == key ? &*found : nullptr;
-}
-
-DHangOrder::HangOrderEntry* DHangOrder::FindEntry(const OrderKey& key) {
-    return const_cast<HangOrderEntry*>(std::as_const(*this).FindEntry(key));
+const CThostFtdcOrderField* DHangOrder::FindOrder(const OrderKey& key) const {
+    const auto found = std::find_if(m_vecOrders.begin(), m_vecOrders.end(),
+                                    [&key](const CThostFtdcOrderField& o) { return KeyOf(o) == key; });
+    return found != m_vecOrders.end() ? &*found : nullptr;
 }
 
 void DHangOrder::SetRows() {
@@ -376,7 +393,7 @@ void DHangOrder::CancelSelected() {
 bool DHangOrder::CancelOrders(bool all) {
     std::vector<CThostFtdcOrderField> orders;
     std::vector<OrderKey> keys;
-    for (const HangOrderEntry& entry : m_vecOrderKeys) {
+    for (const HangOrderEntry& entry : OrderEntries()) {
         if (all ? entry.state != 3 : entry.state == 2) {
             orders.push_back(m_vecOrders[entry.row]);
             keys.push_back(entry.key);
@@ -387,12 +404,7 @@ bool DHangOrder::CancelOrders(bool all) {
         return false;
     }
     if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {
-        // The keys were rebuilt by the refreshes while the question was open.
-        for (const OrderKey& key : keys) {
-            if (HangOrderEntry* entry = FindEntry(key)) {
-                entry->state = 3;
-            }
-        }
+        m_setCancelling.insert(keys.begin(), keys.end());
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "RspInfo.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -70,14 +71,16 @@ private:
     struct HangOrderEntry {
         OrderKey key;
         int state;
-        size_t row; // the order in m_vecOrders, which is rebuilt with the entries
+        size_t row; // the order in m_vecOrders
     };
 
     static OrderKey KeyOf(const CThostFtdcOrderField& order);
-    static bool CompareRows(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b);
-    void RebuildOrderKeys();
-    HangOrderEntry* FindEntry(const OrderKey& key);
-    const HangOrderEntry* FindEntry(const OrderKey& key) const;
+    // The display order of orders: newest first by date and time of insertion.
+    static std::vector<size_t> RowsNewestFirst(const std::vector<CThostFtdcOrderField>& orders);
+    // One entry per order key of the rows, sorted by key; made when a cancel asks, not on every refresh.
+    std::vector<HangOrderEntry> OrderEntries() const;
+    // The first row of the order of that key, or null.
+    const CThostFtdcOrderField* FindOrder(const OrderKey& key) const;
     void SetRows();
     void KeepFocusOn(const OrderKey* key);
     void RegisterCallbacks(bool remove);
@@ -98,8 +101,8 @@ private:
     void OnOrderPushed(const RspInfo& info);
     void OnTradePushed(const RspInfo& info);
 
-    // One entry per order key, sorted by key: a vector that keeps its memory from one refresh to the next.
-    std::vector<HangOrderEntry> m_vecOrderKeys;
+    // Orders a confirmed cancel-all has sent cancels for, until the next refresh reads their statuses again.
+    std::set<OrderKey> m_setCancelling;
     std::vector<int> m_vecCompareModes;
     std::vector<CThostFtdcOrderField> m_vecOrders;
     DTradeOrderEmpty* m_pEmpty = nullptr;

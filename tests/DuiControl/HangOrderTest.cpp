@@ -144,6 +144,12 @@ TEST_F(HangOrderTest, OrdersOfTwoSessionsWithTheSameReferenceAreTwoRowsNewestFir
     EXPECT_EQ(std::wstring(List()->FormatCellText(first, 7)), L"20261216 09:00:02");
 }
 
+TEST_F(HangOrderTest, OrdersOfTheSameSecondComeNewestFirstToo) {
+    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:01"}});
+    Return({2, 20, "1", "09:00:01"});
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"2/20/1", "1/10/2", "1/10/1"}));
+}
+
 TEST_F(HangOrderTest, WithNothingWorkingThePlaceholderShowsAndTheGridKeepsItsHeader) {
     StoreOrders({{1, 10, "1", "09:00:01"}});
     StoreOrders({{1, 10, "1", "09:00:01", "20261216", '5'}});

@@ -115,10 +115,16 @@ Figures Compare(const std::function<void()>& subject, const std::function<void()
     return figures;
 }
 
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
 void Print(const char* name, const Figures& figures) {
     const double maxMs = *std::max_element(figures.subjectMs.begin(), figures.subjectMs.end());
-    std::fprintf(stderr, "%-34s median %7.3f ms, max %7.3f ms (goal %.0f ms: %s)\n", name,
-                 Median(figures.subjectMs), maxMs, kGoalMs, maxMs <= kGoalMs ? "met" : "missed");
+    std::fprintf(stderr, "%-34s median %7.3f ms, 99th percentile %7.3f ms, max %7.3f ms (goal %.0f ms: %s)\n", name,
+                 Median(figures.subjectMs), Percentile(figures.subjectMs, 0.99), maxMs, kGoalMs,
+                 maxMs <= kGoalMs ? "met" : "missed");
     std::fprintf(stderr, "%-34s median %7.3f ms, max %7.3f ms\n", "  bare loop over the same orders",
                  Median(figures.bareMs), *std::max_element(figures.bareMs.begin(), figures.bareMs.end()));
     std::fprintf(stderr, "%-34s %.1f (median of %d blocks)\n", "  ratio to the bare loop", Median(figures.ratios),
