@@ -1,15 +1,20 @@
 // The trading window of the real program against frontsim.exe: orders typed and clicked into the window reach the
-// front, its refusal comes back in the message box, and the quote panel follows the market across a lost
-// market-data connection. The window's controls are drawn by DuiLib inside one window, so the test clicks at their
+// front, its refusal comes back in the message box, the quote panel follows the market across a lost market-data
+// connection, and working orders are cancelled from the working-orders list, those of an earlier run too. The window's controls are drawn by DuiLib inside one window, so the test clicks at their
 // places in the skin, types into the native field that a clicked edit opens, answers the terminal's dialogs through
 // their Win32 controls, and reads the front's state through a CTP session of its own.
 #include "FrontHarness.h"
 #include "ProgramTest.h"
 #include "WindowLookup.h"
+#include "resource.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +29,9 @@ constexpr POINT kSellButton{146, 187};
 constexpr POINT kCloseButton{238, 187};
 // "pankou_cur_price", the last price.
 constexpr RECT kLastPriceLabel{300, 72, 440, 102};
+// The working-orders pane: its "全撤" button and its first row.
+constexpr POINT kCancelAllButton{1128, 188};
+constexpr POINT kFirstOrderRow{700, 240};
 
 constexpr wchar_t kConfirmTitle[] = L"下单确认";
 constexpr wchar_t kMessageTitle[] = L"提示";
@@ -76,6 +84,37 @@ std::string Field(const std::string& block, const std::string& name) {
     }
     const size_t from = at + key.size();
     return block.substr(from, block.find(']', from) - from);
+}
+
+void DoubleClickAt(HWND window, POINT client) {
+    const LPARAM at = MAKELPARAM(client.x, client.y);
+    ClickAt(window, client);
+    PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(window, WM_LBUTTONUP, 0, at);
+}
+
+// An order as the front names it: "FrontID/SessionID/OrderRef".
+std::string KeyOf(int frontId, int sessionId, const std::string& orderRef) {
+    return std::to_string(frontId) + "/" + std::to_string(sessionId) + "/" + orderRef;
+}
+
+// The account's orders of the day at the front, read by a session of the test's own: key → OrderStatus.
+std::map<std::string, char> FrontOrders(TraderProbe& front) {
+    std::map<std::string, char> orders;
+    for (const Callback& c : front.Ask(&CThostFtdcTraderApi::ReqQryOrder, "OnRspQryOrder")) {
+        if (c.name == "OnRspQryOrder" && c.hasRecord) {
+            const auto order = c.As<CThostFtdcOrderField>();
+            if (order.OrderRef[0] != '\0') {
+                orders[KeyOf(order.FrontID, order.SessionID, order.OrderRef)] = order.OrderStatus;
+            }
+        }
+    }
+    return orders;
+}
+
+int CountStatus(const std::map<std::string, char>& orders, char status) {
+    return static_cast<int>(
+        std::count_if(orders.begin(), orders.end(), [status](const auto& order) { return order.second == status; }));
 }
 
 struct Holding {
@@ -169,6 +208,79 @@ protected:
         EXPECT_TRUE(WaitUntil([&] { return HasDescendantText(box, text); }, kStepTimeout))
             << Utf8(text) << " not in " << Utf8(DescendantTexts(box));
         Answer(box);
+    }
+
+    // Cancel-all from the list's button, asked again until its question names count orders (the list follows the
+    // session's answers, which come a query a second after a login), then answered with button.
+    void CancelAllOnceListed(int count, int button) {
+        const std::wstring question = L"您确定要撤销该" + std::to_wstring(count) + L"笔委托吗?";
+        std::vector<std::wstring> said;
+        const bool listed = WaitUntil(
+            [&] {
+                ClickAt(m_window, kCancelAllButton);
+                HWND box = WaitForPopup(kMessageTitle);
+                if (box == nullptr) {
+                    return false;
+                }
+                const auto asks = [&] {
+                    said = DescendantTexts(box);
+                    return std::any_of(said.begin(), said.end(), [](const std::wstring& text) {
+                        return text.find(L"委托") != std::wstring::npos;
+                    });
+                };
+                WaitUntil(asks, kStepTimeout);
+                const bool named = HasDescendantText(box, question);
+                HWND cancel = FindDescendant(box, IDCANCEL);
+                Click(FindDescendant(box, named || cancel == nullptr ? button : IDCANCEL));
+                WaitUntil([&] { return !IsWindow(box); }, kStepTimeout);
+                return named;
+            },
+            kStartTimeout);
+        EXPECT_TRUE(listed) << Utf8(question) << " never asked; the last box said " << Utf8(said);
+    }
+
+    // A buy of one cu2702 at a price under the book's ask, which rests.
+    void PlaceRestingBuy(const std::wstring& price) {
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kPriceEdit, price));
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kVolumeEdit, L"1"));
+        ClickAt(m_window, kBuyButton);
+        ASSERT_NO_FATAL_FAILURE(Confirm({L"买入开仓", price + L"(限价)", L"1 手"}));
+    }
+
+    // The program started again in its directory, logged in as before; the statement page is confirmed when it
+    // shows.
+    void Restart() {
+        m_program.reset();
+        m_program = Start();
+        HWND logon = WaitForIdleLogon(*m_program);
+        ASSERT_NE(logon, nullptr);
+        ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (HWND settlement = m_program->Window(kSettlementTitle); settlement != nullptr &&
+                                                                         IsWindowVisible(settlement)) {
+                    Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
+                }
+                return ShowsTradingWindow(*m_program);
+            },
+            kStartTimeout));
+        m_window = TradingWindow(*m_program);
+        ASSERT_NE(m_window, nullptr);
+    }
+
+    // The front's orders, once wanted holds of them.
+    std::map<std::string, char> WaitForFront(TraderProbe& front,
+                                             const std::function<bool(const std::map<std::string, char>&)>& wanted) {
+        std::map<std::string, char> orders;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                orders = FrontOrders(front);
+                return wanted(orders);
+            },
+            kStepTimeout))
+            << CountStatus(orders, '3') << " resting and " << CountStatus(orders, '5') << " cancelled of "
+            << orders.size();
+        return orders;
     }
 
     // The program has queried the front's positions and account again since its latest fill, as an order return
@@ -285,6 +397,62 @@ TEST_F(TradeWindowProcessTest, OrderTheMoneyDoesNotCarryShowsTheFrontsRefusal) {
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(Field(orders[0].text, "VolumeTotalOriginal"), "300");
     EXPECT_TRUE(Blocks(Trace(), "OnRtnTrade").empty());
+}
+
+TEST_F(TradeWindowProcessTest, WorkingOrdersAreCancelledFromTheListAlsoThoseOfTheRunBefore) {
+    TraderProbe front("tcp://127.0.0.1:" + std::to_string(m_front->TradePort()));
+    ASSERT_TRUE(front.Ready(kAccount, kPassword));
+    ASSERT_NO_FATAL_FAILURE(LoadContract(L"cu2702", "cu2702"));
+    for (const wchar_t* price : {L"85000", L"85010", L"85020"}) {
+        ASSERT_NO_FATAL_FAILURE(PlaceRestingBuy(price));
+    }
+    WaitForFront(front, [](const auto& orders) { return CountStatus(orders, '3') == 3; });
+    // The list holds the three: cancel-all names their number. Declined, nothing goes.
+    ASSERT_NO_FATAL_FAILURE(CancelAllOnceListed(3, IDCANCEL));
+    EXPECT_TRUE(HoldsFor([&] { return CountStatus(FrontOrders(front), '3') == 3; }, 1500));
+    Save(Frame(*m_program), L"window_working_orders");
+
+    // A double-click on a row cancels that order at the front.
+    DoubleClickAt(m_window, kFirstOrderRow);
+    ASSERT_NO_FATAL_FAILURE(AnswerMessage(L"是否确认撤销合约为[cu2702]的报单?\r\n"));
+    const auto firstRun = WaitForFront(
+        front, [](const auto& orders) { return CountStatus(orders, '3') == 2 && CountStatus(orders, '5') == 1; });
+
+    // A new run is a new session of the account: its list shows the two left working by the run before, and its
+    // own orders count their OrderRefs from 1 again.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(LoadContract(L"cu2702", "cu2702"));
+    for (const wchar_t* price : {L"85030", L"85040"}) {
+        ASSERT_NO_FATAL_FAILURE(PlaceRestingBuy(price));
+    }
+    const auto working = WaitForFront(front, [](const auto& orders) { return CountStatus(orders, '3') == 4; });
+    std::set<std::string> sessions;
+    std::map<std::string, int> refs;
+    std::set<std::string> resting;
+    for (const auto& [key, status] : working) {
+        if (status == '3') {
+            resting.insert(key);
+            const size_t ref = key.rfind('/');
+            sessions.insert(key.substr(0, ref));
+            ++refs[key.substr(ref + 1)];
+        }
+    }
+    EXPECT_EQ(sessions.size(), 2u) << "the working orders are of two sessions";
+    EXPECT_TRUE(std::any_of(refs.begin(), refs.end(), [](const auto& ref) { return ref.second == 2; }))
+        << "no OrderRef works in both sessions";
+
+    ASSERT_NO_FATAL_FAILURE(CancelAllOnceListed(4, IDOK));
+    const auto after = WaitForFront(front, [&](const auto& orders) {
+        return CountStatus(orders, '5') == static_cast<int>(firstRun.size()) + 2 && CountStatus(orders, '3') == 0;
+    });
+    // Each cancel named its order's own session.
+    std::set<std::string> cancels;
+    for (const TraceBlock& action : Blocks(Trace(), "ReqOrderAction")) {
+        cancels.insert(Field(action.text, "FrontID") + "/" + Field(action.text, "SessionID") + "/" +
+                       Field(action.text, "OrderRef"));
+    }
+    EXPECT_EQ(cancels, resting);
+    Save(Frame(*m_program), L"window_working_orders_cancelled");
 }
 
 TEST_F(TradeWindowProcessTest, QuotesMoveAgainAfterTheMarketDataReconnect) {
