@@ -31,8 +31,6 @@
 #include <array>
 #include <cstring>
 #include <cwchar>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -172,17 +170,10 @@ void DHangOrder::Refresh() {
 std::vector<DHangOrder::HangOrderEntry> DHangOrder::OrderEntries() const {
     std::vector<HangOrderEntry> entries;
     entries.reserve(m_vecOrders.size());
-    // The status-name test once per status pair: the names are texts, and thousands of orders share a few pairs.
-    std::map<std::pair<char, char>, bool> cancellable;
     for (size_t row = 0; row < m_vecOrders.size(); ++row) {
         const CThostFtdcOrderField& order = m_vecOrders[row];
-        auto status = cancellable.find({order.OrderStatus, order.OrderSubmitStatus});
-        if (status == cancellable.end()) {
-            status = cancellable.emplace(std::make_pair(order.OrderStatus, order.OrderSubmitStatus), IsCancellable(order))
-                         .first;
-        }
         const OrderKey key = KeyOf(order);
-        entries.push_back({key, status->second && !m_setCancelling.contains(key) ? 1 : 3, row});
+        entries.push_back({key, IsCancellable(order) && !m_setCancelling.contains(key) ? 1 : 3, row});
     }
     // A later row with a key already present is not an entry of its own.
     std::sort(entries.begin(), entries.end(), [](const HangOrderEntry& a, const HangOrderEntry& b) {

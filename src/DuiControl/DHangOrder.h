@@ -50,7 +50,7 @@ public:
     void NotifyPriceDialogs();
     // Shows one working order in the modify-price (DLG_MODIFY_PRICE) or chase-price (DLG_CHASE_PRICE) dialog.
     // 0 once the dialog has run: newPrice, when given, gets the price the user chose (the typed one, or the
-    // counterparty price at the confirmation, on the tick decimals), 0 when the user cancelled. -1 on every failure,
+    // counterparty price at the confirmation, on the price decimals), 0 when the user cancelled. -1 on every failure,
     // the dialog closed. Nothing is sent: the caller decides what a new price does.
     int ModifyOrderPrice(int dialogId, const CThostFtdcOrderField& order, double* newPrice = nullptr);
     // The cancel request of a working order of the list (by FrontID, SessionID and OrderRef) whose status still
@@ -90,7 +90,8 @@ private:
     HWND Window() const;
     // A box with an OK button over the list's window.
     void Tell(const wchar_t* text) const;
-    // Why the order's price cannot be changed in the dialog (a box said so), before the dialog is made.
+    // True when the order's price cannot be changed, checked before the dialog is made: nobody is logged in, or a
+    // box said why (a linked stop-loss/take-profit order, a combination order).
     bool RefusesPriceChange(bool chase, const CThostFtdcOrderField& order) const;
     OrderConfirm::TradeOrderPriceChangeParam PriceChangeParam(const CThostFtdcOrderField& order,
                                                               const QuoteStockInfo& quote) const;
