@@ -49,7 +49,7 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     const int delay = m_policy.ReplyDelayMs();
     const auto now = Clock::now();
     std::lock_guard lock(m_outLock);
-    if (m_closing || m_writeFailed) {
+    if (m_closing || m_writeFailed || (!m_corked && !MakeDurableLocked())) {
         return;
     }
     if (delay == 0 && m_out.empty() && !m_corked) {
@@ -87,6 +87,18 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     if (!m_corked || m_writeFailed) {
         Attend();
     }
+}
+
+bool Connection::MakeDurableLocked() {
+    if (m_side != ctp::wire::Side::Trader || m_policy.FlushJournal()) {
+        return true;
+    }
+    m_writeFailed = true;
+    m_out.clear();
+    m_outBytes = 0;
+    m_outOffset = 0;
+    Attend();
+    return false;
 }
 
 bool Connection::FlushLocked(Clock::time_point now) {
@@ -216,7 +228,7 @@ bool Connection::Dispatch(Clock::time_point now) {
     }
     std::lock_guard lock(m_outLock);
     m_corked = false;
-    return good && FlushLocked(Clock::now());
+    return good && MakeDurableLocked() && FlushLocked(Clock::now());
 }
 
 bool Connection::ReadAvailable(Clock::time_point now) {
