@@ -13,6 +13,9 @@ namespace ctp::client {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// A request this close behind the last write waits for the network thread to send it with the others of its burst.
+constexpr auto kBurstGap = std::chrono::microseconds(200);
+constexpr std::size_t kOutChunk = 64 * 1024;
 constexpr int kNoDeadline = INT_MAX;
 
 int MillisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
@@ -338,7 +341,7 @@ int FrontConnection::Send(std::span<const std::uint8_t> frames, bool isRequest) 
     if (!m_connected || m_writeFailed) {
         return -1;
     }
-    if (m_outQueue.size() >= static_cast<std::size_t>(m_settings.maxPending)) {
+    if (m_queuedSends >= m_settings.maxPending) {
         return -2;
     }
     if (isRequest) {
@@ -364,8 +367,9 @@ bool FrontConnection::WriteLocked(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return true;
     }
-    m_lastSend = Clock::now();
-    if (m_outQueue.empty()) {
+    const auto now = Clock::now();
+    m_lastSend = now;
+    if (m_outQueue.empty() && now - m_lastWrite >= kBurstGap) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
             const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size() - sent, INT_MAX));
@@ -378,26 +382,42 @@ bool FrontConnection::WriteLocked(std::span<const std::uint8_t> bytes) {
             }
             sent += static_cast<std::size_t>(count);
         }
+        m_lastWrite = Clock::now();
         if (sent == bytes.size()) {
             return true;
         }
         bytes = bytes.subspan(sent);
     }
-    // FD_WRITE wakes the network thread once the socket takes bytes again.
-    m_outQueue.emplace_back(bytes.begin(), bytes.end());
+    QueueLocked(bytes);
     return true;
+}
+
+void FrontConnection::QueueLocked(std::span<const std::uint8_t> bytes) {
+    if (m_outQueue.empty()) {
+        // The network thread sends it, and whatever joins it meanwhile; FD_WRITE wakes it when the socket was full.
+        SetEvent(m_wakeEvent);
+    }
+    if (m_outQueue.empty() || m_outQueue.back().bytes.size() + bytes.size() > kOutChunk) {
+        m_outQueue.emplace_back();
+    }
+    OutChunk& chunk = m_outQueue.back();
+    chunk.bytes.insert(chunk.bytes.end(), bytes.begin(), bytes.end());
+    ++chunk.sends;
+    ++m_queuedSends;
 }
 
 bool FrontConnection::FlushLocked() {
     while (!m_outQueue.empty()) {
-        const std::vector<std::uint8_t>& chunk = m_outQueue.front();
-        const int count = send(m_socket, reinterpret_cast<const char*>(chunk.data() + m_outOffset),
-                               static_cast<int>(chunk.size() - m_outOffset), 0);
+        const OutChunk& chunk = m_outQueue.front();
+        const int count = send(m_socket, reinterpret_cast<const char*>(chunk.bytes.data() + m_outOffset),
+                               static_cast<int>(chunk.bytes.size() - m_outOffset), 0);
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
+        m_lastWrite = Clock::now();
         m_outOffset += static_cast<std::size_t>(count);
-        if (m_outOffset == chunk.size()) {
+        if (m_outOffset == chunk.bytes.size()) {
+            m_queuedSends -= chunk.sends;
             m_outQueue.pop_front();
             m_outOffset = 0;
         }
@@ -411,6 +431,7 @@ void FrontConnection::ClearSocketLocked() {
     m_writeFailed = false;
     m_outQueue.clear();
     m_outOffset = 0;
+    m_queuedSends = 0;
 }
 
 } // namespace ctp::client

@@ -23,8 +23,9 @@ namespace ctp::client {
 // The connection of one API object to its fronts: a network thread that connects, shakes hands, reads and checks
 // frames, keeps the heartbeat and reconnects after a loss; and one callback thread that hands every event to the
 // FrontEvents in the order it happened. Each network wake-up reads every frame that has arrived and hands them over
-// as one batch (CallbackQueue, which also bounds what waits). Requests are written straight from the caller's thread
-// while the socket takes them and queued behind it otherwise.
+// as one batch (CallbackQueue, which also bounds what waits). A request is written straight from the caller's thread;
+// requests that follow close behind a write, and any that the socket cannot take, are queued and go out together
+// from the network thread, in one send.
 class FrontConnection {
 public:
     FrontConnection(wire::Side side, FrontEvents& events, const ClientSettings& settings);
@@ -78,6 +79,7 @@ private:
     int TakeFrames(wire::FrameReader& reader, ReadState& state);
     // Under m_sendLock.
     bool WriteLocked(std::span<const std::uint8_t> bytes);
+    void QueueLocked(std::span<const std::uint8_t> bytes);
     bool FlushLocked();
     void ClearSocketLocked();
 
@@ -107,8 +109,15 @@ private:
     SOCKET m_socket = INVALID_SOCKET;
     bool m_connected = false;
     bool m_writeFailed = false;
-    std::deque<std::vector<std::uint8_t>> m_outQueue;
+    // Requests joined into chunks, and how many sends each holds.
+    struct OutChunk {
+        std::vector<std::uint8_t> bytes;
+        int sends = 0;
+    };
+    std::deque<OutChunk> m_outQueue;
     std::size_t m_outOffset = 0;
+    int m_queuedSends = 0;
+    Clock::time_point m_lastWrite;
     std::deque<Clock::time_point> m_recentRequests;
     Clock::time_point m_lastSend;
 };
