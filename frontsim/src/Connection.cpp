@@ -228,7 +228,11 @@ bool Connection::Dispatch(Clock::time_point now) {
     }
     std::lock_guard lock(m_outLock);
     m_corked = false;
-    return good && MakeDurableLocked() && FlushLocked(Clock::now());
+    // Also after a bad frame: the answers to the good ones before it are tried once more when the connection ends.
+    if (!MakeDurableLocked()) {
+        return false;
+    }
+    return good && FlushLocked(Clock::now());
 }
 
 bool Connection::ReadAvailable(Clock::time_point now) {
