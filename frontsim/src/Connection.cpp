@@ -197,11 +197,18 @@ bool Connection::HandleFrame(const ctp::wire::Frame& frame) {
     return true;
 }
 
+void Connection::Cork() {
+    std::lock_guard lock(m_outLock);
+    m_corked = true;
+}
+
+bool Connection::Uncork() {
+    std::lock_guard lock(m_outLock);
+    m_corked = false;
+    return MakeDurableLocked() && FlushLocked(Clock::now());
+}
+
 bool Connection::Dispatch(Clock::time_point now) {
-    {
-        std::lock_guard lock(m_outLock);
-        m_corked = true;
-    }
     bool good = true;
     bool completed = false;
     bool needMore = false;
@@ -226,13 +233,7 @@ bool Connection::Dispatch(Clock::time_point now) {
     } else if (needMore && m_reader.Buffered() == 0) {
         m_partial = false;
     }
-    std::lock_guard lock(m_outLock);
-    m_corked = false;
-    // Also after a bad frame: the answers to the good ones before it are tried once more when the connection ends.
-    if (!MakeDurableLocked()) {
-        return false;
-    }
-    return good && FlushLocked(Clock::now());
+    return good;
 }
 
 bool Connection::ReadAvailable(Clock::time_point now) {
@@ -262,11 +263,12 @@ bool Connection::Serve(short events, Clock::time_point now) {
         return false;
     }
     if (!m_paused) {
-        // Frames read before a pause are still waiting; then the socket.
-        if (m_reader.Buffered() > 0 && !Dispatch(now)) {
-            return false;
-        }
-        if ((events & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadAvailable(now)) {
+        // Frames read before a pause are still waiting; then the socket. What the turn answers waits in the corked
+        // outbox and leaves after one flush of the journal, also when a bad frame ends the turn.
+        Cork();
+        const bool good = (m_reader.Buffered() == 0 || Dispatch(now)) &&
+                          ((events & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) == 0 || ReadAvailable(now));
+        if (!Uncork() || !good) {
             return false;
         }
     }

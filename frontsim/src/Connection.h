@@ -83,6 +83,9 @@ private:
     bool ReadAvailable(Clock::time_point now);
     // Hands the whole frames read so far to the handler, until it pauses; false on a bad frame.
     bool Dispatch(Clock::time_point now);
+    // Around one turn of reading: replies collect in the outbox; Uncork flushes the journal, then sends them.
+    void Cork();
+    bool Uncork();
     bool HandleFrame(const ctp::wire::Frame& frame);
     bool TimedOut(Clock::time_point now) const;
     // Under m_outLock: sends what is due; false when the socket failed.
@@ -112,8 +115,8 @@ private:
     std::size_t m_outOffset = 0;
     std::size_t m_outBytes = 0;
     bool m_writeFailed = false;
-    // While the loop works through what one read brought, replies collect here and go out in one send, after one
-    // flush of the journal for all the changes they tell of.
+    // While the loop works through what one turn of reads brought, replies collect here and go out in one send, after
+    // one flush of the journal for all the changes they tell of.
     bool m_corked = false;
 };
 
