@@ -1,9 +1,10 @@
-// Benchmark, not a test: frontsim behind the client library. Measures the round trip of an order (ReqOrderInsert to
-// the OnRtnOrder that reports it accepted by the exchange) and the sustained order rate of one session with every
-// return delivered, against a bare Winsock ping-pong of the same frame sizes in the same run; the same again with the
-// state journal flushed before every answer; and the round trip of a query while other sessions send a stream of
-// wrong passwords.
+// Benchmark, not a test: frontsim behind the client library, with its state journal as frontsim.exe keeps it, and
+// again without. Measures the round trip of an order (ReqOrderInsert to the OnRtnOrder that reports it accepted by the
+// exchange) and the sustained order rate of one session with every return delivered, each in alternating blocks with
+// a bare Winsock ping-pong of the same frame sizes, and prints the median of the per-block ratios; and the round trip
+// of a query while other sessions send a stream of wrong passwords.
 
+#include "AlternatingBlocks.h"
 #include "Broker.h"
 #include "CThostFtdcTraderApi.h"
 #include "ContractTable.h"
@@ -31,8 +32,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmup = 200;
-constexpr int kRounds = 2000;
-constexpr int kSustained = 20000;
+constexpr int kBlocks = 9;
+constexpr int kRounds = 300;
+constexpr int kSustained = 5000;
 constexpr int kWindow = 2000;
 constexpr int kQueryRounds = 300;
 constexpr int kPasswordStreams = 4;
@@ -227,13 +229,6 @@ bool StartSession(CThostFtdcTraderApi* api, BenchSpi& spi) {
     return spi.WaitStep() == 0;
 }
 
-struct FrontResult {
-    Stats roundTrip;
-    double seconds = 0;
-    long long returns = 0;
-    long long refused = 0;
-};
-
 frontsim::FrontConfig BenchConfig() {
     frontsim::FrontConfig config = frontsim::FrontConfig::Defaults();
     config.tradePorts = {0};
@@ -253,84 +248,135 @@ CThostFtdcTraderApi* Connect(const frontsim::FrontServer& server, CThostFtdcTrad
     return api;
 }
 
-// statePath empty: no state file and no journal.
-bool MeasureFront(FrontResult& result, const std::string& statePath) {
-    const frontsim::FrontConfig config = BenchConfig();
-    frontsim::ContractTable contracts;
-    std::string error;
-    if (!contracts.Load(config.dataDir, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    frontsim::Broker broker(config, contracts);
-    DeleteFileA(statePath.c_str());
-    DeleteFileA((statePath + ".journal").c_str());
-    frontsim::StateStore state(statePath);
-    if (!broker.Init(error) || (!statePath.empty() && !state.Load(broker, error))) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    frontsim::FrontServer server(broker, statePath.empty() ? nullptr : &state);
-    if (!server.Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return false;
-    }
-    server.SetQuotesFrozen(true);
-    // Below the market and within the limits: every order rests, so each is answered by two returns.
-    const double price = broker.Quotes().Find("cu2702")->Lower();
-
-    // The library's own guards (1000 requests a second, 10000 queued sends) would cap the run, not measure it.
-    SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "10000000");
-    SetEnvironmentVariableA("CTP_STANDIN_MAX_PENDING", "1000000");
-    BenchSpi spi;
-    CThostFtdcTraderApi* api = Connect(server, spi, "frontsim_bench_flow\\");
-    api->Init();
-    if (!StartSession(api, spi)) {
-        std::fprintf(stderr, "login failed\n");
-        api->Release();
-        return false;
-    }
-
-    int ref = 0;
-    std::vector<double> micros;
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        CThostFtdcInputOrderField order = Order(++ref, price);
-        const auto sentAt = Clock::now();
-        if (api->ReqOrderInsert(&order, 1) != 0) {
-            std::fprintf(stderr, "order %d not sent\n", ref);
-            api->Release();
+// One front and one logged-in session on it, kept for all the blocks.
+class OrderBench {
+public:
+    // statePath empty: no state file and no journal.
+    bool Start(const std::string& statePath) {
+        std::string error;
+        if (!m_contracts.Load(m_config.dataDir, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return false;
         }
-        const auto acceptedAt = spi.WaitAccepted(ref);
-        if (i >= kWarmup) {
+        m_broker = std::make_unique<frontsim::Broker>(m_config, m_contracts);
+        DeleteFileA(statePath.c_str());
+        DeleteFileA((statePath + ".journal").c_str());
+        m_state = std::make_unique<frontsim::StateStore>(statePath);
+        if (!m_broker->Init(error) || (!statePath.empty() && !m_state->Load(*m_broker, error))) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        m_server = std::make_unique<frontsim::FrontServer>(*m_broker, statePath.empty() ? nullptr : m_state.get());
+        if (!m_server->Start(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        m_server->SetQuotesFrozen(true);
+        // Below the market and within the limits: every order rests, so each is answered by two returns.
+        m_price = m_broker->Quotes().Find("cu2702")->Lower();
+        // The library's own guards (1000 requests a second, 10000 queued sends) would cap the run, not measure it.
+        SetEnvironmentVariableA("CTP_STANDIN_MAX_PER_SECOND", "10000000");
+        SetEnvironmentVariableA("CTP_STANDIN_MAX_PENDING", "1000000");
+        m_api = Connect(*m_server, m_spi, "frontsim_bench_flow\\");
+        m_api->Init();
+        if (!StartSession(m_api, m_spi)) {
+            std::fprintf(stderr, "login failed\n");
+            return false;
+        }
+        return RoundTrips(kWarmup) > 0;
+    }
+
+    ~OrderBench() {
+        if (m_api) {
+            m_api->Release();
+        }
+        if (m_server) {
+            m_server->Stop();
+        }
+    }
+
+    // The median round trip of rounds orders one after the other, in microseconds; 0 when one could not be sent.
+    double RoundTrips(int rounds) {
+        std::vector<double> micros;
+        for (int i = 0; i < rounds; ++i) {
+            CThostFtdcInputOrderField order = Order(++m_ref, m_price);
+            const auto sentAt = Clock::now();
+            if (m_api->ReqOrderInsert(&order, 1) != 0) {
+                std::fprintf(stderr, "order %d not sent\n", m_ref);
+                return 0;
+            }
+            const auto acceptedAt = m_spi.WaitAccepted(m_ref);
             micros.push_back(std::chrono::duration<double, std::micro>(acceptedAt - sentAt).count());
         }
+        return Median(micros);
     }
-    result.roundTrip = Summarize(micros);
 
-    const long long returnsBefore = spi.Returns();
-    const int first = ref;
-    const auto start = Clock::now();
-    for (int i = 0; i < kSustained; ++i) {
-        while (ref - spi.Accepted() >= kWindow) {
-            spi.WaitAccepted(ref - kWindow + 1);
-        }
-        CThostFtdcInputOrderField order = Order(++ref, price);
-        for (int sent = api->ReqOrderInsert(&order, 1); sent != 0; sent = api->ReqOrderInsert(&order, 1)) {
-            if (sent == -1) {
-                std::fprintf(stderr, "connection lost\n");
-                api->Release();
-                return false;
+    // Orders per second of count orders with up to kWindow unanswered; 0 when the connection was lost. Counts the
+    // returns that did not arrive.
+    double Sustained(int count) {
+        const long long returnsBefore = m_spi.Returns();
+        const long long refusedBefore = m_spi.Refused();
+        const int first = m_ref;
+        const auto start = Clock::now();
+        for (int i = 0; i < count; ++i) {
+            while (m_ref - m_spi.Accepted() >= kWindow) {
+                m_spi.WaitAccepted(m_ref - kWindow + 1);
             }
-            std::this_thread::yield();
+            CThostFtdcInputOrderField order = Order(++m_ref, m_price);
+            for (int sent = m_api->ReqOrderInsert(&order, 1); sent != 0; sent = m_api->ReqOrderInsert(&order, 1)) {
+                if (sent == -1) {
+                    std::fprintf(stderr, "connection lost\n");
+                    return 0;
+                }
+                std::this_thread::yield();
+            }
         }
+        m_spi.WaitAccepted(first + count);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        m_missing += 2LL * count - (m_spi.Returns() - returnsBefore);
+        m_refused += m_spi.Refused() - refusedBefore;
+        return count / seconds;
     }
-    spi.WaitAccepted(first + kSustained);
-    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.returns = spi.Returns() - returnsBefore;
-    result.refused = spi.Refused();
-    api->Release();
-    server.Stop();
+
+    long long Missing() const { return m_missing; }
+    long long Refused() const { return m_refused; }
+
+private:
+    frontsim::FrontConfig m_config = BenchConfig();
+    frontsim::ContractTable m_contracts;
+    std::unique_ptr<frontsim::Broker> m_broker;
+    std::unique_ptr<frontsim::StateStore> m_state;
+    std::unique_ptr<frontsim::FrontServer> m_server;
+    BenchSpi m_spi;
+    CThostFtdcTraderApi* m_api = nullptr;
+    double m_price = 0;
+    int m_ref = 0;
+    long long m_missing = 0;
+    long long m_refused = 0;
+};
+
+// The rate of the bare ping-pong in round trips per second, the yardstick of the order rate.
+double PingPongRate(std::size_t requestSize, std::size_t replySize) {
+    const double micros = Median(MeasureLoopbackPingPong(requestSize, replySize, kWarmup / 10, kRounds));
+    return micros > 0 ? 1e6 / micros : 0;
+}
+
+bool MeasureOrders(const char* name, const std::string& statePath, std::size_t requestSize, std::size_t replySize) {
+    OrderBench bench;
+    if (!bench.Start(statePath)) {
+        return false;
+    }
+    const BlockFigures roundTrips = MeasureInBlocks(
+        kBlocks, [&] { return bench.RoundTrips(kRounds); },
+        [&] { return Median(MeasureLoopbackPingPong(requestSize, replySize, kWarmup / 10, kRounds)); });
+    const BlockFigures rates = MeasureInBlocks(
+        kBlocks, [&] { return bench.Sustained(kSustained); }, [&] { return PingPongRate(requestSize, replySize); });
+    std::printf("\n%s\n", name);
+    PrintBlocks("order round trip (median of each block's orders) against the bare ping-pong:", "us", roundTrips,
+                "goal: within 2");
+    PrintBlocks("sustained orders per second (each block's orders) against bare ping-pongs per second:", "/s", rates,
+                "goal: 8000 orders/s in every block");
+    std::printf("  returns not delivered: %lld; orders refused: %lld\n", bench.Missing(), bench.Refused());
     return true;
 }
 
@@ -422,30 +468,18 @@ int main() {
     sizes.Append(ctp::wire::MessageKind::TdOnRtnOrder, &rtn);
     const std::size_t replySize = sizes.Size();
 
-    FrontResult front;
-    FrontResult journaled;
+    std::printf("frames: order %zu bytes, its two returns %zu bytes; %d blocks of %d round trips and of %d sustained "
+                "orders (at most %d unanswered)\n",
+                requestSize, replySize, kBlocks, kRounds, kSustained, kWindow);
     QueryResult queries;
-    if (!MeasureFront(front, {}) || !MeasureFront(journaled, "frontsim_bench.state") ||
-        !MeasurePasswordStream(queries)) {
+    if (!MeasureOrders("front with its journal (as frontsim.exe runs):", "frontsim_bench.state", requestSize,
+                       replySize) ||
+        !MeasureOrders("front without a state file:", {}, requestSize, replySize) || !MeasurePasswordStream(queries)) {
         std::printf("benchmark failed\n");
         return 1;
     }
-    const Stats bare = Summarize(MeasureLoopbackPingPong(requestSize, replySize, kWarmup, kRounds));
     WSACleanup();
-    const double rate = kSustained / front.seconds;
-    std::printf("frames: order %zu bytes, its two returns %zu bytes; %d rounds after %d warm-up rounds\n", requestSize,
-                replySize, kRounds, kWarmup);
-    std::printf("order round trip through frontsim:  median %7.1f us, p99 %7.1f us\n", front.roundTrip.median,
-                front.roundTrip.p99);
-    std::printf("bare Winsock ping-pong:             median %7.1f us, p99 %7.1f us\n", bare.median, bare.p99);
-    std::printf("ratio: median %.2f (goal: within 3), p99 %.2f\n", front.roundTrip.median / bare.median,
-                front.roundTrip.p99 / bare.p99);
-    std::printf("sustained: %d orders in %.3f s = %.0f orders/s (goal: 5000); %lld of %d returns delivered, %lld "
-                "refused\n",
-                kSustained, front.seconds, rate, front.returns, 2 * kSustained, front.refused);
-    std::printf("with the journal flushed before every answer: round trip median %7.1f us, p99 %7.1f us; "
-                "%.0f orders/s\n",
-                journaled.roundTrip.median, journaled.roundTrip.p99, kSustained / journaled.seconds);
+    std::printf("\n");
     std::printf("query round trip: alone median %7.1f us, p99 %7.1f us; beside %d wrong-password streams median "
                 "%7.1f us, p99 %7.1f us (one stream tried %lld passwords meanwhile)\n",
                 queries.quiet.median, queries.quiet.p99, kPasswordStreams, queries.underStream.median,

@@ -49,7 +49,7 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     const int delay = m_policy.ReplyDelayMs();
     const auto now = Clock::now();
     std::lock_guard lock(m_outLock);
-    if (m_closing || m_writeFailed) {
+    if (m_closing || m_writeFailed || (!m_corked && !MakeDurableLocked())) {
         return;
     }
     if (delay == 0 && m_out.empty() && !m_corked) {
@@ -87,6 +87,18 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     if (!m_corked || m_writeFailed) {
         Attend();
     }
+}
+
+bool Connection::MakeDurableLocked() {
+    if (m_side != ctp::wire::Side::Trader || m_policy.FlushJournal()) {
+        return true;
+    }
+    m_writeFailed = true;
+    m_out.clear();
+    m_outBytes = 0;
+    m_outOffset = 0;
+    Attend();
+    return false;
 }
 
 bool Connection::FlushLocked(Clock::time_point now) {
@@ -185,11 +197,18 @@ bool Connection::HandleFrame(const ctp::wire::Frame& frame) {
     return true;
 }
 
+void Connection::Cork() {
+    std::lock_guard lock(m_outLock);
+    m_corked = true;
+}
+
+bool Connection::Uncork() {
+    std::lock_guard lock(m_outLock);
+    m_corked = false;
+    return MakeDurableLocked() && FlushLocked(Clock::now());
+}
+
 bool Connection::Dispatch(Clock::time_point now) {
-    {
-        std::lock_guard lock(m_outLock);
-        m_corked = true;
-    }
     bool good = true;
     bool completed = false;
     bool needMore = false;
@@ -214,9 +233,7 @@ bool Connection::Dispatch(Clock::time_point now) {
     } else if (needMore && m_reader.Buffered() == 0) {
         m_partial = false;
     }
-    std::lock_guard lock(m_outLock);
-    m_corked = false;
-    return good && FlushLocked(Clock::now());
+    return good;
 }
 
 bool Connection::ReadAvailable(Clock::time_point now) {
@@ -246,11 +263,12 @@ bool Connection::Serve(short events, Clock::time_point now) {
         return false;
     }
     if (!m_paused) {
-        // Frames read before a pause are still waiting; then the socket.
-        if (m_reader.Buffered() > 0 && !Dispatch(now)) {
-            return false;
-        }
-        if ((events & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) != 0 && !ReadAvailable(now)) {
+        // Frames read before a pause are still waiting; then the socket. What the turn answers waits in the corked
+        // outbox and leaves after one flush of the journal, also when a bad frame ends the turn.
+        Cork();
+        const bool good = (m_reader.Buffered() == 0 || Dispatch(now)) &&
+                          ((events & (POLLRDNORM | POLLHUP | POLLERR | POLLNVAL)) == 0 || ReadAvailable(now));
+        if (!Uncork() || !good) {
             return false;
         }
     }

@@ -29,6 +29,8 @@ public:
     virtual int IdleTimeoutMs() const = 0;
     // A frame begun must be whole within this time, so that a trickle of bytes cannot hold a connection.
     virtual int FrameTimeoutMs() const = 0;
+    // Puts on the disk every change that answers may tell of; false when that failed and nothing may be told.
+    virtual bool FlushJournal() = 0;
 };
 
 // One accepted TCP connection, served by the loop of its port: the handshake, frame checks, heartbeats, and an outbox
@@ -81,10 +83,16 @@ private:
     bool ReadAvailable(Clock::time_point now);
     // Hands the whole frames read so far to the handler, until it pauses; false on a bad frame.
     bool Dispatch(Clock::time_point now);
+    // Around one turn of reading: replies collect in the outbox; Uncork flushes the journal, then sends them.
+    void Cork();
+    bool Uncork();
     bool HandleFrame(const ctp::wire::Frame& frame);
     bool TimedOut(Clock::time_point now) const;
     // Under m_outLock: sends what is due; false when the socket failed.
     bool FlushLocked(Clock::time_point now);
+    // Under m_outLock, before frames of a trading connection go out: the journal on the disk. When it cannot be, what
+    // waits is dropped with the connection rather than told.
+    bool MakeDurableLocked();
     void Attend();
 
     SOCKET m_socket;
@@ -107,7 +115,8 @@ private:
     std::size_t m_outOffset = 0;
     std::size_t m_outBytes = 0;
     bool m_writeFailed = false;
-    // While the loop works through what one read brought, replies collect here and go out in one send.
+    // While the loop works through what one turn of reads brought, replies collect here and go out in one send, after
+    // one flush of the journal for all the changes they tell of.
     bool m_corked = false;
 };
 

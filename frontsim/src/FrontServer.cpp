@@ -174,7 +174,7 @@ void FrontServer::MatchAndPublishLocked() {
                       [&](Connection& connection) { static_cast<MdSession*>(connection.Handler())->Publish(frames); });
 }
 
-void FrontServer::MakeDurable() {
+void FrontServer::RecordChanges() {
     std::string error;
     if (m_state && !m_state->Record(m_broker, error)) {
         m_stateFailed = true;
@@ -182,8 +182,25 @@ void FrontServer::MakeDurable() {
     }
 }
 
+void FrontServer::MakeDurable() {
+    RecordChanges();
+    FlushJournal();
+}
+
+bool FrontServer::FlushJournal() {
+    std::string error;
+    if (!m_state || m_state->Flush(error)) {
+        return true;
+    }
+    m_stateFailed = true;
+    std::fprintf(stderr, "frontsim: %s\n", error.c_str());
+    return false;
+}
+
+// The journal is flushed by the connections, before the first of these frames leaves: one flush for all that the
+// connection answers from one read.
 void FrontServer::Deliver(SessionLink& requester, const Replies& replies) {
-    MakeDurable();
+    RecordChanges();
     for (const Replies::Chunk& chunk : replies.Chunks()) {
         if (chunk.toRequester) {
             requester.Send(chunk.frames.Bytes());

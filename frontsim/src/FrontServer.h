@@ -64,6 +64,7 @@ public:
     void CountIgnored() override { ++m_ignored; }
     int IdleTimeoutMs() const override { return m_broker.Config().idleTimeoutMs; }
     int FrameTimeoutMs() const override { return m_broker.Config().frameTimeoutMs; }
+    bool FlushJournal() override;
 
     // FrontHost
     Broker& GetBroker() override { return m_broker; }
@@ -78,6 +79,8 @@ private:
     bool Listen(const std::string& address, int port, ctp::wire::Side side, int frontIndex, int& bound,
                 std::string& error);
     void ClockLoop();
+    // Under the broker's lock: what changed to the journal, not yet flushed.
+    void RecordChanges();
     void ForEachConnection(ctp::wire::Side side, const std::function<void(Connection&)>& fn);
     // Under the broker's lock.
     void SendPrivate(const Replies& replies);
@@ -111,7 +114,7 @@ private:
     int m_refusalError = 0;
     // Under the broker's lock.
     std::chrono::steady_clock::time_point m_lastSave;
-    bool m_stateFailed = false;
+    std::atomic<bool> m_stateFailed{false};
 };
 
 } // namespace frontsim

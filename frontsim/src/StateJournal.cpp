@@ -44,21 +44,38 @@ bool StateJournal::Open(std::string& error) {
 }
 
 bool StateJournal::Append(const std::string& entry, std::string& error) {
+    std::lock_guard lock(m_lock);
     DWORD written = 0;
+    m_unflushed = true;
     if (!WriteFile(m_file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr) ||
-        written != entry.size() || !FlushFileBuffers(m_file)) {
+        written != entry.size()) {
         error = "cannot write " + m_path;
         return false;
     }
     return true;
 }
 
+bool StateJournal::Flush(std::string& error) {
+    std::lock_guard lock(m_lock);
+    if (!m_unflushed) {
+        return true;
+    }
+    if (!FlushFileBuffers(m_file)) {
+        error = "cannot write " + m_path;
+        return false;
+    }
+    m_unflushed = false;
+    return true;
+}
+
 bool StateJournal::Reset(std::string& error) {
+    std::lock_guard lock(m_lock);
     if (SetFilePointer(m_file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER || !SetEndOfFile(m_file) ||
         !FlushFileBuffers(m_file)) {
         error = "cannot empty " + m_path;
         return false;
     }
+    m_unflushed = false;
     return true;
 }
 

@@ -663,6 +663,14 @@ bool StateStore::Record(Broker& broker, std::string& error) {
     return true;
 }
 
+bool StateStore::Flush(std::string& error) {
+    if (m_journal.Flush(error)) {
+        return true;
+    }
+    m_saveOwed = true;
+    return false;
+}
+
 bool StateStore::Save(Broker& broker, std::string& error) {
     TakeChanges(broker);
     if (!Write(Serialize(broker, m_sequence), error)) {

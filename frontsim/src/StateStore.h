@@ -2,6 +2,7 @@
 
 #include "StateJournal.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,8 +39,11 @@ public:
     // The state file (a missing one is a fresh start), then the journal; then the journal is opened for what comes.
     // False, with a message, for a state that cannot be read or a place where it cannot be kept.
     bool Load(Broker& broker, std::string& error);
-    // Under the broker's lock: what changed goes to the journal. After a failed save, a save instead.
+    // Under the broker's lock: what changed goes to the journal, on the disk once Flush has run. After a failed save
+    // (or flush), a save instead.
     bool Record(Broker& broker, std::string& error);
+    // From any thread: every change recorded so far on the disk. A failure leaves a save owed.
+    bool Flush(std::string& error);
     // Under the broker's lock: the whole state to the file, and the journal emptied.
     bool Save(Broker& broker, std::string& error);
 
@@ -51,7 +55,7 @@ private:
     StateJournal m_journal;
     std::uint64_t m_sequence = 0;
     // A save failed: the journal alone no longer holds what the file lacks.
-    bool m_saveOwed = false;
+    std::atomic<bool> m_saveOwed{false};
 };
 
 } // namespace frontsim

@@ -1,6 +1,8 @@
 // Loopback round trip of ReqQryTradingAccount and its OnRspQryTradingAccount through thosttraderapi_se.dll, against
-// a bare Winsock ping-pong of the same frame sizes in the same run. Prints both medians and their ratio.
+// a bare Winsock ping-pong of the same frame sizes, in alternating blocks of the same run. Prints each block's
+// medians and the median of the per-block ratios.
 
+#include "AlternatingBlocks.h"
 #include "CThostFtdcTraderApi.h"
 #include "FrameReader.h"
 #include "FrameWriter.h"
@@ -20,7 +22,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWarmup = 200;
-constexpr int kRounds = 2000;
+constexpr int kBlocks = 9;
+constexpr int kRounds = 500;
 
 // A front that answers the handshake, heartbeats and every trading-account query.
 void ServeFront(SOCKET listener) {
@@ -86,12 +89,25 @@ private:
     Clock::time_point m_answeredAt;
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// The median of rounds queries, or 0 when one was refused.
+double MeasureQueries(CThostFtdcTraderApi* api, BenchSpi& spi, int rounds) {
+    CThostFtdcQryTradingAccountField query = {};
+    std::strcpy(query.BrokerID, "9999");
+    std::strcpy(query.InvestorID, "000001");
+    std::vector<double> micros;
+    for (int i = 0; i < rounds; ++i) {
+        const auto sentAt = Clock::now();
+        if (api->ReqQryTradingAccount(&query, i) != 0) {
+            std::fprintf(stderr, "request %d refused\n", i);
+            return 0;
+        }
+        spi.Wait();
+        micros.push_back(std::chrono::duration<double, std::micro>(spi.AnsweredAt() - sentAt).count());
+    }
+    return Median(micros);
 }
 
-std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& replySize) {
+void Measure(std::size_t& requestSize, std::size_t& replySize, BlockFigures& figures) {
     unsigned short port = 0;
     SOCKET listener = ListenOnLoopback(port);
     std::thread front(ServeFront, listener);
@@ -108,8 +124,6 @@ std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& 
     spi.Wait();
 
     CThostFtdcQryTradingAccountField query = {};
-    std::strcpy(query.BrokerID, "9999");
-    std::strcpy(query.InvestorID, "000001");
     ctp::wire::FrameWriter sizes;
     sizes.Append(ctp::wire::MessageKind::TdReqQryTradingAccount, &query, 1, true);
     requestSize = sizes.Size();
@@ -118,22 +132,13 @@ std::vector<double> MeasureClientLibrary(std::size_t& requestSize, std::size_t& 
     sizes.Append(ctp::wire::MessageKind::TdOnRspQryTradingAccount, &account, 1, true);
     replySize = sizes.Size();
 
-    std::vector<double> micros;
-    for (int i = 0; i < kWarmup + kRounds; ++i) {
-        const auto sentAt = Clock::now();
-        if (api->ReqQryTradingAccount(&query, i) != 0) {
-            std::fprintf(stderr, "request %d refused\n", i);
-            break;
-        }
-        spi.Wait();
-        if (i >= kWarmup) {
-            micros.push_back(std::chrono::duration<double, std::micro>(spi.AnsweredAt() - sentAt).count());
-        }
-    }
+    MeasureQueries(api, spi, kWarmup);
+    figures = MeasureInBlocks(
+        kBlocks, [&] { return MeasureQueries(api, spi, kRounds); },
+        [&] { return Median(MeasureLoopbackPingPong(requestSize, replySize, kWarmup / 10, kRounds)); });
     api->Release();
     closesocket(listener);
     front.join();
-    return micros;
 }
 
 } // namespace
@@ -143,19 +148,17 @@ int main() {
     WSAStartup(MAKEWORD(2, 2), &data);
     std::size_t requestSize = 0;
     std::size_t replySize = 0;
-    const std::vector<double> library = MeasureClientLibrary(requestSize, replySize);
-    const std::vector<double> bare = MeasureLoopbackPingPong(requestSize, replySize, kWarmup, kRounds);
+    BlockFigures figures;
+    Measure(requestSize, replySize, figures);
     WSACleanup();
-    if (library.empty() || bare.empty()) {
+    if (std::find(figures.subject.begin(), figures.subject.end(), 0.0) != figures.subject.end() ||
+        std::find(figures.yardstick.begin(), figures.yardstick.end(), 0.0) != figures.yardstick.end()) {
         std::printf("benchmark failed\n");
         return 1;
     }
-    const double libraryMedian = Median(library);
-    const double bareMedian = Median(bare);
-    std::printf("frames: request %zu bytes, reply %zu bytes, %d rounds after %d warm-up rounds\n", requestSize,
-                replySize, kRounds, kWarmup);
-    std::printf("client library round trip, median: %.1f us\n", libraryMedian);
-    std::printf("bare Winsock ping-pong, median:    %.1f us\n", bareMedian);
-    std::printf("ratio: %.2f (goal: within 3)\n", libraryMedian / bareMedian);
+    std::printf("frames: request %zu bytes, reply %zu bytes; %d blocks of %d rounds after %d warm-up rounds\n",
+                requestSize, replySize, kBlocks, kRounds, kWarmup);
+    PrintBlocks("client library round trip (median of each block) against a bare Winsock ping-pong:", "us", figures,
+                "goal: within 2");
     return 0;
 }

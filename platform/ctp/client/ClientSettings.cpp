@@ -29,6 +29,7 @@ ClientSettings ClientSettings::FromEnvironment() {
     ReadSetting("CTP_STANDIN_HEARTBEAT_MS", settings.heartbeatMs, 10, 600000);
     ReadSetting("CTP_STANDIN_MAX_PENDING", settings.maxPending, 1, 10000000);
     ReadSetting("CTP_STANDIN_MAX_PER_SECOND", settings.maxPerSecond, 1, 10000000);
+    ReadSetting("CTP_STANDIN_MAX_QUEUED", settings.maxQueued, 1, 10000000);
     return settings;
 }
 

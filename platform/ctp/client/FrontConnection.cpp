@@ -13,6 +13,9 @@ namespace ctp::client {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// A request this close behind the last write waits for the network thread to send it with the others of its burst.
+constexpr auto kBurstGap = std::chrono::microseconds(200);
+constexpr std::size_t kOutChunk = 64 * 1024;
 constexpr int kNoDeadline = INT_MAX;
 
 int MillisecondsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
@@ -27,11 +30,10 @@ int Remaining(int period, int elapsed) {
 } // namespace
 
 FrontConnection::FrontConnection(wire::Side side, FrontEvents& events, const ClientSettings& settings)
-    : m_side(side), m_events(events), m_settings(settings) {
+    : m_side(side), m_events(events), m_settings(settings),
+      m_queue(side, static_cast<std::size_t>(settings.maxQueued), m_wakeEvent) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
-    m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    m_wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 }
 
 FrontConnection::~FrontConnection() {
@@ -59,7 +61,6 @@ void FrontConnection::Start() {
         return;
     }
     m_started = true;
-    m_readBuffer.resize(kReadChunk);
     m_callbackThread = std::thread([this] { CallbackLoop(); });
     m_callbackThreadId = m_callbackThread.get_id();
     m_networkThread = std::thread([this] { NetworkLoop(); });
@@ -68,8 +69,7 @@ void FrontConnection::Start() {
 void FrontConnection::Stop() {
     m_stopping = true;
     SetEvent(m_stopEvent);
-    { std::lock_guard lock(m_eventsLock); }
-    m_eventsReady.notify_all();
+    m_queue.Close();
     if (m_networkThread.joinable()) {
         m_networkThread.join();
     }
@@ -82,47 +82,39 @@ bool FrontConnection::WaitForStop(int milliseconds) {
     return WaitForSingleObject(m_stopEvent, static_cast<DWORD>(milliseconds)) == WAIT_OBJECT_0;
 }
 
-void FrontConnection::Post(Event event) {
-    {
-        std::lock_guard lock(m_eventsLock);
-        m_eventQueue.push_back(std::move(event));
-    }
-    m_eventsReady.notify_one();
-}
-
 void FrontConnection::CallbackLoop() {
-    for (;;) {
-        Event event;
-        {
-            std::unique_lock lock(m_eventsLock);
-            m_eventsReady.wait(lock, [&] { return m_stopping || !m_eventQueue.empty(); });
+    std::vector<ConnectionEvent> batch;
+    while (m_queue.Take(batch)) {
+        for (ConnectionEvent& event : batch) {
             if (m_stopping) {
                 return;
             }
-            event = std::move(m_eventQueue.front());
-            m_eventQueue.pop_front();
+            Deliver(event);
+            if (m_releaseAfterCallback) {
+                // The release destroys this object; nothing of it may be touched afterwards.
+                std::function<void()> release = std::move(m_releaseAfterCallback);
+                m_callbackThread.detach();
+                release();
+                return;
+            }
         }
-        switch (event.type) {
-        case Event::Type::Connected:
-            m_events.OnConnected();
-            break;
-        case Event::Type::Disconnected:
-            m_events.OnDisconnected(event.value);
-            break;
-        case Event::Type::HeartBeatWarning:
-            m_events.OnHeartBeatWarning(event.value);
-            break;
-        case Event::Type::Frame:
-            m_events.OnFrame(event.frame);
-            break;
-        }
-        if (m_releaseAfterCallback) {
-            // The release destroys this object; nothing of it may be touched afterwards.
-            std::function<void()> release = std::move(m_releaseAfterCallback);
-            m_callbackThread.detach();
-            release();
-            return;
-        }
+    }
+}
+
+void FrontConnection::Deliver(ConnectionEvent& event) {
+    switch (event.type) {
+    case ConnectionEvent::Type::Connected:
+        m_events.OnConnected();
+        break;
+    case ConnectionEvent::Type::Disconnected:
+        m_events.OnDisconnected(event.value);
+        break;
+    case ConnectionEvent::Type::HeartBeatWarning:
+        m_events.OnHeartBeatWarning(event.value);
+        break;
+    case ConnectionEvent::Type::Frame:
+        m_events.OnFrame(event.frame);
+        break;
     }
 }
 
@@ -137,7 +129,7 @@ void FrontConnection::NetworkLoop() {
         if (m_stopping) {
             break;
         }
-        Post({Event::Type::Disconnected, reason, {}});
+        m_queue.Push({ConnectionEvent::Type::Disconnected, reason, {}});
         WaitForStop(m_settings.reconnectMs);
     }
 }
@@ -215,19 +207,20 @@ int FrontConnection::Session(SOCKET socket, WSAEVENT socketEvent) {
         }
     }
     wire::FrameReader reader(m_side, wire::Sender::Front);
-    bool handshakeDone = false;
+    ReadState state;
     bool warned = false;
-    auto lastReceive = Clock::now();
+    // The silence that counts is the time without a whole frame: a trickle of bytes keeps nothing alive.
+    auto lastFrame = Clock::now();
     while (!m_stopping) {
         int timeout = kNoDeadline;
         {
             const auto now = Clock::now();
-            const int quiet = MillisecondsBetween(lastReceive, now);
+            const int quiet = MillisecondsBetween(lastFrame, now);
             timeout = std::min(timeout, Remaining(m_settings.HeartbeatTimeoutMs(), quiet));
-            if (handshakeDone && !warned) {
+            if (state.handshakeDone && !warned) {
                 timeout = std::min(timeout, Remaining(m_settings.HeartbeatWarningMs(), quiet));
             }
-            if (handshakeDone) {
+            if (state.handshakeDone) {
                 std::lock_guard lock(m_sendLock);
                 timeout = std::min(timeout, Remaining(m_settings.heartbeatMs, MillisecondsBetween(m_lastSend, now)));
             }
@@ -243,20 +236,17 @@ int FrontConnection::Session(SOCKET socket, WSAEVENT socketEvent) {
             if (WSAEnumNetworkEvents(socket, socketEvent, &events) != 0) {
                 return kDisconnectReadFailed;
             }
-            if ((events.lNetworkEvents & (FD_READ | FD_CLOSE)) != 0) {
-                const bool closing = (events.lNetworkEvents & FD_CLOSE) != 0;
-                bool received = false;
-                const int reason = ReadAvailable(socket, reader, closing, handshakeDone, received);
-                if (received) {
-                    lastReceive = Clock::now();
-                    warned = false;
-                }
-                if (reason != 0) {
-                    return reason;
-                }
-                if (closing) {
-                    return kDisconnectReadFailed;
-                }
+            state.pending = state.pending || (events.lNetworkEvents & (FD_READ | FD_CLOSE)) != 0;
+            state.closing = state.closing || (events.lNetworkEvents & FD_CLOSE) != 0;
+        }
+        if (state.pending) {
+            if (const int reason = ReadAvailable(socket, reader, state)) {
+                return reason;
+            }
+            // While the callbacks hold the reading back, the front's frames wait in the socket: that is no silence.
+            if (state.framed || state.pending) {
+                lastFrame = Clock::now();
+                warned = false;
             }
         }
         {
@@ -264,7 +254,7 @@ int FrontConnection::Session(SOCKET socket, WSAEVENT socketEvent) {
             if (m_writeFailed || !FlushLocked()) {
                 return kDisconnectWriteFailed;
             }
-            if (handshakeDone && MillisecondsBetween(m_lastSend, Clock::now()) >= m_settings.heartbeatMs) {
+            if (state.handshakeDone && MillisecondsBetween(m_lastSend, Clock::now()) >= m_settings.heartbeatMs) {
                 wire::FrameWriter beat;
                 beat.AppendHeartbeat();
                 if (!WriteLocked(beat.Bytes())) {
@@ -272,60 +262,76 @@ int FrontConnection::Session(SOCKET socket, WSAEVENT socketEvent) {
                 }
             }
         }
-        const int quiet = MillisecondsBetween(lastReceive, Clock::now());
+        const int quiet = MillisecondsBetween(lastFrame, Clock::now());
         if (quiet >= m_settings.HeartbeatTimeoutMs()) {
             return kDisconnectHeartbeatTimeout;
         }
-        if (handshakeDone && !warned && quiet >= m_settings.HeartbeatWarningMs()) {
+        if (state.handshakeDone && !warned && quiet >= m_settings.HeartbeatWarningMs()) {
             warned = true;
-            Post({Event::Type::HeartBeatWarning, quiet / 1000, {}});
+            m_queue.Push({ConnectionEvent::Type::HeartBeatWarning, quiet / 1000, {}});
         }
     }
     return 0;
 }
 
-int FrontConnection::ReadAvailable(SOCKET socket, wire::FrameReader& reader, bool drain, bool& handshakeDone,
-                                   bool& received) {
-    for (;;) {
-        const int count = recv(socket, reinterpret_cast<char*>(m_readBuffer.data()), static_cast<int>(kReadChunk), 0);
+int FrontConnection::ReadAvailable(SOCKET socket, wire::FrameReader& reader, ReadState& state) {
+    state.framed = false;
+    while (m_queue.HasRoom()) {
+        const std::span<std::uint8_t> space = reader.Space(kReadChunk);
+        const int count = recv(socket, reinterpret_cast<char*>(space.data()), static_cast<int>(kReadChunk), 0);
         if (count == 0) {
             return kDisconnectReadFailed;
         }
         if (count == SOCKET_ERROR) {
-            return WSAGetLastError() == WSAEWOULDBLOCK ? 0 : kDisconnectReadFailed;
+            if (WSAGetLastError() != WSAEWOULDBLOCK) {
+                return kDisconnectReadFailed;
+            }
+            state.pending = state.closing;
+            return 0;
         }
-        received = true;
-        reader.Feed({m_readBuffer.data(), static_cast<std::size_t>(count)});
-        for (;;) {
-            wire::Frame frame;
-            const auto result = reader.Next(frame);
-            if (result == wire::FrameReader::Result::NeedMore) {
-                break;
-            }
-            if (result == wire::FrameReader::Result::Bad) {
-                return kDisconnectBadFrame;
-            }
-            if (frame.kind == wire::MessageKind::HelloAck) {
-                const wire::HelloPayload hello = wire::ReadHello(frame);
-                if (handshakeDone || hello.magic != wire::kMagic || hello.version != wire::kVersion ||
-                    hello.side != static_cast<std::uint16_t>(m_side)) {
-                    return kDisconnectBadFrame;
-                }
-                handshakeDone = true;
-                {
-                    std::lock_guard lock(m_sendLock);
-                    m_connected = true;
-                }
-                Post({Event::Type::Connected, 0, {}});
-            } else if (!handshakeDone) {
-                return kDisconnectBadFrame;
-            } else if (frame.kind != wire::MessageKind::Heartbeat) {
-                Post({Event::Type::Frame, 0, std::move(frame)});
-            }
+        reader.Commit(static_cast<std::size_t>(count));
+        const int reason = TakeFrames(reader, state);
+        m_queue.Push(m_arrived);
+        if (reason != 0) {
+            return reason;
         }
         // A short read emptied the socket; FD_READ comes again for anything newer. On a close, read to the end.
-        if (!drain && static_cast<std::size_t>(count) < kReadChunk) {
+        if (!state.closing && static_cast<std::size_t>(count) < kReadChunk) {
+            state.pending = false;
             return 0;
+        }
+    }
+    // No room: the queue sets m_wakeEvent once the callbacks have taken what waits.
+    return 0;
+}
+
+int FrontConnection::TakeFrames(wire::FrameReader& reader, ReadState& state) {
+    for (;;) {
+        wire::Frame frame;
+        const auto result = reader.Next(frame);
+        if (result == wire::FrameReader::Result::NeedMore) {
+            return 0;
+        }
+        if (result == wire::FrameReader::Result::Bad) {
+            return kDisconnectBadFrame;
+        }
+        state.framed = true;
+        if (frame.kind == wire::MessageKind::HelloAck) {
+            const wire::HelloPayload hello = wire::ReadHello(frame);
+            if (state.handshakeDone || hello.magic != wire::kMagic || hello.version != wire::kVersion ||
+                hello.side != static_cast<std::uint16_t>(m_side)) {
+                return kDisconnectBadFrame;
+            }
+            state.handshakeDone = true;
+            {
+                std::lock_guard lock(m_sendLock);
+                m_connected = true;
+            }
+            m_arrived.push_back({ConnectionEvent::Type::Connected, 0, {}});
+        } else if (!state.handshakeDone) {
+            return kDisconnectBadFrame;
+        } else if (frame.kind != wire::MessageKind::Heartbeat) {
+            m_arrived.push_back({ConnectionEvent::Type::Frame, 0, std::move(frame)});
         }
     }
 }
@@ -335,7 +341,7 @@ int FrontConnection::Send(std::span<const std::uint8_t> frames, bool isRequest) 
     if (!m_connected || m_writeFailed) {
         return -1;
     }
-    if (m_outQueue.size() >= static_cast<std::size_t>(m_settings.maxPending)) {
+    if (m_queuedSends >= m_settings.maxPending) {
         return -2;
     }
     if (isRequest) {
@@ -361,8 +367,9 @@ bool FrontConnection::WriteLocked(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return true;
     }
-    m_lastSend = Clock::now();
-    if (m_outQueue.empty()) {
+    const auto now = Clock::now();
+    m_lastSend = now;
+    if (m_outQueue.empty() && now - m_lastWrite >= kBurstGap) {
         std::size_t sent = 0;
         while (sent < bytes.size()) {
             const int chunk = static_cast<int>(std::min<std::size_t>(bytes.size() - sent, INT_MAX));
@@ -375,26 +382,42 @@ bool FrontConnection::WriteLocked(std::span<const std::uint8_t> bytes) {
             }
             sent += static_cast<std::size_t>(count);
         }
+        m_lastWrite = Clock::now();
         if (sent == bytes.size()) {
             return true;
         }
         bytes = bytes.subspan(sent);
     }
-    // FD_WRITE wakes the network thread once the socket takes bytes again.
-    m_outQueue.emplace_back(bytes.begin(), bytes.end());
+    QueueLocked(bytes);
     return true;
+}
+
+void FrontConnection::QueueLocked(std::span<const std::uint8_t> bytes) {
+    if (m_outQueue.empty()) {
+        // The network thread sends it, and whatever joins it meanwhile; FD_WRITE wakes it when the socket was full.
+        SetEvent(m_wakeEvent);
+    }
+    if (m_outQueue.empty() || m_outQueue.back().bytes.size() + bytes.size() > kOutChunk) {
+        m_outQueue.emplace_back();
+    }
+    OutChunk& chunk = m_outQueue.back();
+    chunk.bytes.insert(chunk.bytes.end(), bytes.begin(), bytes.end());
+    ++chunk.sends;
+    ++m_queuedSends;
 }
 
 bool FrontConnection::FlushLocked() {
     while (!m_outQueue.empty()) {
-        const std::vector<std::uint8_t>& chunk = m_outQueue.front();
-        const int count = send(m_socket, reinterpret_cast<const char*>(chunk.data() + m_outOffset),
-                               static_cast<int>(chunk.size() - m_outOffset), 0);
+        const OutChunk& chunk = m_outQueue.front();
+        const int count = send(m_socket, reinterpret_cast<const char*>(chunk.bytes.data() + m_outOffset),
+                               static_cast<int>(chunk.bytes.size() - m_outOffset), 0);
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
+        m_lastWrite = Clock::now();
         m_outOffset += static_cast<std::size_t>(count);
-        if (m_outOffset == chunk.size()) {
+        if (m_outOffset == chunk.bytes.size()) {
+            m_queuedSends -= chunk.sends;
             m_outQueue.pop_front();
             m_outOffset = 0;
         }
@@ -408,6 +431,7 @@ void FrontConnection::ClearSocketLocked() {
     m_writeFailed = false;
     m_outQueue.clear();
     m_outOffset = 0;
+    m_queuedSends = 0;
 }
 
 } // namespace ctp::client

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallbackQueue.h"
 #include "ClientSettings.h"
 #include "FrameReader.h"
 #include "FrontEvents.h"
@@ -9,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,8 +22,10 @@ namespace ctp::client {
 
 // The connection of one API object to its fronts: a network thread that connects, shakes hands, reads and checks
 // frames, keeps the heartbeat and reconnects after a loss; and one callback thread that hands every event to the
-// FrontEvents in the order it happened. Requests are written straight from the caller's thread while the socket
-// takes them and queued behind it otherwise.
+// FrontEvents in the order it happened. Each network wake-up reads every frame that has arrived and hands them over
+// as one batch (CallbackQueue, which also bounds what waits). A request is written straight from the caller's thread;
+// requests that follow close behind a write, and any that the socket cannot take, are queued and go out together
+// from the network thread, in one send.
 class FrontConnection {
 public:
     FrontConnection(wire::Side side, FrontEvents& events, const ClientSettings& settings);
@@ -50,15 +52,20 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    struct Event {
-        enum class Type { Connected, Disconnected, HeartBeatWarning, Frame } type = Type::Connected;
-        int value = 0;
-        wire::Frame frame;
+    // What one connection's reading has got to.
+    struct ReadState {
+        bool handshakeDone = false;
+        // The socket may hold more than was read (FD_READ or FD_CLOSE came, and the bound stopped the reading).
+        bool pending = false;
+        // The front closed its end: read to the end.
+        bool closing = false;
+        // A whole frame arrived in the last read.
+        bool framed = false;
     };
 
     void NetworkLoop();
     void CallbackLoop();
-    void Post(Event event);
+    void Deliver(ConnectionEvent& event);
     bool WaitForStop(int milliseconds);
     std::string NextFront();
 
@@ -66,10 +73,13 @@ private:
     int RunConnection(const std::string& address);
     SOCKET Connect(const std::string& address, WSAEVENT socketEvent);
     int Session(SOCKET socket, WSAEVENT socketEvent);
-    // Reads what the socket holds (all of it when drain) and posts the frames; answers a disconnect reason or 0.
-    int ReadAvailable(SOCKET socket, wire::FrameReader& reader, bool drain, bool& handshakeDone, bool& received);
+    // Reads what the socket holds while the queue has room and hands the frames over; a disconnect reason or 0.
+    int ReadAvailable(SOCKET socket, wire::FrameReader& reader, ReadState& state);
+    // Cuts the whole frames out of reader into m_arrived; a disconnect reason or 0.
+    int TakeFrames(wire::FrameReader& reader, ReadState& state);
     // Under m_sendLock.
     bool WriteLocked(std::span<const std::uint8_t> bytes);
+    void QueueLocked(std::span<const std::uint8_t> bytes);
     bool FlushLocked();
     void ClearSocketLocked();
 
@@ -83,24 +93,31 @@ private:
 
     std::atomic<bool> m_stopping{false};
     bool m_started = false;
-    HANDLE m_stopEvent = nullptr;
-    HANDLE m_wakeEvent = nullptr;
+    HANDLE m_stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    // Wakes the network thread: a write failed, or the queue has room again.
+    HANDLE m_wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::thread m_networkThread;
     std::thread m_callbackThread;
     std::thread::id m_callbackThreadId;
     std::function<void()> m_releaseAfterCallback;
-    std::vector<std::uint8_t> m_readBuffer;
 
-    std::mutex m_eventsLock;
-    std::condition_variable m_eventsReady;
-    std::deque<Event> m_eventQueue;
+    CallbackQueue m_queue;
+    // The network thread's batch in the making.
+    std::vector<ConnectionEvent> m_arrived;
 
     std::mutex m_sendLock;
     SOCKET m_socket = INVALID_SOCKET;
     bool m_connected = false;
     bool m_writeFailed = false;
-    std::deque<std::vector<std::uint8_t>> m_outQueue;
+    // Requests joined into chunks, and how many sends each holds.
+    struct OutChunk {
+        std::vector<std::uint8_t> bytes;
+        int sends = 0;
+    };
+    std::deque<OutChunk> m_outQueue;
     std::size_t m_outOffset = 0;
+    int m_queuedSends = 0;
+    Clock::time_point m_lastWrite;
     std::deque<Clock::time_point> m_recentRequests;
     Clock::time_point m_lastSend;
 };

@@ -72,5 +72,5 @@ CThostFtdcMdApi* CThostFtdcMdApi::CreateFtdcMdApi(const char* pszFlowPath, const
 }
 
 const char* CThostFtdcMdApi::GetApiVersion() {
-    return "v6.6.9 stand-in (ctp wire protocol 1)";
+    return "v6.6.8_20220712 stand-in (ctp wire protocol 1)";
 }

@@ -47,5 +47,5 @@ CThostFtdcTraderApi* CThostFtdcTraderApi::CreateFtdcTraderApi(const char* pszFlo
 }
 
 const char* CThostFtdcTraderApi::GetApiVersion() {
-    return "v6.6.9 stand-in (ctp wire protocol 1)";
+    return "v6.6.8_20220712 stand-in (ctp wire protocol 1)";
 }

@@ -4,8 +4,9 @@
 #include "CtpCodes.h"
 #include "CtpRecords.h"
 
+// The library's .def file exports the factories under the names of the Microsoft compiler.
 #ifdef CTP_MD_API_BUILD
-#define CTP_MD_API_EXPORT __declspec(dllexport)
+#define CTP_MD_API_EXPORT
 #else
 #define CTP_MD_API_EXPORT __declspec(dllimport)
 #endif

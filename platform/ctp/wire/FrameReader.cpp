@@ -43,20 +43,31 @@ bool CarriesRspInfo(MessageForm form) {
 } // namespace
 
 void FrameReader::Feed(std::span<const std::uint8_t> bytes) {
-    if (IsBad()) {
+    if (IsBad() || bytes.empty()) {
         return;
     }
-    if (m_start > 0 && m_start >= m_buffer.size() / 2) {
-        m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_start));
+    std::memcpy(Space(bytes.size()).data(), bytes.data(), bytes.size());
+    Commit(bytes.size());
+}
+
+std::span<std::uint8_t> FrameReader::Space(std::size_t size) {
+    if (m_start == m_end) {
+        m_start = m_end = 0;
+    } else if (m_start > 0 && m_buffer.size() - m_end < size) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+        m_end -= m_start;
         m_start = 0;
     }
-    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    if (m_buffer.size() - m_end < size) {
+        m_buffer.resize(m_end + size);
+    }
+    return {m_buffer.data() + m_end, m_buffer.size() - m_end};
 }
 
 FrameReader::Result FrameReader::Fail(const char* error) {
     m_error = error;
     m_buffer.clear();
-    m_start = 0;
+    m_start = m_end = 0;
     return Result::Bad;
 }
 
@@ -96,7 +107,7 @@ FrameReader::Result FrameReader::Next(Frame& frame) {
     if (IsBad()) {
         return Result::Bad;
     }
-    const std::size_t available = m_buffer.size() - m_start;
+    const std::size_t available = m_end - m_start;
     if (available < 4) {
         return Result::NeedMore;
     }

@@ -21,11 +21,14 @@ public:
     FrameReader(Side side, Sender from) : m_side(side), m_from(from) {}
 
     void Feed(std::span<const std::uint8_t> bytes);
+    // Room for at least size more bytes, for a recv straight into the reader; Commit says how many arrived.
+    std::span<std::uint8_t> Space(std::size_t size);
+    void Commit(std::size_t count) { m_end += count; }
     Result Next(Frame& frame);
 
     bool IsBad() const { return m_error != nullptr; }
     const char* Error() const { return m_error ? m_error : ""; }
-    std::size_t Buffered() const { return m_buffer.size() - m_start; }
+    std::size_t Buffered() const { return m_end - m_start; }
 
 private:
     Result Fail(const char* error);
@@ -33,8 +36,10 @@ private:
 
     Side m_side;
     Sender m_from;
+    // Bytes from m_start to m_end are read and not yet cut; the vector only grows, so that reads fill it in place.
     std::vector<std::uint8_t> m_buffer;
     std::size_t m_start = 0;
+    std::size_t m_end = 0;
     const char* m_error = nullptr;
 };
 

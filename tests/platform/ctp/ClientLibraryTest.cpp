@@ -6,11 +6,14 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
@@ -152,6 +155,110 @@ CThostFtdcRspUserLoginField LoginAnswer(const char* tradingDay) {
     login.SessionID = 77;
     return login;
 }
+
+// Holds every callback that waits on it until opened.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(m_lock);
+        m_opened.wait(lock, [&] { return m_open; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_opened;
+    bool m_open = false;
+};
+
+// Waits up to the patience for condition, looking every few milliseconds.
+bool Eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        Sleep(5);
+    }
+    return true;
+}
+
+// Waits until value has not moved for a second.
+void UntilSettled(const std::atomic<int>& value) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    for (int seen = -1; seen != value && std::chrono::steady_clock::now() < deadline;) {
+        seen = value;
+        Sleep(1000);
+    }
+}
+
+// Resident memory of the test process.
+std::size_t ResidentBytes() {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+// What a flood may add to the process while its callbacks are held: a bounded queue needs a fraction of it.
+constexpr std::size_t kFloodMemoryLimit = 32 * 1024 * 1024;
+
+class TradeFloodEvents : public CThostFtdcTraderSpi {
+public:
+    Gate gate;
+    std::atomic<bool> connected{false};
+    std::atomic<int> trades{0};
+    std::atomic<bool> inOrder{true};
+
+    void OnFrontConnected() override { connected = true; }
+    void OnRtnTrade(CThostFtdcTradeField* trade) override {
+        gate.Wait();
+        if (std::atoi(trade->TradeID) != trades + 1) {
+            inOrder = false;
+        }
+        ++trades;
+    }
+};
+
+class QuoteFloodEvents : public CThostFtdcMdSpi {
+public:
+    Gate gate;
+    std::atomic<bool> connected{false};
+
+    void OnFrontConnected() override { connected = true; }
+    void OnRtnDepthMarketData(CThostFtdcDepthMarketDataField* quote) override {
+        gate.Wait();
+        std::lock_guard lock(m_lock);
+        int& last = m_newest[quote->InstrumentID];
+        m_inOrder = m_inOrder && quote->Volume > last;
+        last = quote->Volume;
+        ++m_quotes;
+    }
+    std::map<std::string, int> Newest() {
+        std::lock_guard lock(m_lock);
+        return m_newest;
+    }
+    bool InOrder() {
+        std::lock_guard lock(m_lock);
+        return m_inOrder;
+    }
+    int Quotes() {
+        std::lock_guard lock(m_lock);
+        return m_quotes;
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, int> m_newest;
+    bool m_inOrder = true;
+    int m_quotes = 0;
+};
 
 } // namespace
 
@@ -312,6 +419,114 @@ TEST_F(ClientLibraryTest, SilentFrontIsWarnedAboutThenDropped) {
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "heartbeat warning");
     EXPECT_EQ(lines[2], "disconnected 8193");
+    api->Release();
+}
+
+TEST_F(ClientLibraryTest, TricklingFrontIsDroppedLikeASilentOne) {
+    SetSetting("CTP_STANDIN_HEARTBEAT_MS", "100");
+    FakeFront front(Side::Trader);
+    TraderEvents events;
+    CThostFtdcTraderApi* api = StartTrader(events, Address(front));
+    ASSERT_TRUE(events.log.WaitFor("connected"));
+    FrameWriter beat;
+    beat.AppendHeartbeat();
+    // A byte every 50 ms: a heartbeat would take five seconds to come whole, and the time-out is 400 ms.
+    front.SetSilent(true);
+    front.SetStream([bytes = std::vector<std::uint8_t>(beat.Bytes().begin(), beat.Bytes().end()), sent = std::size_t{0},
+                     due = std::chrono::steady_clock::now()](std::vector<std::uint8_t>& out) mutable {
+        if (std::chrono::steady_clock::now() >= due) {
+            out.push_back(bytes[sent++ % bytes.size()]);
+            due += std::chrono::milliseconds(50);
+        } else {
+            Sleep(1);
+        }
+        return true;
+    });
+    ASSERT_TRUE(events.log.WaitFor("disconnected 8193"));
+    front.SetSilent(false);
+    ASSERT_TRUE(events.log.WaitFor("connected", 2));
+    const std::vector<std::string> lines = events.log.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "heartbeat warning");
+    EXPECT_EQ(lines[2], "disconnected 8193");
+    api->Release();
+}
+
+TEST_F(ClientLibraryTest, TradeReturnsFasterThanTheCallbacksSlowTheFrontAndAllArrive) {
+    SetSetting("CTP_STANDIN_MAX_QUEUED", "100");
+    constexpr int kTrades = 100000;
+    std::atomic<int> streamed{0};
+    FakeFront front(Side::Trader);
+    TradeFloodEvents events;
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi(FlowPath().c_str());
+    api->RegisterSpi(&events);
+    std::string address = Address(front);
+    api->RegisterFront(address.data());
+    api->Init();
+    ASSERT_TRUE(Eventually([&] { return events.connected.load(); }));
+    const std::size_t before = ResidentBytes();
+    front.SetStream([&streamed](std::vector<std::uint8_t>& out) {
+        FrameWriter frames;
+        for (int i = 0; i < 100 && streamed < kTrades; ++i) {
+            CThostFtdcTradeField trade = {};
+            std::snprintf(trade.TradeID, sizeof trade.TradeID, "%d", streamed + 1);
+            std::strcpy(trade.InstrumentID, "cu2702");
+            trade.Volume = 1;
+            frames.Append(MessageKind::TdOnRtnTrade, &trade);
+            ++streamed;
+        }
+        out.assign(frames.Bytes().begin(), frames.Bytes().end());
+        return streamed < kTrades;
+    });
+    // With the callbacks held the library stops reading, and the front soon cannot send any more.
+    UntilSettled(streamed);
+    EXPECT_LT(streamed, kTrades);
+    EXPECT_LT(ResidentBytes() - std::min(before, ResidentBytes()), kFloodMemoryLimit);
+    events.gate.Open();
+    EXPECT_TRUE(Eventually([&] { return events.trades == kTrades; })) << events.trades << " trades";
+    EXPECT_TRUE(events.inOrder);
+    api->Release();
+}
+
+TEST_F(ClientLibraryTest, QuotesFasterThanTheCallbacksKeepTheNewestOfEachInstrument) {
+    SetSetting("CTP_STANDIN_MAX_QUEUED", "100");
+    constexpr int kQuotes = 200000;
+    const std::vector<std::string> instruments = {"cu2702", "m2705", "rb2710", "au2706", "IF2703"};
+    std::atomic<int> streamed{0};
+    FakeFront front(Side::MarketData);
+    QuoteFloodEvents events;
+    CThostFtdcMdApi* api = CThostFtdcMdApi::CreateFtdcMdApi(FlowPath().c_str(), false, false);
+    api->RegisterSpi(&events);
+    std::string address = Address(front);
+    api->RegisterFront(address.data());
+    api->Init();
+    ASSERT_TRUE(Eventually([&] { return events.connected.load(); }));
+    const std::size_t before = ResidentBytes();
+    front.SetStream([&streamed, instruments](std::vector<std::uint8_t>& out) {
+        FrameWriter frames;
+        for (int i = 0; i < 100 && streamed < kQuotes; ++i) {
+            const int n = ++streamed;
+            CThostFtdcDepthMarketDataField quote = {};
+            std::strcpy(quote.InstrumentID, instruments[n % instruments.size()].c_str());
+            quote.LastPrice = 3000 + n % 100;
+            quote.Volume = n;
+            frames.Append(MessageKind::MdOnRtnDepthMarketData, &quote);
+        }
+        out.assign(frames.Bytes().begin(), frames.Bytes().end());
+        return streamed < kQuotes;
+    });
+    // Quotes never hold the front back: the whole flood is read while the callbacks are held.
+    EXPECT_TRUE(Eventually([&] { return streamed == kQuotes; })) << streamed << " quotes sent";
+    EXPECT_LT(ResidentBytes() - std::min(before, ResidentBytes()), kFloodMemoryLimit);
+    events.gate.Open();
+    std::map<std::string, int> newest;
+    for (std::size_t i = 0; i < instruments.size(); ++i) {
+        const int last = kQuotes - static_cast<int>(i);
+        newest[instruments[static_cast<std::size_t>(last) % instruments.size()]] = last;
+    }
+    EXPECT_TRUE(Eventually([&] { return events.Newest() == newest; }));
+    EXPECT_TRUE(events.InOrder());
+    EXPECT_LT(events.Quotes(), kQuotes / 10);
     api->Release();
 }
 

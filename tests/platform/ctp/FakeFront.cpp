@@ -57,6 +57,11 @@ void FakeFront::SetGreeting(Greeting greeting) {
     m_greeting = std::move(greeting);
 }
 
+void FakeFront::SetStream(Stream stream) {
+    std::lock_guard lock(m_lock);
+    m_stream = std::move(stream);
+}
+
 std::vector<ctp::wire::Frame> FakeFront::Received() {
     std::lock_guard lock(m_lock);
     return m_received;
@@ -80,6 +85,7 @@ void FakeFront::AcceptLoop() {
         m_dropRequested = false;
         Serve(client, connection);
         closesocket(client);
+        SetStream(nullptr);
     }
 }
 
@@ -89,7 +95,10 @@ void FakeFront::Serve(SOCKET client, int connection) {
     ctp::wire::FrameReader reader(m_side, ctp::wire::Sender::Client);
     std::vector<std::uint8_t> buffer(64 * 1024);
     while (!m_stopping && !m_dropRequested) {
-        if (!m_reading || !Readable(client, 5000)) {
+        if (!StreamTurn(client)) {
+            return;
+        }
+        if (!m_reading || !Readable(client, StreamRunning() ? 0 : 5000)) {
             if (!m_reading) {
                 Sleep(5);
             }
@@ -131,4 +140,20 @@ void FakeFront::Serve(SOCKET client, int connection) {
             return;
         }
     }
+}
+
+bool FakeFront::StreamRunning() {
+    std::lock_guard lock(m_lock);
+    return static_cast<bool>(m_stream);
+}
+
+bool FakeFront::StreamTurn(SOCKET client) {
+    std::vector<std::uint8_t> out;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_stream && !m_stream(out)) {
+            m_stream = nullptr;
+        }
+    }
+    return SendAll(client, out);
 }

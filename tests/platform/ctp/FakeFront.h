@@ -20,6 +20,9 @@ public:
     using Script = std::function<void(const ctp::wire::Frame& request, ctp::wire::FrameWriter& reply)>;
     // Called once per connection in place of the normal HelloAck; answers whether to close right after sending.
     using Greeting = std::function<bool(int connection, ctp::wire::FrameWriter& out)>;
+    // Called over and over while the connection lasts: what it appends goes out at once, waiting while the client
+    // does not read. Returning false ends it; so does the end of the connection.
+    using Stream = std::function<bool(std::vector<std::uint8_t>& out)>;
 
     explicit FakeFront(ctp::wire::Side side);
     ~FakeFront();
@@ -27,6 +30,7 @@ public:
     unsigned short Port() const { return m_port; }
     void SetScript(Script script);
     void SetGreeting(Greeting greeting);
+    void SetStream(Stream stream);
     // Silent: answers nothing, heartbeats included, on the current and later connections.
     void SetSilent(bool silent) { m_silent = silent; }
     // Not reading: leaves the client's bytes in the socket.
@@ -41,6 +45,9 @@ public:
 private:
     void AcceptLoop();
     void Serve(SOCKET client, int connection);
+    bool StreamRunning();
+    // One turn of the stream; false when the client is gone.
+    bool StreamTurn(SOCKET client);
 
     ctp::wire::Side m_side;
     SOCKET m_listener = INVALID_SOCKET;
@@ -56,5 +63,6 @@ private:
     std::condition_variable m_arrived;
     Script m_script;
     Greeting m_greeting;
+    Stream m_stream;
     std::vector<ctp::wire::Frame> m_received;
 };
