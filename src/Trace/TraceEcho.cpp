@@ -49,9 +49,16 @@ void TraceEcho::Run() {
     std::string batch;
     AcquireSRWLockExclusive(&m_lock);
     for (;;) {
-        while (m_queue.empty() && m_leftOut == 0) {
-            m_sleeping = true;
-            SleepConditionVariableSRW(&m_posted, &m_lock, INFINITE, 0);
+        if (m_queue.empty() && m_leftOut == 0) {
+            while (m_queue.empty() && m_leftOut == 0) {
+                m_sleeping = true;
+                SleepConditionVariableSRW(&m_posted, &m_lock, INFINITE, 0);
+            }
+            // Woken by the first line of a burst: the rest of it comes along in the same batch rather than with a
+            // wake-up a line, which would cost the tracing thread a system call each.
+            ReleaseSRWLockExclusive(&m_lock);
+            Sleep(1);
+            AcquireSRWLockExclusive(&m_lock);
         }
         m_sleeping = false;
         batch.swap(m_queue);
