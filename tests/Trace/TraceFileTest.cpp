@@ -23,6 +23,8 @@ using namespace std::string_literals;
 class StdoutRedirect {
 public:
     explicit StdoutRedirect(const std::string& path) : m_path(path) {
+        // Earlier tests' lines still on their way go where they were meant to.
+        WaitForTraceEcho();
         std::fflush(stdout);
         m_saved = _dup(_fileno(stdout));
         const int target = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_TEXT, _S_IREAD | _S_IWRITE);
@@ -55,6 +57,7 @@ private:
 class StdoutPipe {
 public:
     StdoutPipe() {
+        WaitForTraceEcho();
         std::fflush(stdout);
         m_saved = _dup(_fileno(stdout));
         int ends[2];
