@@ -14,21 +14,68 @@ function(ctp_use_googletest)
     endif()
 endfunction()
 
-# ctp_add_test(name SOURCES ... LIBS ... [GUI])
-# One CTest entry per binary: a Wine process start costs far more than a test case.
+# ctp_add_test(name SOURCES ... LIBS ... [GUI [SHARDS n]])
+# One CTest entry per binary: a Wine process start costs far more than a test case. GUI marks a binary that shows
+# windows or takes keyboard focus: it runs as ctp_add_gui_test does, split into shards (GoogleTest's own sharding,
+# one CTest entry each, name_1of3 and so on) that run side by side: one shard per 60 test cases in its sources unless
+# SHARDS says how many. A new test case in such a binary needs nothing here.
 function(ctp_add_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "SHARDS" "SOURCES;LIBS" ${ARGN})
     ctp_use_googletest()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
-    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "CTP_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;CTP_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
-        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-    if(ARG_GUI)
-        # Keyboard focus belongs to the whole X display: two GUI binaries at once steal it from each other.
-        set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK x_display)
+    if(NOT ARG_GUI)
+        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+        ctp_set_test_environment(${name})
+        return()
     endif()
+    set(shards ${ARG_SHARDS})
+    if(NOT shards)
+        set(cases 0)
+        foreach(source ${ARG_SOURCES})
+            get_filename_component(path ${source} ABSOLUTE)
+            file(STRINGS ${path} found REGEX "^TEST(_F|_P)?\\(")
+            list(LENGTH found count)
+            math(EXPR cases "${cases} + ${count}")
+        endforeach()
+        math(EXPR shards "(${cases} + 59) / 60")
+    endif()
+    if(shards LESS_EQUAL 1)
+        ctp_add_gui_test(${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+        return()
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(shard ${name}_${number}of${shards})
+        ctp_add_gui_test(${shard} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+        set_property(TEST ${shard} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
+    endforeach()
+endfunction()
+
+# ctp_add_gui_test(name COMMAND command... [TIMEOUT seconds])
+# A test that shows windows, types with xdotool or takes screenshots. It runs under scripts/own-display, which gives it
+# an Xvfb display, a Wine prefix and a wineserver of its own, and a program folder of its own (the build's bin
+# folder with its settings, logs and flow files copied; any argument naming that folder names the copy): keyboard
+# focus, the foreground window, named mutexes, window titles and written settings are then its alone, so GUI tests
+# run side by side, as many at once as CTest's -j allows, with no RESOURCE_LOCK. CTP_TEST_ARTIFACTS, CTP_SOURCE_DIR
+# and CTP_BUILD_DIR are set; a Windows program is started through ${CMAKE_CROSSCOMPILING_EMULATOR}, a script
+# through bash. Exit status 77 reports the test as skipped.
+function(ctp_add_gui_test name)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/own-display ${ARG_COMMAND})
+    ctp_set_test_environment(${name})
+    set_tests_properties(${name} PROPERTIES LABELS gui SKIP_RETURN_CODE 77)
+    if(ARG_TIMEOUT)
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    endif()
+endfunction()
+
+function(ctp_set_test_environment name)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT
+            "CTP_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts;CTP_SOURCE_DIR=${CMAKE_SOURCE_DIR};CTP_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, so a new module needs no edit here.

@@ -1,5 +1,7 @@
 #include "TraceFile.h"
 
+#include "TraceEcho.h"
+
 #include <cstdarg>
 #include <memory>
 #include <mutex>
@@ -9,15 +11,16 @@ FILE* TraceFile = nullptr;
 
 namespace {
 
-// Taken around the three steps of a line, so no other line gets between them in the file or on standard output.
+// Taken around the steps of a line, so no other line gets between them, and the echo shows the file's order.
 std::mutex g_lineLock;
 
 void WriteLine(const char* line, std::size_t size) {
+    TraceEcho& echo = ProcessTraceEcho();
     const std::lock_guard lock(g_lineLock);
     if (TraceFile) {
         std::fwrite(line, 1, size, TraceFile);
     }
-    std::fwrite(line, 1, size, stdout);
+    echo.Post(line, size);
     if (TraceFile) {
         std::fflush(TraceFile);
     }
@@ -27,6 +30,10 @@ void WriteLine(const char* line, std::size_t size) {
 
 void OpenTraceFile(const char* path) {
     TraceFile = std::fopen(path, "w");
+}
+
+bool WaitForTraceEcho(std::chrono::milliseconds patience) {
+    return ProcessTraceEcho().Drain(patience);
 }
 
 void TraceLine(const char* format, ...) {

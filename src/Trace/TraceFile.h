@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 
 // The handle of syslog.txt: opened once when the program has made sure it is the copy that runs, never closed. Null
@@ -10,8 +11,12 @@ extern FILE* TraceFile;
 // the file lies in the directory that is current when it is opened, the one the program was started from.
 void OpenTraceFile(const char* path = "syslog.txt");
 
-// Writes one formatted line to TraceFile, the same bytes to standard output, then flushes TraceFile. Each line is
-// whole with respect to every other writer; lines of different threads may interleave, never mix. Values are
-// written as the bytes they are (GBK text, a zero character as a zero byte); nothing is escaped and failures are
-// ignored.
+// Writes one formatted line to TraceFile, queues the same bytes for standard output, then flushes TraceFile. Each
+// line is whole with respect to every other writer; lines of different threads may interleave, never mix, and the
+// echo keeps the file's order. Values are written as the bytes they are (GBK text, a zero character as a zero byte);
+// nothing is escaped and failures are ignored. The echo is written by a thread of its own (TraceEcho), so a console
+// or a full pipe never holds up the caller.
 void TraceLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
+
+// Returns once every line traced so far is on standard output (true), or when the time is up (false).
+bool WaitForTraceEcho(std::chrono::milliseconds patience = std::chrono::seconds(10));

@@ -90,7 +90,8 @@ shows() { # text function...: the function's text is the text
     [ "$("$@")" = "$want" ]
 }
 # Runs the command every half second until it succeeds; false after the patience (seconds of the clock: reading the
-# screen takes its own time).
+# screen takes its own time). A whole row is read again until it is right: on a busy machine the rest of a row may not
+# be painted yet when its first cell shows, and one reading of a small cell may go wrong.
 poll() { # patience command...
     local deadline=$((SECONDS + $1))
     shift
@@ -180,7 +181,7 @@ front_id="$(field_of "$working" FrontID)"
 session_id="$(field_of "$working" SessionID)"
 insert_time="$(field_of "$working" InsertTime)"
 poll 120 cell_shows 未成交 order_state &&
-    shows "$insert_time cu2702 未成交" orders_row ||
+    poll 30 cell_shows "$insert_time cu2702 未成交" orders_row ||
     fail "the orders list does not show the working order of $insert_time: \"$(orders_row)\""
 shot working_order "$trading"
 echo "$road: the orders list shows the working order $resting_ref: $(orders_row)"
@@ -191,9 +192,9 @@ filled_ref="$order_ref"
 wait_until 15 has_block OnRtnTrade $'\tOrderRef ['"$filled_ref"']' || fail "no OnRtnTrade of order $filled_ref"
 trade_time="$(field_of "$(trace_block OnRtnTrade $'\tOrderRef ['"$filled_ref"']')" TradeTime)"
 poll 120 cell_shows cu2702 code_of "$fills_list" 160 &&
-    shows "$trade_time cu2702" fills_row || fail "the fills list does not show the fill: \"$(fills_row)\""
+    poll 30 cell_shows "$trade_time cu2702" fills_row || fail "the fills list does not show the fill: \"$(fills_row)\""
 poll 120 cell_shows cu2702 code_of "$positions_list" 80 &&
-    shows "cu2702 多 2" positions_row ||
+    poll 30 cell_shows "cu2702 多 2" positions_row ||
     fail "the positions list does not show the position: \"$(positions_row)\""
 shot filled "$trading"
 echo "$road: the fills list shows $(fills_row); the positions list shows $(positions_row)"

@@ -477,7 +477,10 @@ TEST_F(TradeWindowProcessTest, QuotesMoveAgainAfterTheMarketDataReconnect) {
     ASSERT_EQ(m_front->Command("drop md").rfind("ok dropped ", 0), 0u);
     // Back with a new login and subscription of the market-data session.
     ASSERT_TRUE(WaitUntil([&] { return Blocks(Trace(), "OnRspSubMarketData").size() > subscriptions; }, kStepTimeout));
-    EXPECT_NE(m_front->Command("status").find("md_connections=1"), std::string::npos);
+    // The front counts the dropped connection out when it has seen it close, which may come after the new one.
+    EXPECT_TRUE(WaitUntil([&] { return m_front->Command("status").find("md_connections=1") != std::string::npos; },
+                          kStepTimeout))
+        << m_front->Command("status");
     EXPECT_TRUE(lastPriceMoves()) << "the panel stands still after the reconnect";
     Save(Frame(*m_program), L"window_after_md_reconnect");
 }

@@ -1,18 +1,25 @@
 // Benchmark, not a test: quotes per second into the quote store on a market-data thread, and an order's round trip
-// from BuyOpen to its trade notice through the session and frontsim, against a bare loopback ping-pong in the same
-// run. The session's trace goes to syslog.txt and to standard output as it does in the program; the results go to
-// standard error.
+// from BuyOpen to its trade notice through the session and frontsim against its yardstick (as many bare fwrite and
+// fflush as the order writes trace lines, plus one loopback ping-pong), in alternating blocks of the same run, with
+// the median of the per-block ratios. The session's trace goes to syslog.txt in the current directory and to
+// standard output as it does in the program; the results go to standard error. Exits with 1 when any order goes
+// without its trade. tests/Trading/trading_bench.sh runs it with standard output a file, a pipe, /dev/null and a
+// terminal.
 
 #include "FrontHarness.h"
 #include "LoopbackPingPong.h"
 #include "TradingTesting.h"
 
 #include "CTradeServerManager.h"
+#include "TextHelpers.h"
+#include "TraceFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <future>
 #include <thread>
 
@@ -22,8 +29,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kQuotes = 1000000;
 constexpr int kTracedQuotes = 2000;
 constexpr int kInstruments = 500;
-constexpr int kOrders = 300;
-constexpr int kPings = 2000;
+constexpr int kBlocks = 10;
+constexpr int kOrdersPerBlock = 30;
+constexpr const char* kTracePath = "syslog.txt";
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -56,6 +64,19 @@ double QuotesPerSecond(int count, const std::function<void(CThostFtdcDepthMarket
     });
     md.join();
     return count / seconds;
+}
+
+std::string ReadWholeFile(const char* path) {
+    std::string bytes;
+    if (FILE* file = std::fopen(path, "rb")) {
+        char buffer[65536];
+        std::size_t count;
+        while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+            bytes.append(buffer, count);
+        }
+        std::fclose(file);
+    }
+    return bytes;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
@@ -101,9 +122,105 @@ void Pump(TradingProbe& manager) {
     }
 }
 
-// Microseconds from BuyOpen to the trade notice, one order at a time.
-std::vector<double> OrderRoundTrips() {
-    InProcessFront front;
+// The trace of the bench's own session: the lines that hold this text, counted from the start of syslog.txt.
+int TraceLinesWith(const std::string& text) {
+    const std::string trace = ReadWholeFile(kTracePath);
+    int count = 0;
+    for (std::size_t at = trace.find(text); at != std::string::npos; at = trace.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits for the trader connection, then starts the login once, as a user's click does: before OnFrontConnected the
+// trader interface refuses every request, and a loop around StartLogin sends one ReqAuthenticate per turn.
+bool LogIn(TradingProbe& manager) {
+    if (!WaitUntil([] { return TraceLinesWith("<OnFrontConnected>") > 0; })) {
+        std::fprintf(stderr, "FAILED: the trader interface did not connect to the front\n");
+        return false;
+    }
+    if (!manager.StartLogin("000001", "123456")) {
+        std::fprintf(stderr, "FAILED: the login could not be sent\n");
+        return false;
+    }
+    if (!WaitUntil([&] {
+            Pump(manager);
+            return manager.IsSessionReady();
+        })) {
+        std::fprintf(stderr, "FAILED: the session did not get ready\n");
+        return false;
+    }
+    std::fprintf(stderr, "logged in with %d ReqAuthenticate\n", TraceLinesWith("<ReqAuthenticate>"));
+    return true;
+}
+
+struct OrderPath {
+    std::vector<double> micros;
+    bool refused = false;
+};
+
+// Microseconds from BuyOpen to the trade notice, one order at a time. Any order without its trade (a refusal, a
+// lost reply) ends the run: a median of fewer orders than asked measures something else.
+void SendOrders(TradingProbe& manager, int orders, OrderPath& path) {
+    const auto trades = [&] {
+        std::size_t count = 0;
+        for (const tagTradeMsgInfo& notice : manager.Notices()) {
+            count += notice.TradeMsgKind == 11 ? 1 : 0;
+        }
+        return count;
+    };
+    for (int i = 0; i < orders && !path.refused; ++i) {
+        const std::size_t before = trades();
+        const std::size_t results = manager.Results().size();
+        const auto sentAt = Clock::now();
+        manager.BuyOpen("cu2702", 86010, 1);
+        if (!WaitUntil([&] { return trades() > before || manager.Results().size() > results; }) ||
+            trades() == before) {
+            const std::vector<RspInfo> answers = manager.Results();
+            std::fprintf(stderr, "FAILED: order %zu got no trade notice", path.micros.size() + 1);
+            if (answers.size() > results) {
+                std::fprintf(stderr, ", error %d: %s", answers.back().nResult,
+                             WideToGbk(answers.back().strMessage.GetString()).c_str());
+            }
+            std::fprintf(stderr, "\n");
+            path.refused = true;
+            return;
+        }
+        path.micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
+        // The notices pile up in the program only until the trading window drains them.
+        manager.DrainNotices();
+    }
+}
+
+// The yardstick of one order: as many bare fwrite and fflush of trace-sized lines as an order writes, plus one loopback
+// round trip of an order-sized request and a trade-sized reply. Microseconds, one value per order.
+std::vector<double> Yardsticks(FILE* scratch, int lines, std::size_t lineBytes, int count) {
+    const std::vector<double> pings =
+        MeasureLoopbackPingPong(sizeof(CThostFtdcInputOrderField), sizeof(CThostFtdcTradeField), 2, count);
+    const std::string line(lineBytes > 0 ? lineBytes - 1 : 0, 'x');
+    std::vector<double> micros;
+    for (const double ping : pings) {
+        const auto start = Clock::now();
+        for (int i = 0; i < lines; ++i) {
+            std::fwrite(line.data(), 1, line.size(), scratch);
+            std::fwrite("\n", 1, 1, scratch);
+            std::fflush(scratch);
+        }
+        micros.push_back(ping + std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return micros;
+}
+
+// The order path against its yardstick in alternating blocks; false when an order went wrong.
+bool MeasureOrderPath() {
+    InProcessFront front({}, [](frontsim::FrontConfig& config) {
+        // Enough funds for every order of the run: each one opens another lot.
+        for (frontsim::AccountConfig& account : config.accounts) {
+            if (account.investorId == "000001") {
+                account.funds = 1e12;
+            }
+        }
+    });
     TradingProbe manager;
     const ScopedInstance instance(manager);
     LoadDictionary(manager, {MakeStock(113, 1, "cu2702", L"沪铜2702")});
@@ -126,43 +243,62 @@ std::vector<double> OrderRoundTrips() {
     });
     waiting.wait();
 
-    std::vector<double> micros;
-    const bool ready = WaitUntil([&] { return manager.StartLogin("000001", "123456"); }) && WaitUntil([&] {
-                           Pump(manager);
-                           return manager.IsSessionReady();
-                       });
-    if (ready) {
+    OrderPath path;
+    bool measured = false;
+    if (LogIn(manager)) {
         front.SetBook("cu2702", 85990, 100000, 86010, 100000);
-        const auto trades = [&] {
-            size_t count = 0;
-            for (const tagTradeMsgInfo& notice : manager.Notices()) {
-                count += notice.TradeMsgKind == 11 ? 1 : 0;
-            }
-            return count;
-        };
-        for (int i = 0; i < kOrders; ++i) {
-            const size_t before = trades();
-            const auto sentAt = Clock::now();
-            manager.BuyOpen("cu2702", 86010, 1);
-            if (!WaitUntil([&] { return trades() > before; })) {
+        // One order first, to count the trace lines of an order for the yardstick.
+        const long before = std::ftell(TraceFile);
+        const int linesBefore = TraceLinesWith("\n");
+        SendOrders(manager, 1, path);
+        const int lines = TraceLinesWith("\n") - linesBefore;
+        const std::size_t lineBytes = lines > 0 ? static_cast<std::size_t>(std::ftell(TraceFile) - before) / lines : 0;
+        path.micros.clear();
+        FILE* scratch = std::fopen("trading_bench_yardstick.txt", "w");
+        std::vector<double> ratios, allOrders, allYards;
+        for (int block = 0; block < kBlocks && !path.refused && scratch; ++block) {
+            const std::size_t first = path.micros.size();
+            SendOrders(manager, kOrdersPerBlock, path);
+            const std::vector<double> orders(path.micros.begin() + static_cast<std::ptrdiff_t>(first), path.micros.end());
+            const std::vector<double> yards = Yardsticks(scratch, lines, lineBytes, kOrdersPerBlock);
+            if (orders.empty() || yards.empty()) {
                 break;
             }
-            micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - sentAt).count());
-            // The notices pile up in the program only until the trading window drains them.
-            manager.DrainNotices();
+            ratios.push_back(Median(orders) / Median(yards));
+            allOrders.insert(allOrders.end(), orders.begin(), orders.end());
+            allYards.insert(allYards.end(), yards.begin(), yards.end());
+            std::fprintf(stderr, "block %d: order %.1f us, yardstick %.1f us, ratio %.2f\n", block + 1, Median(orders),
+                         Median(yards), ratios.back());
         }
-    } else {
-        std::fprintf(stderr, "login failed\n");
+        if (scratch) {
+            std::fclose(scratch);
+            std::remove("trading_bench_yardstick.txt");
+        }
+        measured = !path.refused && static_cast<int>(allOrders.size()) == kBlocks * kOrdersPerBlock;
+        if (measured) {
+            std::fprintf(stderr, "BuyOpen to trade notice through frontsim, %zu orders of %d trace lines (%zu bytes a "
+                                 "line): median %.1f us\n",
+                         allOrders.size(), lines, lineBytes, Median(allOrders));
+            std::fprintf(stderr, "yardstick, %d bare fwrite + fflush and one loopback ping-pong: median %.1f us\n",
+                         lines, Median(allYards));
+            std::fprintf(stderr, "median of %zu per-block ratios order / yardstick: %.2f (goal: at most 2)\n",
+                         ratios.size(), Median(ratios));
+        }
     }
     manager.m_pTradeHandler = nullptr;
     api.Release();
     join.join();
-    return micros;
+    return measured;
 }
 
 } // namespace
 
 int main() {
+    OpenTraceFile(kTracePath);
+    if (!TraceFile) {
+        std::fprintf(stderr, "FAILED: cannot open %s\n", kTracePath);
+        return 1;
+    }
 
     TradingProbe store;
     const double stored =
@@ -179,17 +315,13 @@ int main() {
                      traced, 100.0 * traced / stored);
     }
 
-    const double order = Median(OrderRoundTrips());
     WSADATA wsa;
     WSAStartup(MAKEWORD(2, 2), &wsa);
-    // A bare loopback round trip of an order-sized request and a trade-sized reply.
-    const double ping =
-        Median(MeasureLoopbackPingPong(sizeof(CThostFtdcInputOrderField), sizeof(CThostFtdcTradeField), 0, kPings));
+    const bool measured = MeasureOrderPath();
     WSACleanup();
-    std::fprintf(stderr, "BuyOpen to trade notice through frontsim: median %.1f us\n", order);
-    std::fprintf(stderr, "bare loopback ping-pong: median %.1f us\n", ping);
-    if (ping > 0) {
-        std::fprintf(stderr, "ratio order / ping-pong: %.1f\n", order / ping);
+    if (!measured) {
+        std::fprintf(stderr, "FAILED: the order path was not measured in full\n");
+        return 1;
     }
     return 0;
 }

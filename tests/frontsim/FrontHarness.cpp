@@ -24,7 +24,16 @@ std::string NextFlowPath() {
     static std::atomic<int> counter{0};
     const std::string folder = ArtifactPath("frontsim_flow");
     CreateDirectoryA(folder.c_str(), nullptr);
-    return folder + "\\" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter) + "\\";
+    // GUI tests run side by side under wineservers of their own, whose processes may share an id: a folder is taken
+    // only by the process that creates it.
+    std::string path;
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        path = folder + "\\" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++counter);
+        if (CreateDirectoryA(path.c_str(), nullptr)) {
+            break;
+        }
+    }
+    return path + "\\";
 }
 
 template <std::size_t N> void Put(char (&field)[N], const std::string& text) {
