@@ -49,8 +49,12 @@ void DAsset::ProcessScrollBar(RECT rc, int, int) {
 }
 
 void DAsset::PaintText(HDC hDC) {
-    HGDIOBJ oldFont = ::SelectObject(hDC, m_pManager->GetFont(m_pManager->IsUseDPIScale() ? 2011 : 11));
-    const int oldMode = ::SetBkMode(hDC, TRANSPARENT);
+    const int saved = ::SaveDC(hDC);
+    // Nothing under the scroll bars.
+    const RECT area = GetChildArea();
+    ::IntersectClipRect(hDC, area.left, area.top, area.right, area.bottom);
+    ::SelectObject(hDC, m_pManager->GetFont(m_pManager->IsUseDPIScale() ? 2011 : 11));
+    ::SetBkMode(hDC, TRANSPARENT);
     const SIZE scroll = GetScrollPos();
     for (size_t i = 0; i < std::size(g_AssetCaptions); ++i) {
         const int column = static_cast<int>(i % 3);
@@ -80,8 +84,7 @@ void DAsset::PaintText(HDC hDC) {
         }
         DrawTextIn(hDC, value.text, cell, colour, DT_RIGHT);
     }
-    ::SetBkMode(hDC, oldMode);
-    ::SelectObject(hDC, oldFont);
+    ::RestoreDC(hDC, saved);
 }
 
 void DAsset::PaintHelpIcon(HDC hDC, const RECT& rc, const Region& region) {

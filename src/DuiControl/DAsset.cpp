@@ -204,8 +204,6 @@ void DAsset::OnFundsReply(const RspInfo& info) {
     }
 }
 
-void DAsset::Notify(TNotifyUI&) {}
-
 LRESULT DAsset::MessageHandler(UINT uMsg, WPARAM, LPARAM, bool&) {
     if (uMsg == WM_SKIN_CHANGED) {
         ApplySkinColors();

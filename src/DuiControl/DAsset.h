@@ -2,7 +2,6 @@
 
 #include "CContainerUI.h"
 #include "IMessageFilterUI.h"
-#include "INotifyUI.h"
 
 #include "CStringT.h"
 #include "RspInfo.h"
@@ -15,7 +14,7 @@
 // columns, the help icons after "可取资金" and "资金使用率", and the "银期转账>" link to the bank-futures transfer
 // window; scroll bars when the page is smaller than its content. Amounts read "--" until the session has its first
 // account and positions. UI thread only.
-class DAsset : public CContainerUI, public INotifyUI, public IMessageFilterUI {
+class DAsset : public CContainerUI, public IMessageFilterUI {
 public:
     struct Value {
         CString text;
@@ -32,7 +31,6 @@ public:
     void DoInit() override;
     void DoEvent(TEventUI& event) override;
     void PaintText(HDC hDC) override;
-    void Notify(TNotifyUI& msg) override;
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
     // An amount with its digit grouping, or "--" until the session has its funds or for a value that is no
