@@ -5,39 +5,20 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-struct NumberPunctuation {
-    std::string point = ".";
-    std::string separator = ",";
-    // Group sizes from the point leftwards; a trailing 0 repeats the group before it, as Windows writes them.
-    std::vector<int> grouping{3, 0};
-};
-
-std::string LocaleText(LCTYPE type, const char* fallback) {
+// The C++ runtime's user locale (std::locale("")) throws under this toolchain, so the punctuation comes from
+// Windows itself.
+std::string LocaleText(const wchar_t* localeName, LCTYPE type, const std::string& fallback) {
     wchar_t text[16] = {};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, type, text, 16) <= 1) {
+    if (GetLocaleInfoEx(localeName, type, text, 16) <= 1) {
         return fallback;
     }
     const std::string gbk = WideToGbk(text);
-    return gbk.empty() ? std::string(fallback) : gbk;
-}
-
-NumberPunctuation UserPunctuation() {
-    NumberPunctuation punctuation;
-    punctuation.point = LocaleText(LOCALE_SDECIMAL, ".");
-    punctuation.separator = LocaleText(LOCALE_STHOUSAND, ",");
-    const std::string grouping = LocaleText(LOCALE_SGROUPING, "3;0");
-    punctuation.grouping.clear();
-    for (const char c : grouping) {
-        if (c >= '0' && c <= '9') {
-            punctuation.grouping.push_back(c - '0');
-        }
-    }
-    return punctuation;
+    return gbk.empty() ? fallback : gbk;
 }
 
 std::string GroupDigits(const std::string& digits, const NumberPunctuation& punctuation) {
@@ -69,23 +50,44 @@ std::string GroupDigits(const std::string& digits, const NumberPunctuation& punc
 
 } // namespace
 
+NumberPunctuation LocaleNumberPunctuation(const wchar_t* localeName) {
+    const wchar_t* name = localeName != nullptr ? localeName : LOCALE_NAME_USER_DEFAULT;
+    NumberPunctuation punctuation;
+    punctuation.point = LocaleText(name, LOCALE_SDECIMAL, punctuation.point);
+    punctuation.separator = LocaleText(name, LOCALE_STHOUSAND, punctuation.separator);
+    std::vector<int> grouping;
+    for (const char c : LocaleText(name, LOCALE_SGROUPING, "3;0")) {
+        if (c >= '0' && c <= '9') {
+            grouping.push_back(c - '0');
+        }
+    }
+    if (!grouping.empty()) {
+        punctuation.grouping = grouping;
+    }
+    return punctuation;
+}
+
 std::string FormatFixed(double value, int decimals) {
-    decimals = std::clamp(decimals, 0, 10);
+    return FormatFixed(value, decimals, LocaleNumberPunctuation(nullptr));
+}
+
+std::string FormatFixed(double value, int decimals, const NumberPunctuation& punctuation) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
     char buffer[512] = {};
-    const int length = std::snprintf(buffer, sizeof(buffer), "%.*f", decimals, value);
+    const int length = std::snprintf(buffer, sizeof(buffer), "%.*f", std::clamp(decimals, 0, 10), value);
     if (length <= 0 || length >= static_cast<int>(sizeof(buffer))) {
         return std::string();
     }
-    std::string text(buffer, static_cast<size_t>(length));
-    const size_t start = (!text.empty() && text[0] == '-') ? 1 : 0;
+    const std::string text(buffer, static_cast<size_t>(length));
+    const size_t start = text[0] == '-' ? 1 : 0;
     const size_t point = text.find('.');
     const size_t intEnd = point == std::string::npos ? text.size() : point;
-    const std::string digits = text.substr(start, intEnd - start);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) {
-        return text; // inf and nan stay as the conversion prints them
-    }
-    const NumberPunctuation punctuation = UserPunctuation();
-    std::string result = text.substr(0, start) + GroupDigits(digits, punctuation);
+    std::string result = text.substr(0, start) + GroupDigits(text.substr(start, intEnd - start), punctuation);
     if (point != std::string::npos) {
         result += punctuation.point + text.substr(point + 1);
     }

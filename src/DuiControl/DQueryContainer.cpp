@@ -1,6 +1,8 @@
 #include "DQueryContainer.h"
 
+#include "DAsset.h"
 #include "DHangOrder.h"
+#include "DQuery.h"
 
 #include "AfxGlobals.h"
 #include "CButtonUI.h"
@@ -13,7 +15,6 @@
 #include "CPaintManagerUI.h"
 #include "CSysDPI.h"
 #include "CTradeServerManager.h"
-#include "CVerticalLayoutUI.h"
 #include "CWnd.h"
 #include "DialogMessages.h"
 #include "DlgMessageBox.h"
@@ -119,12 +120,14 @@ CControlUI* DQueryContainer::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DPositionLayout") == 0) {
         return new DPositionLayout;
     }
-    // The lists have classes of their own still to come; until then their places hold plain layouts, so the skin
-    // lays out as it will.
-    for (const wchar_t* list : {L"DQueryDrwt", L"DQueryDrcj", L"DAsset"}) {
-        if (_wcsicmp(pstrClass, list) == 0) {
-            return new CVerticalLayoutUI;
-        }
+    if (_wcsicmp(pstrClass, L"DQueryDrwt") == 0) {
+        return new DQuery(DQuery::kOrdersMode, 0);
+    }
+    if (_wcsicmp(pstrClass, L"DQueryDrcj") == 0) {
+        return new DQuery(DQuery::kTradesMode, 0);
+    }
+    if (_wcsicmp(pstrClass, L"DAsset") == 0) {
+        return new DAsset;
     }
     return nullptr;
 }
@@ -164,10 +167,32 @@ void DQueryContainer::RefreshAllData() {
     if (DPosition* positions = PositionList()) {
         positions->Refresh(true);
     }
+    for (DQuery* list : {TodayList(DQuery::kOrdersMode), TodayList(DQuery::kTradesMode)}) {
+        if (list != nullptr) {
+            list->OnDataChanged();
+        }
+    }
+    if (DAsset* funds = FundsPanel()) {
+        funds->RefreshValues();
+    }
 }
 
 DPosition* DQueryContainer::PositionList() const {
     return dynamic_cast<DPosition*>(Find(L"position"));
+}
+
+DQuery* DQueryContainer::TodayList(int mode) const {
+    return dynamic_cast<DQuery*>(Find(mode == DQuery::kOrdersMode ? L"DQueryDRWT" : L"DQueryDRCJ"));
+}
+
+DAsset* DQueryContainer::FundsPanel() const {
+    return dynamic_cast<DAsset*>(Find(L"DAsset"));
+}
+
+void DQueryContainer::ShowTodayList(int mode) {
+    if (DQuery* list = TodayList(mode)) {
+        list->OnTabShown();
+    }
 }
 
 void DQueryContainer::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -301,13 +326,18 @@ void DQueryContainer::OnTabClick(const CDuiString& sender) {
         show(L"position_func");
     } else if (sender == L"drwt_btn") {
         RecordUsage(233, L"CTP.weituo");
+        ShowTodayList(DQuery::kOrdersMode);
         show(L"drwt_func");
     } else if (sender == L"drcj_btn") {
         RecordUsage(233, L"CTP.chengjiao");
+        ShowTodayList(DQuery::kTradesMode);
     } else if (sender == L"tjd_btn") {
         UpdateConditionRiskTip(true);
     } else if (sender == L"zj_btn") {
         RecordUsage(233, L"CTP.fund");
+        if (DAsset* funds = FundsPanel()) {
+            funds->RequestFunds();
+        }
     } else if (sender == L"query_container_history_order") {
         RecordUsage(214, L"kuaijie.history");
     } else if (sender == L"option_btn") {
@@ -424,6 +454,16 @@ void DQueryContainer::RefreshVisibleLists() {
     CControlUI* positions = Find(L"position");
     if (positions != nullptr && positions->IsVisible()) {
         RequestPositionsAndFunds();
+    }
+    for (const int mode : {DQuery::kOrdersMode, DQuery::kTradesMode}) {
+        DQuery* list = TodayList(mode);
+        if (list != nullptr && list->IsVisible()) {
+            list->OnTabShown();
+        }
+    }
+    DAsset* funds = FundsPanel();
+    if (funds != nullptr && funds->IsVisible()) {
+        funds->RequestFunds();
     }
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 class CNrvDialog;
+class DAsset;
 class DPosition;
+class DQuery;
 
 // The lower half of the trading window, built from QueryContainerCTP.xml: the tab strip with its function bars and
 // pages, the collapsible working-orders pane under the pages with a draggable split, the risk-tip button, the
@@ -68,6 +70,10 @@ private:
     CControlUI* Find(const wchar_t* name) const;
     // The positions list of the positions page; null while the skin has none.
     DPosition* PositionList() const;
+    // Today's orders (mode 1) or trades (mode 2) and the funds panel; null while the skin has none.
+    DQuery* TodayList(int mode) const;
+    DAsset* FundsPanel() const;
+    void ShowTodayList(int mode);
     bool IsSelected(const wchar_t* optionName) const;
     void ApplyControlColors();
     void AdjustOrderTitleForDpi();

@@ -3,7 +3,7 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CLabelUI.h"
-#include "FormatFixed.h"
+#include "DAsset.h"
 #include "QuoteColours.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -62,13 +62,6 @@ CString MaskedAccount(const CString& account) {
 }
 
 } // namespace
-
-CString DTradeCTP::FormatValueOrDash(double value, int decimals) {
-    if (!CCtpTradeDataMgr::GetInstance()->IsFundsReady()) {
-        return L"--";
-    }
-    return GbkToWide(FormatFixed(value, decimals));
-}
 
 double DTradeCTP::PositionValue(const CThostFtdcInvestorPositionField& position) const {
     CThostFtdcInstrumentField instrument{};
@@ -143,9 +136,9 @@ void DTradeCTP::RefreshAccountHeader() {
     }
     CString usage;
     usage.Format(L"%.2f%%", GetUsageRatio(account) * 100.0);
-    const CString text = L"权益: " + FormatValueOrDash(account.DynamicEquity, 2) + L"    可用资金: " +
-                         FormatValueOrDash(account.Available, 2) + L"    资金使用率: " + usage + L"    ";
-    const CString text2 = L"平仓盈亏: " + FormatValueOrDash(account.CloseProfit, 2) + L"   ";
+    const CString text = L"权益: " + DAsset::FormatValueOrDash(account.DynamicEquity, 2) + L"    可用资金: " +
+                         DAsset::FormatValueOrDash(account.Available, 2) + L"    资金使用率: " + usage + L"    ";
+    const CString text2 = L"平仓盈亏: " + DAsset::FormatValueOrDash(account.CloseProfit, 2) + L"   ";
 
     const HDC dc = m_PaintManager.GetPaintDC();
     const HGDIOBJ previous = ::SelectObject(dc, m_PaintManager.GetFont(TerminalScalePercent() > 100 ? 2011 : 11));

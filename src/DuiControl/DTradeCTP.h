@@ -61,7 +61,6 @@ public:
     double FloatingProfitTerm(const CThostFtdcInvestorPositionField& position) const;
     double Equity(const CThostFtdcTradingAccountField& account) const;
     double GetUsageRatio(const CThostFtdcTradingAccountField& account) const;
-    static CString FormatValueOrDash(double value, int decimals);
 
     // Standby operations beside the live behaviour.
     void ShowIndexDescription(bool show);

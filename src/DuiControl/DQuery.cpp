@@ -1,0 +1,334 @@
+#include "DQuery.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CPackager.h"
+#include "CPaintManagerUI.h"
+#include "CPaletteAccess.h"
+#include "CTradeCoperation.h"
+#include "CTradeLog.h"
+#include "DGridCtrl.h"
+#include "DHangOrder.h"
+#include "DTradeOrderEmpty.h"
+#include "DlgMessageBox.h"
+#include "FuturesInterface.h"
+#include "GlobalConfig.h"
+#include "IDuidlgFactory.h"
+#include "ListColumnTables.h"
+#include "MonitorLog.h"
+#include "QueryMessages.h"
+#include "TerminalDialogs.h"
+#include "TradeDataId.h"
+#include "TradeModule.h"
+#include "WorkingOrderCancel.h"
+#include "tagGridEvent.h"
+#include "tagMenuQuoteListParam.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kUsageEvent = 233;
+constexpr wchar_t kCancelEntry[] = L"撤单,[双击]";
+constexpr wchar_t kCancelAllEntry[] = L"一键全撤";
+constexpr wchar_t kNotCancellable[] = L"该委托不可撤单，请重新选择\r\n";
+
+bool g_TodayOrdersLoaded = false;
+bool g_TodayTradesLoaded = false;
+
+void Say(HWND owner, const wchar_t* text) {
+    DlgMessageBox(owner, text, L"提示", 0, 0, L"", 70, false);
+}
+
+bool IsSuccess(const RspInfo& info) {
+    return info.nResult == 0 || info.nResult == -212;
+}
+
+} // namespace
+
+DQuery::DQuery(int mode, int) : m_nMode(mode == kTradesMode ? kTradesMode : kOrdersMode) {}
+
+DQuery::~DQuery() {
+    RegisterCallbacks(true);
+    if (m_pManager != nullptr) {
+        m_pManager->RemoveNotifier(this);
+    }
+}
+
+LPCTSTR DQuery::GetClass() const {
+    return L"QueryUI";
+}
+
+void DQuery::ClearLoadedFlags() {
+    g_TodayOrdersLoaded = false;
+    g_TodayTradesLoaded = false;
+}
+
+bool& DQuery::LoadedFlag() const {
+    return IsOrders() ? g_TodayOrdersLoaded : g_TodayTradesLoaded;
+}
+
+void DQuery::DoInit() {
+    m_pManager->AddNotifier(this);
+    m_pEmpty = new DTradeOrderEmpty;
+    Add(m_pEmpty);
+    m_pEmpty->SetFont(11);
+    m_pEmpty->SetText(IsOrders() ? L"您暂无当日委托" : L"您暂无当日成交");
+    m_pEmpty->SetImage(L"Common.Remind");
+    RegisterCallbacks(false);
+    Add(m_pGrid);
+    m_pGrid->SetSortColumn(m_nSortColumn);
+    m_pGrid->SetSortAscending(m_bSortAscending ? TRUE : FALSE);
+    m_pGrid->SetVisible(false);
+    m_pGrid->SetGridLines(GRID_LINES_BOTH);
+    SetName(IsOrders() ? L"DQueryDRWT" : L"DQueryDRCJ");
+    m_pGrid->SetName(IsOrders() ? L"queryDRWTGrid" : L"queryDRCJGrid");
+    const ListColumnTable& columns = IsOrders() ? g_TodayOrderColumns : g_TodayTradeColumns;
+    m_pGrid->SetColumnCount(static_cast<int>(columns.size()));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int width = static_cast<int>(static_cast<float>(m_pManager->ScaleValue(columns[i].width)) *
+                                           m_fColumnWidthFactor);
+        m_pGrid->SetColumnWidth(static_cast<int>(i), width);
+    }
+    RefreshRows();
+    ApplySkin();
+}
+
+void DQuery::RegisterCallbacks(bool remove) {
+    if (m_bCallbacks == !remove) {
+        return;
+    }
+    // No cancel results: the session shows a refused cancel, once, whichever lists are open.
+    for (const int id : {FT_RSP_QUERY_ORDERS, FT_RSP_QUERY_TRADES}) {
+        m_pTradeCoperation->RegistDataReceiveCallback(id, relay::delegate(this, &DQuery::OnQueryReply, false), remove);
+    }
+    for (const int id : {FT_PUSH_ORDER, FT_PUSH_TRADE}) {
+        m_pTradeCoperation->RegistDataReceiveCallback(id, relay::delegate(this, &DQuery::OnPush, false), remove);
+    }
+    m_bCallbacks = !remove;
+}
+
+void DQuery::ApplySkin() {
+    using namespace GlobalConfig;
+    DListBase::ApplySkin();
+    m_pGrid->SetTitleBkColor(g_ClrGridTitleBkNormal);
+    m_pGrid->SetFixedBkPressColor(g_ClrGridTitleBkPushed);
+    m_pGrid->SetGridLineColor(g_ClrListLine);
+    m_pGrid->SetHeaderBorderColor(g_ClrListLine);
+    m_pGrid->SetSelectedRowFrameColor(g_ClrListLine);
+    if (m_pEmpty != nullptr) {
+        m_pEmpty->SetBkColor(CPaletteAccess::Argb(L"FrameBk"));
+        m_pEmpty->SetTextColor(CPaletteAccess::Argb(L"CommonText"));
+        m_pEmpty->SetLinkColors(CPaletteAccess::Argb(L"BtnStyle6.Text"), CPaletteAccess::Argb(L"BtnStyle6.TextHot"),
+                                CPaletteAccess::Argb(L"BtnStyle6.TextPushed"));
+        m_pEmpty->Invalidate();
+    }
+}
+
+HWND DQuery::Window() const {
+    return m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
+}
+
+void DQuery::Requery() {
+    FUTURES::FuturesInterface* service = FUTURES::FuturesInterface::GetInstance();
+    if (IsOrders()) {
+        service->Request_FT30001(1);
+    } else {
+        service->Request_FT30002(1);
+    }
+    RefreshRows();
+}
+
+void DQuery::OnDataChanged() {
+    if (IsOrders()) {
+        const int version = CCtpTradeDataMgr::GetInstance()->GetOrdersVersion();
+        if (version == m_nSeenOrdersVersion) {
+            return;
+        }
+        m_nSeenOrdersVersion = version;
+    }
+    RefreshRows();
+}
+
+void DQuery::OnTabShown() {
+    if (!LoadedFlag()) {
+        Requery();
+    } else {
+        RefreshRows();
+    }
+}
+
+void DQuery::OnQueryReply(const RspInfo& info) {
+    if (!IsVisible()) {
+        return;
+    }
+    if (IsSuccess(info)) {
+        (info.nDataId == FT_RSP_QUERY_ORDERS ? g_TodayOrdersLoaded : g_TodayTradesLoaded) = true;
+        RefreshRows();
+    } else if (info.nResult != -2 && info.nResult != -3 && !IsOrders() && info.nDataId == FT_RSP_QUERY_TRADES) {
+        // A failed order query is shown by the working-orders list, which is always there: one box for one reply.
+        Say(Window(), info.strMessage);
+    }
+}
+
+void DQuery::OnPush(const RspInfo& info) {
+    if (IsVisible() && IsSuccess(info)) {
+        RefreshRows();
+    }
+}
+
+LRESULT DQuery::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    DListBase::MessageHandler(uMsg, wParam, lParam, bHandled);
+    if (uMsg == WM_TRADE_RELOAD) {
+        ClearLoadedFlags();
+        if (IsVisible()) {
+            Requery();
+        }
+    } else if (uMsg == WM_CANCEL_SELECTED_ORDER && wParam == reinterpret_cast<WPARAM>(this)) {
+        bHandled = true;
+        if (lParam == 0) {
+            CancelSelected();
+        }
+    } else if (uMsg == WM_GRID_EVENT && wParam == reinterpret_cast<WPARAM>(this)) {
+        bHandled = true;
+        const auto* event = reinterpret_cast<const tagGridEvent*>(lParam);
+        if (event != nullptr) {
+            OnGridEvent(*event);
+        }
+        delete event;
+    }
+    return 0;
+}
+
+void DQuery::Notify(TNotifyUI& msg) {
+    if (msg.pSender == nullptr) {
+        return;
+    }
+    const CDuiString name = msg.pSender->GetName();
+    if (msg.sType.CompareNoCase(DUI_MSGTYPE_CLICK) == 0) {
+        if (!IsOrders()) {
+            return;
+        }
+        if (name.CompareNoCase(L"query_container_cancel_drwt") == 0) {
+            MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.chedan");
+            ::PostMessageW(Window(), WM_CANCEL_SELECTED_ORDER, reinterpret_cast<WPARAM>(this), 0);
+        } else if (name.CompareNoCase(L"query_container_cancel_drwt_all") == 0) {
+            MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.quanche");
+            CancelAllOrders(1);
+        }
+        return;
+    }
+    if (msg.pSender != m_pGrid) {
+        return;
+    }
+    if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMDBCLICK) == 0) {
+        CThostFtdcOrderField order{};
+        if (IsOrders() && OrderOfRow(m_pGrid->GetFocusRow(), order)) {
+            CancelOrder(order);
+        }
+    } else if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMRCLICK) == 0 ||
+               msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMCLICK) == 0 ||
+               msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDICONCLICK) == 0 ||
+               msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDHOVERTEXTCLICK) == 0) {
+        PostGridEvent(msg.lParam);
+    }
+}
+
+void DQuery::PostGridEvent(LPARAM event) {
+    if (event == 0) {
+        return;
+    }
+    auto* copy = new tagGridEvent(*reinterpret_cast<const tagGridEvent*>(event));
+    if (!::PostMessageW(Window(), WM_GRID_EVENT, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(copy))) {
+        delete copy;
+    }
+}
+
+void DQuery::OnGridEvent(const tagGridEvent& event) {
+    const bool menuClick = event.code == GRID_CODE_RCLICK || event.code == GRID_CODE_DBLCLICK;
+    if (IsOrders() && menuClick && event.row >= 1 && event.row <= RowCount()) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ShowContextMenu(cursor.x, cursor.y);
+    }
+}
+
+bool DQuery::OrderOfRow(int row, CThostFtdcOrderField& out) const {
+    const auto orders = CCtpTradeDataMgr::GetInstance()->AllOrders();
+    if (row < 1 || static_cast<size_t>(row) > orders->size()) {
+        return false;
+    }
+    out = (*orders)[static_cast<size_t>(row - 1)];
+    return true;
+}
+
+void DQuery::CancelSelected() {
+    CThostFtdcOrderField order{};
+    if (!OrderOfRow(m_pGrid->GetFocusRow(), order)) {
+        Say(Window(), L"请先选择合约再继续操作");
+        return;
+    }
+    CancelOrder(order);
+}
+
+void DQuery::CancelOrder(const CThostFtdcOrderField& order) {
+    if (!DHangOrder::IsCancellable(order)) {
+        Say(Window(), kNotCancellable);
+        return;
+    }
+    // The copy named in the box is the one cancelled, by its key, however the list moves while the box is open.
+    WorkingOrderCancel::ConfirmAndCancel(Window(), order);
+}
+
+bool DQuery::CancelAllOrders(int source) {
+    std::vector<CThostFtdcOrderField> orders;
+    {
+        const auto all = CCtpTradeDataMgr::GetInstance()->AllOrders();
+        for (const CThostFtdcOrderField& order : *all) {
+            if (DHangOrder::IsCancellable(order)) {
+                orders.push_back(order);
+            }
+        }
+    }
+    if (orders.empty()) {
+        Say(Window(), source != 0 ? L"当前无可撤委托" : L"您没有选中任何委托");
+        return false;
+    }
+    if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {
+        RefreshRows();
+    }
+    return true;
+}
+
+bool DQuery::ShowContextMenu(int x, int y) {
+    tagMenuQuoteListParam param;
+    param.x = x;
+    param.y = y;
+    param.strMenuName = L"CONTEXT_MENU_HANG_ORDER";
+    param.itemCallback = [this](CString text, int) { OnMenuItem(text); };
+    for (const wchar_t* text : {kCancelEntry, kCancelAllEntry}) {
+        tagMenuQuoteListItem item;
+        item.strText = text;
+        param.items.push_back(item);
+    }
+    CTradeLog::TradeLog(L"[menu]:Query Order");
+    IDuidlgFactory* factory = TerminalDuiDialogFactory();
+    IDuiMenu* menu = factory != nullptr ? factory->CreateMenu(DUIDLG_POPUP_MENU, 0) : nullptr;
+    if (menu == nullptr) {
+        return false;
+    }
+    auto* box = new CPackager<tagMenuQuoteListParam>(param);
+    box->AddRef();
+    menu->ShowMenu(box);
+    box->Release();
+    return true;
+}
+
+void DQuery::OnMenuItem(const CString& text) {
+    if (text == kCancelEntry) {
+        MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.menu.chedan");
+        ::PostMessageW(Window(), WM_CANCEL_SELECTED_ORDER, reinterpret_cast<WPARAM>(this), 0);
+    } else if (text == kCancelAllEntry) {
+        MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.menu.quanche");
+        CancelAllOrders(1);
+    }
+}

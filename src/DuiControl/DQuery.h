@@ -1,0 +1,97 @@
+#pragma once
+
+#include "DListBase.h"
+#include "INotifyUI.h"
+
+#include "CtpRecords.h"
+#include "RspInfo.h"
+
+#include <string>
+
+class DTradeOrderEmpty;
+struct tagGridEvent;
+
+// Today's orders (mode 1) or today's trades (mode 2), a page of the query container. The rows are the session's own
+// lists of the day, read and sorted in place under the session's lock; the grid asks for the cells it paints. The
+// selected row follows its order (FrontID, SessionID, OrderRef) or trade (exchange, TradeID, direction) when the
+// list is sorted or refreshed. From today's orders the user cancels the selected order or every working one; a
+// refused cancel is shown by the session, once, not here. UI thread only.
+class DQuery : public DListBase, public INotifyUI {
+public:
+    static constexpr int kOrdersMode = 1;
+    static constexpr int kTradesMode = 2;
+
+    // The second argument is the terminal's and has no effect.
+    DQuery(int mode, int unused);
+    ~DQuery() override;
+    DQuery(const DQuery&) = delete;
+    DQuery& operator=(const DQuery&) = delete;
+
+    LPCTSTR GetClass() const override;
+    void DoInit() override;
+    bool GetCellData(tagGridCell* cell) override;
+    // Sorts the session's list in place; column 0 sorts by date and time. A negative column is column 0 descending.
+    bool Sort(int column, bool ascending) override;
+    void ApplySkin() override;
+    void Notify(TNotifyUI& msg) override;
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+    // Asks the session for the day's orders or trades, then shows what it holds.
+    void Requery();
+    // The container's refresh, once a second: the orders when their version moved, the trades always.
+    void OnDataChanged();
+    // The tab was shown: asks once after a start or a reload, else shows what the session holds.
+    void OnTabShown();
+    // Rows from the session's list, sorted by the current column and direction.
+    void RefreshRows();
+
+    // Asks about the order and cancels it when the user agrees; says so when it can no longer be cancelled.
+    void CancelOrder(const CThostFtdcOrderField& order);
+    // Asks once and cancels every order that could be cancelled when asked; source 0 is a request for the
+    // selection. False when there was nothing to cancel.
+    bool CancelAllOrders(int source);
+    bool ShowContextMenu(int x, int y);
+    void OnMenuItem(const CString& text);
+
+    static CString FormatOrderCell(const CThostFtdcOrderField& order, int column);
+    static CString FormatTradeCell(const CThostFtdcTradeField& trade, int column);
+    // Both lists ask again after a start or a reload.
+    static void ClearLoadedFlags();
+
+    int GetMode() const { return m_nMode; }
+    int RowCount() const;
+    DTradeOrderEmpty* GetPlaceholder() const { return m_pEmpty; }
+
+private:
+    bool IsOrders() const { return m_nMode == kOrdersMode; }
+    bool& LoadedFlag() const;
+    // The key of the record of a data row, empty beyond the list.
+    std::string RowKey(int row) const;
+    // The row of a key, -1 when the list no longer holds it.
+    int FindRow(const std::string& key) const;
+    void RememberSelection();
+    void RestoreSelection();
+    void SetGridRowCount(int rows);
+    void SortRecords(int column, bool ascending);
+    void RegisterCallbacks(bool remove);
+    void CancelSelected();
+    // A copy of the order of a data row; false beyond the list.
+    bool OrderOfRow(int row, CThostFtdcOrderField& out) const;
+    void OnGridEvent(const tagGridEvent& event);
+    void PostGridEvent(LPARAM event);
+    void FillHeaderCell(tagGridCell* cell) const;
+    bool FillDataCell(tagGridCell* cell);
+    HWND Window() const;
+
+    void OnQueryReply(const RspInfo& info);
+    void OnPush(const RspInfo& info);
+
+    int m_nMode;
+    DTradeOrderEmpty* m_pEmpty = nullptr;
+    int m_nAppliedRows = -1;
+    int m_nSeenOrdersVersion = -1;
+    // The selected record, and the row it was on when the list last moved: a different row means the user chose.
+    std::string m_strSelectedKey;
+    int m_nSelectedRow = -1;
+    bool m_bCallbacks = false;
+};

@@ -1,0 +1,268 @@
+#include "DialogMessages.h"
+#include "DialogProbe.h"
+#include "DuiControlTesting.h"
+#include "FixedDpi.h"
+#include "GuiTesting.h"
+#include "ModalScript.h"
+#include "TradeWindowTesting.h"
+#include "WindowCapture.h"
+
+#include "COptionTabUI.h"
+#include "CScrollBarUI.h"
+#include "CTradeCoperation.h"
+#include "CtpFieldText.h"
+#include "DAsset.h"
+#include "QueryMessages.h"
+#include "ResLoadColor.h"
+#include "TradeDataId.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr DWORD kRise = 0xFFFF3D3B;
+constexpr DWORD kFall = 0xFF43BC7C;
+constexpr DWORD kDarkValue = 0xFFDDDDDD;
+
+class AssetPanelTest : public TradeWindowTest {
+protected:
+    DAsset* Panel() { return static_cast<DAsset*>(Control(L"DAsset")); }
+    void ShowPanel() {
+        auto* tab = static_cast<COptionTabUI*>(Control(L"zj_btn")->GetInterface(L"OptionTab"));
+        ASSERT_NE(tab, nullptr);
+        tab->Activate();
+        GuiTesting::Flush();
+    }
+    // The account of a funds answer, with the positions answered as well unless told otherwise.
+    void StoreFunds(double closeProfit, bool positions = true) {
+        CThostFtdcTradingAccountField account = {};
+        SetFieldText(account.AccountID, "000001");
+        SetFieldText(account.BrokerID, "9999");
+        SetFieldText(account.TradingDay, "20261216");
+        account.PreBalance = 1000000;
+        account.Deposit = 5000;
+        account.Withdraw = 1000;
+        account.Balance = 1000000;
+        account.CurrMargin = 12345.68;
+        account.FrozenMargin = 654.32;
+        account.CloseProfit = closeProfit;
+        account.Available = 1234567.891;
+        account.WithdrawQuota = 987654.321;
+        m_probe->StoreTradingAccount(&account);
+        if (positions) {
+            StorePositions({});
+        }
+        m_probe->RefreshAccountDerived();
+        Panel()->RefreshValues();
+    }
+    std::wstring Text(const wchar_t* caption) { return std::wstring(Panel()->GetValue(caption).text); }
+    DWORD Colour(const wchar_t* caption) { return Panel()->GetValue(caption).colour; }
+    void Mouse(UINT message, POINT pt) {
+        SendMessageW(m_window->GetHWND(), message, message == WM_LBUTTONDOWN ? MK_LBUTTON : 0, MAKELPARAM(pt.x, pt.y));
+        GuiTesting::Flush();
+    }
+    void Repaint() {
+        InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
+        GuiTesting::Flush();
+    }
+};
+
+TEST_F(AssetPanelTest, ValuesOfTheTradingAccount) {
+    const ScopedSkinColour dark(1);
+    ShowPanel();
+    StoreFunds(-120.5);
+    const struct {
+        const wchar_t* caption;
+        const wchar_t* text;
+        DWORD colour;
+    } cases[] = {
+        {L"交易日", L"2026-12-16", kDarkValue},
+        {L"资金使用率", L"1.30%", kDarkValue},
+        {L"保证金", L"12,345.68", kDarkValue},
+        {L"上日权益", L"1,000,000.00", kDarkValue},
+        {L"平仓盈亏", L"-120.50", kFall},
+        {L"挂单保证金", L"654.32", kDarkValue},
+        {L"当前权益", L"1,000,000.00", kDarkValue},
+        {L"平仓盈亏率", L"-0.01%", kFall},
+        {L"出入金", L"4,000.00", kDarkValue},
+        {L"持仓市值", L"0.00", kDarkValue},
+        {L"盯市浮盈", L"0.00", kDarkValue},
+        {L"可取资金", L"987,654.32", kDarkValue},
+        {L"杠杆率", L"0.00", kDarkValue},
+        {L"盯市浮盈率", L"0.00%", kDarkValue},
+        {L" ", L"银期转账>", 0},
+        {L"可用资金", L"1,234,567.89", kDarkValue},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Text(c.caption), c.text) << c.caption;
+        if (c.colour != 0) {
+            EXPECT_EQ(Colour(c.caption), c.colour) << c.caption;
+        }
+    }
+    StoreFunds(0.000001);
+    EXPECT_EQ(Colour(L"平仓盈亏"), kDarkValue) << "a profit that rounds to nothing is not coloured";
+    StoreFunds(88);
+    EXPECT_EQ(Colour(L"平仓盈亏"), kRise);
+    EXPECT_EQ(Colour(L"平仓盈亏率"), kRise) << "the percentage is what is tested: 0.0088";
+}
+
+TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
+    ShowPanel();
+    EXPECT_TRUE(Text(L"可用资金").empty()) << "no account yet: nothing shows";
+    StoreFunds(10, false);
+    for (const wchar_t* caption : DAsset::g_AssetCaptions) {
+        const std::wstring text = Text(caption);
+        if (std::wstring(caption) == L"交易日") {
+            EXPECT_EQ(text, L"2026-12-16");
+        } else if (std::wstring(caption) == L" ") {
+            EXPECT_EQ(text, L"银期转账>");
+        } else {
+            EXPECT_EQ(text, L"--") << caption;
+        }
+    }
+    StorePositions({});
+    Panel()->RefreshValues();
+    EXPECT_EQ(Text(L"可用资金"), L"1,234,567.89");
+}
+
+TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
+    const ScopedSkinColour dark(1);
+    ShowPanel();
+    CThostFtdcTradingAccountField account = {};
+    SetFieldText(account.AccountID, "000001");
+    SetFieldText(account.BrokerID, "9999");
+    account.CloseProfit = -50;
+    m_probe->StoreTradingAccount(&account);
+    StorePositions({});
+    m_probe->RefreshAccountDerived();
+    Panel()->RefreshValues();
+    EXPECT_EQ(Text(L"平仓盈亏率"), L"0.00%");
+    EXPECT_EQ(Colour(L"平仓盈亏率"), kDarkValue);
+    EXPECT_EQ(Text(L"盯市浮盈率"), L"0.00%");
+    EXPECT_EQ(Text(L"资金使用率"), L"0.00%");
+}
+
+TEST_F(AssetPanelTest, MarkToMarketTakesTheLastPriceOrTheSettlementPrice) {
+    // cu: 5 t a lot. Long 2 bought for 850000 and short 1 sold for 430500, settled at 86000.
+    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000}, {"cu2702", "SHFE", '3', '1', 1, 430500, 86000},
+                    {"zz2705", "CZCE", '2', '1', 9, 1, 100}});
+    EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 10000 + 500);
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 11000 + 0);
+}
+
+TEST_F(AssetPanelTest, TheHeaderAndThePanelShowAmountsAlike) {
+    StoreFunds(0, false);
+    EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(1234567.891, 2)), L"--");
+    StorePositions({});
+    EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(1234567.891, 2)), L"1,234,567.89");
+    EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(-0.001, 2)), L"-0.00");
+    EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(std::numeric_limits<double>::quiet_NaN(), 2)), L"--");
+    EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(std::numeric_limits<double>::infinity(), 2)), L"--");
+}
+
+TEST_F(AssetPanelTest, ASmallPageScrollsSideways) {
+    ShowPanel();
+    RECT rc = Panel()->GetPos();
+    rc.right = rc.left + 900;
+    rc.bottom = rc.top + 200;
+    Panel()->SetPos(rc);
+    EXPECT_TRUE(Panel()->GetHorizontalScrollBar()->IsVisible());
+    EXPECT_FALSE(Panel()->GetVerticalScrollBar()->IsVisible());
+    EXPECT_EQ(Panel()->GetHorizontalScrollBar()->GetScrollRange(), 60);
+    rc.right = rc.left + 1000;
+    rc.bottom = rc.top + 100;
+    Panel()->SetPos(rc);
+    EXPECT_FALSE(Panel()->GetHorizontalScrollBar()->IsVisible());
+    EXPECT_TRUE(Panel()->GetVerticalScrollBar()->IsVisible());
+}
+
+TEST_F(AssetPanelTest, TheTransferLinkOpensTheTransferWindowOnlyWhenReleasedOnIt) {
+    StoreAccount("000001");
+    ShowPanel();
+    StoreFunds(0);
+    // The page is smaller than its content: scrolled to its end, the link's corner shows.
+    Panel()->SetScrollPos(SIZE{10000, 10000});
+    Repaint();
+    const RECT link = Panel()->LinkRect();
+    ASSERT_GT(link.right, link.left) << "the link was painted";
+    ASSERT_EQ(Manager().FindControl(POINT{link.left + 1, link.top + 1}), Panel()) << "the link shows";
+    const POINT on{(link.left + link.right) / 2, (link.top + link.bottom) / 2};
+    Mouse(WM_MOUSEMOVE, on);
+    Mouse(WM_LBUTTONDOWN, on);
+    Mouse(WM_MOUSEMOVE, POINT{on.x, on.y + 40});
+    Mouse(WM_LBUTTONUP, POINT{on.x, on.y + 40});
+    EXPECT_EQ(DialogProbe::FindDuiWindow(L"DBankTransferCTP"), nullptr);
+
+    bool opened = false;
+    ModalScript script;
+    script.Run(
+        [&] {
+            Mouse(WM_MOUSEMOVE, on);
+            Mouse(WM_LBUTTONDOWN, on);
+            Mouse(WM_LBUTTONUP, on);
+            return INT_PTR{0};
+        },
+        {[&] {
+            CPaintManagerUI* window = DialogProbe::FindDuiWindow(L"DBankTransferCTP");
+            opened = window != nullptr;
+            return opened && DialogProbe::ClickControl(window, L"bank_transfer_close");
+        }},
+        [] {
+            if (CPaintManagerUI* window = DialogProbe::FindDuiWindow(L"DBankTransferCTP")) {
+                ::PostMessageW(::GetParent(window->GetPaintWindow()), WM_HOST_END_DIALOG, 0, 0);
+            }
+        });
+    EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(AssetPanelTest, AFailedFundsAnswerIsShownAndAnUnansweredOneIsNot) {
+    ShowPanel();
+    Answers answers;
+    RunAnswering(
+        [] {
+            for (const int result : {-2, -3, -1}) {
+                RspInfo info;
+                info.nDataId = FT_RSP_QUERY_FUNDS;
+                info.nResult = result;
+                info.strMessage = result == -1 ? L"资金查询失败" : L"不该显示";
+                CTradeCoperation::GetInstance()->Dispatch(info);
+            }
+        },
+        answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"资金查询失败"));
+    EXPECT_FALSE(DialogProbe::Shows(answers.messages, L"不该显示"));
+}
+
+class AssetPanelLooks : public AssetPanelTest, public testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(AssetPanelLooks, ThePanelInBothSkins) {
+    const auto [skin, percent] = GetParam();
+    const ScopedDpi scaled(percent, 100, DPI_MODE_SYSTEM);
+    const ScopedSkinColour colour(skin);
+    CreateWindowInHost(1180 * percent / 100, 360 * percent / 100);
+    ResLoadColor::SetControlColor(skin, &Manager());
+    ShowPanel();
+    const std::wstring name = L"AssetPanel_skin" + std::to_wstring(skin) + L"_" + std::to_wstring(percent);
+    StoreFunds(0, false);
+    Repaint();
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), (name + L"_dashes").c_str()).empty());
+    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000}});
+    StoreFunds(-120.5);
+    Repaint();
+    // The help icon under the mouse lights up.
+    const RECT help = Panel()->HelpIconRect(true);
+    Mouse(WM_MOUSEMOVE, POINT{(help.left + help.right) / 2, (help.top + help.bottom) / 2});
+    Repaint();
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
+    ResLoadColor::SetControlColor(1, &Manager());
+}
+
+INSTANTIATE_TEST_SUITE_P(SkinsAndScales, AssetPanelLooks,
+                         testing::Combine(testing::Values(1, 2), testing::Values(100, 150)));
+
+} // namespace
