@@ -2,11 +2,9 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CNrvDialog.h"
-#include "CPackager.h"
 #include "CPaintManagerUI.h"
 #include "CPaletteAccess.h"
 #include "CTradeCoperation.h"
-#include "CTradeLog.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DTradeOrderEmpty.h"
@@ -14,7 +12,6 @@
 #include "FuturesText.h"
 #include "GlobalConfig.h"
 #include "IDialogFactory.h"
-#include "IDuidlgFactory.h"
 #include "ListColumnTables.h"
 #include "MonitorLog.h"
 #include "QueryMessages.h"
@@ -25,7 +22,6 @@
 #include "TradeFormat.h"
 #include "WorkingOrderCancel.h"
 #include "tagGridEvent.h"
-#include "tagMenuQuoteListParam.h"
 
 #include <algorithm>
 #include <array>
@@ -36,8 +32,6 @@ namespace {
 
 constexpr int kUsageEvent = 233;
 constexpr int kCellFormat = 0x24; // DT_VCENTER | DT_SINGLELINE
-constexpr wchar_t kCancelEntry[] = L"撤单,[双击]";
-constexpr wchar_t kCancelAllEntry[] = L"一键全撤";
 
 } // namespace
 
@@ -401,34 +395,14 @@ bool DHangOrder::CancelOrders(bool all) {
 }
 
 bool DHangOrder::ShowContextMenu(int x, int y) {
-    tagMenuQuoteListParam param;
-    param.x = x;
-    param.y = y;
-    param.strMenuName = L"CONTEXT_MENU_HANG_ORDER";
-    param.itemCallback = [this](CString text, int) { OnMenuCommand(text); };
-    for (const wchar_t* text : {kCancelEntry, kCancelAllEntry}) {
-        tagMenuQuoteListItem item;
-        item.strText = text;
-        param.items.push_back(item);
-    }
-    CTradeLog::TradeLog(L"[menu]:HangOrder Position");
-    IDuidlgFactory* factory = TerminalDuiDialogFactory();
-    IDuiMenu* menu = factory != nullptr ? factory->CreateMenu(DUIDLG_POPUP_MENU, 0) : nullptr;
-    if (menu == nullptr) {
-        return false;
-    }
-    auto* box = new CPackager<tagMenuQuoteListParam>(param);
-    box->AddRef();
-    menu->ShowMenu(box);
-    box->Release();
-    return true;
+    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:HangOrder Position", [this](const CString& text) { OnMenuCommand(text); });
 }
 
 void DHangOrder::OnMenuCommand(const CString& text) {
-    if (text == kCancelEntry) {
+    if (text == WorkingOrderCancel::kCancelEntry) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.guadan.menu.chedan");
         ::PostMessageW(Window(), WM_CANCEL_SELECTED_ORDER, reinterpret_cast<WPARAM>(this), 0);
-    } else if (text == kCancelAllEntry) {
+    } else if (text == WorkingOrderCancel::kCancelAllEntry) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.guadan.menu.quanche");
         CancelOrders(true);
     }

@@ -1,18 +1,15 @@
 #include "DQuery.h"
 
 #include "CCtpTradeDataMgr.h"
-#include "CPackager.h"
 #include "CPaintManagerUI.h"
 #include "CPaletteAccess.h"
 #include "CTradeCoperation.h"
-#include "CTradeLog.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
 #include "DTradeOrderEmpty.h"
 #include "DlgMessageBox.h"
 #include "FuturesInterface.h"
 #include "GlobalConfig.h"
-#include "IDuidlgFactory.h"
 #include "ListColumnTables.h"
 #include "MonitorLog.h"
 #include "QueryMessages.h"
@@ -21,15 +18,12 @@
 #include "TradeModule.h"
 #include "WorkingOrderCancel.h"
 #include "tagGridEvent.h"
-#include "tagMenuQuoteListParam.h"
 
 #include <vector>
 
 namespace {
 
 constexpr int kUsageEvent = 233;
-constexpr wchar_t kCancelEntry[] = L"撤单,[双击]";
-constexpr wchar_t kCancelAllEntry[] = L"一键全撤";
 constexpr wchar_t kNotCancellable[] = L"该委托不可撤单，请重新选择\r\n";
 
 bool g_TodayOrdersLoaded = false;
@@ -300,34 +294,14 @@ bool DQuery::CancelAllOrders(int source) {
 }
 
 bool DQuery::ShowContextMenu(int x, int y) {
-    tagMenuQuoteListParam param;
-    param.x = x;
-    param.y = y;
-    param.strMenuName = L"CONTEXT_MENU_HANG_ORDER";
-    param.itemCallback = [this](CString text, int) { OnMenuItem(text); };
-    for (const wchar_t* text : {kCancelEntry, kCancelAllEntry}) {
-        tagMenuQuoteListItem item;
-        item.strText = text;
-        param.items.push_back(item);
-    }
-    CTradeLog::TradeLog(L"[menu]:Query Order");
-    IDuidlgFactory* factory = TerminalDuiDialogFactory();
-    IDuiMenu* menu = factory != nullptr ? factory->CreateMenu(DUIDLG_POPUP_MENU, 0) : nullptr;
-    if (menu == nullptr) {
-        return false;
-    }
-    auto* box = new CPackager<tagMenuQuoteListParam>(param);
-    box->AddRef();
-    menu->ShowMenu(box);
-    box->Release();
-    return true;
+    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:Query Order", [this](const CString& text) { OnMenuItem(text); });
 }
 
 void DQuery::OnMenuItem(const CString& text) {
-    if (text == kCancelEntry) {
+    if (text == WorkingOrderCancel::kCancelEntry) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.menu.chedan");
         ::PostMessageW(Window(), WM_CANCEL_SELECTED_ORDER, reinterpret_cast<WPARAM>(this), 0);
-    } else if (text == kCancelAllEntry) {
+    } else if (text == WorkingOrderCancel::kCancelAllEntry) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.menu.quanche");
         CancelAllOrders(1);
     }

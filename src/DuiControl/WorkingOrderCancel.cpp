@@ -1,8 +1,13 @@
 #include "WorkingOrderCancel.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "CPackager.h"
+#include "CTradeLog.h"
 #include "DlgMessageBox.h"
+#include "IDuidlgFactory.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
+#include "tagMenuQuoteListParam.h"
 
 namespace {
 
@@ -37,6 +42,33 @@ bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& or
     for (const CThostFtdcOrderField& order : orders) {
         manager->CancelOrderRecord(order);
     }
+    return true;
+}
+
+const wchar_t kCancelEntry[] = L"撤单,[双击]";
+const wchar_t kCancelAllEntry[] = L"一键全撤";
+
+bool ShowCancelMenu(int x, int y, const wchar_t* logLine, std::function<void(const CString&)> onItem) {
+    tagMenuQuoteListParam param;
+    param.x = x;
+    param.y = y;
+    param.strMenuName = L"CONTEXT_MENU_HANG_ORDER";
+    param.itemCallback = [onItem = std::move(onItem)](CString text, int) { onItem(text); };
+    for (const wchar_t* text : {kCancelEntry, kCancelAllEntry}) {
+        tagMenuQuoteListItem item;
+        item.strText = text;
+        param.items.push_back(item);
+    }
+    CTradeLog::TradeLog(logLine);
+    IDuidlgFactory* factory = TerminalDuiDialogFactory();
+    IDuiMenu* menu = factory != nullptr ? factory->CreateMenu(DUIDLG_POPUP_MENU, 0) : nullptr;
+    if (menu == nullptr) {
+        return false;
+    }
+    auto* box = new CPackager<tagMenuQuoteListParam>(param);
+    box->AddRef();
+    menu->ShowMenu(box);
+    box->Release();
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CStringT.h"
 #include "CtpRecords.h"
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 // Cancelling working orders from a list, for every list that offers it. The user answers one question; then the
@@ -19,5 +21,13 @@ bool ConfirmAndCancel(HWND owner, const CThostFtdcOrderField& order);
 // Asks once, naming the number of orders; true when the user confirmed and every order went to the session, in
 // the order given. An empty list asks nothing and answers false.
 bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& orders);
+
+// The entries of the cancel menu that every order list shows.
+extern const wchar_t kCancelEntry[];
+extern const wchar_t kCancelAllEntry[];
+
+// Shows the cancel menu at a screen point, writes logLine to the trade log first, and hands the text of the entry
+// picked to onItem. False when the terminal has no menu to show.
+bool ShowCancelMenu(int x, int y, const wchar_t* logLine, std::function<void(const CString&)> onItem);
 
 } // namespace WorkingOrderCancel
