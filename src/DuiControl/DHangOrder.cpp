@@ -3,7 +3,6 @@
 #include "CCtpTradeDataMgr.h"
 #include "CNrvDialog.h"
 #include "CPaintManagerUI.h"
-#include "CPaletteAccess.h"
 #include "CTradeCoperation.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
@@ -291,11 +290,7 @@ void DHangOrder::ApplySkin() {
     m_pGrid->SetSelectedRowFrameColor(g_ClrListLine);
     m_pGrid->SetFixedBkPressColor(g_ClrGridTitleBkPushed);
     if (m_pEmpty != nullptr) {
-        m_pEmpty->SetBkColor(CPaletteAccess::Argb(L"FrameBk"));
-        m_pEmpty->SetTextColor(CPaletteAccess::Argb(L"CommonText"));
-        m_pEmpty->SetLinkColors(CPaletteAccess::Argb(L"BtnStyle6.Text"), CPaletteAccess::Argb(L"BtnStyle6.TextHot"),
-                                CPaletteAccess::Argb(L"BtnStyle6.TextPushed"));
-        m_pEmpty->Invalidate();
+        m_pEmpty->ApplyPalette();
     }
 }
 

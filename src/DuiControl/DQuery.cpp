@@ -2,7 +2,6 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CPaintManagerUI.h"
-#include "CPaletteAccess.h"
 #include "CTradeCoperation.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
@@ -110,11 +109,7 @@ void DQuery::ApplySkin() {
     m_pGrid->SetHeaderBorderColor(g_ClrListLine);
     m_pGrid->SetSelectedRowFrameColor(g_ClrListLine);
     if (m_pEmpty != nullptr) {
-        m_pEmpty->SetBkColor(CPaletteAccess::Argb(L"FrameBk"));
-        m_pEmpty->SetTextColor(CPaletteAccess::Argb(L"CommonText"));
-        m_pEmpty->SetLinkColors(CPaletteAccess::Argb(L"BtnStyle6.Text"), CPaletteAccess::Argb(L"BtnStyle6.TextHot"),
-                                CPaletteAccess::Argb(L"BtnStyle6.TextPushed"));
-        m_pEmpty->Invalidate();
+        m_pEmpty->ApplyPalette();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DTradeOrderEmpty.h"
 
 #include "CPaintManagerUI.h"
+#include "CPaletteAccess.h"
 #include "CRenderEngine.h"
 
 #include <algorithm>
@@ -11,6 +12,14 @@ LPCTSTR DTradeOrderEmpty::GetClass() const {
 
 UINT DTradeOrderEmpty::GetControlFlags() const {
     return UIFLAG_SETCURSOR;
+}
+
+void DTradeOrderEmpty::ApplyPalette() {
+    SetBkColor(CPaletteAccess::Argb(L"FrameBk"));
+    SetTextColor(CPaletteAccess::Argb(L"CommonText"));
+    SetLinkColors(CPaletteAccess::Argb(L"BtnStyle6.Text"), CPaletteAccess::Argb(L"BtnStyle6.TextHot"),
+                  CPaletteAccess::Argb(L"BtnStyle6.TextPushed"));
+    Invalidate();
 }
 
 void DTradeOrderEmpty::SetLinkColors(DWORD normal, DWORD hot, DWORD pressed) {

@@ -14,6 +14,8 @@ public:
 
     // Normal, hot and pressed link colours; shown from the next repaint.
     void SetLinkColors(DWORD normal, DWORD hot, DWORD pressed);
+    // Ground, text and link colours of the current skin, repainted.
+    void ApplyPalette();
     void SetLinkText(LPCTSTR pstrText);
     void SetClickHandler(std::function<void()> handler);
     // Where the link was last painted, in control coordinates.
