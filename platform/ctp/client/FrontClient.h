@@ -28,6 +28,8 @@ public:
 
     void Init() override { m_connection.Start(); }
 
+    // Only the call itself reads the object, which the gate then outlives; like any method it must not be called on
+    // an object already released.
     int Join() override {
         m_joinGate.Wait();
         return 0;

@@ -97,11 +97,15 @@ public:
 class MdEvents : public CThostFtdcMdSpi {
 public:
     EventLog log;
+    std::function<void()> onLogin;
 
     void OnFrontConnected() override { log.Add("connected"); }
     void OnFrontDisconnected(int reason) override { log.Add("disconnected " + std::to_string(reason)); }
     void OnRspUserLogin(CThostFtdcRspUserLoginField* login, CThostFtdcRspInfoField*, int id, bool) override {
         log.Add(std::string("login ") + login->TradingDay + " #" + std::to_string(id));
+        if (onLogin) {
+            onLogin();
+        }
     }
     void OnRspSubMarketData(CThostFtdcSpecificInstrumentField* code, CThostFtdcRspInfoField*, int, bool last) override {
         log.Add(std::string("sub ") + code->InstrumentID + (last ? " last" : ""));
@@ -530,6 +534,32 @@ TEST_F(ClientLibraryTest, QuotesFasterThanTheCallbacksKeepTheNewestOfEachInstrum
     api->Release();
 }
 
+// Calls Join on a thread of its own. Join gives no sign that it waits, and calling it on an object already released
+// would call into freed memory: the caller releases only a moment after the thread has got to the call.
+class Joiner {
+public:
+    template <class Api>
+    explicit Joiner(Api* api)
+        : m_thread([this, api] {
+              m_calling = true;
+              api->Join();
+              m_joined = true;
+          }) {
+        while (!m_calling) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+
+    bool Joined() const { return m_joined; }
+    void Wait() { m_thread.join(); }
+
+private:
+    std::atomic<bool> m_calling{false};
+    std::atomic<bool> m_joined{false};
+    std::thread m_thread;
+};
+
 TEST_F(ClientLibraryTest, JoinReturnsOnceReleasedAlsoFromInsideACallback) {
     FakeFront front(Side::Trader);
     front.SetScript([](const Frame& request, FrameWriter& reply) {
@@ -540,13 +570,9 @@ TEST_F(ClientLibraryTest, JoinReturnsOnceReleasedAlsoFromInsideACallback) {
         SCOPED_TRACE(fromCallback ? "released in OnRspUserLogin" : "released by the test");
         TraderEvents events;
         CThostFtdcTraderApi* api = StartTrader(events, Address(front));
-        std::atomic<bool> joined{false};
-        std::thread joiner([&] {
-            api->Join();
-            joined = true;
-        });
+        Joiner joiner(api);
         ASSERT_TRUE(events.log.WaitFor("connected"));
-        EXPECT_FALSE(joined);
+        EXPECT_FALSE(joiner.Joined());
         if (fromCallback) {
             events.onLogin = [api] { api->Release(); };
             CThostFtdcReqUserLoginField login = {};
@@ -554,9 +580,31 @@ TEST_F(ClientLibraryTest, JoinReturnsOnceReleasedAlsoFromInsideACallback) {
         } else {
             api->Release();
         }
-        joiner.join();
-        EXPECT_TRUE(joined);
+        joiner.Wait();
+        EXPECT_TRUE(joiner.Joined());
     }
+}
+
+TEST_F(ClientLibraryTest, MarketDataJoinReturnsOnceReleasedFromInsideACallback) {
+    FakeFront front(Side::MarketData);
+    front.SetScript([](const Frame& request, FrameWriter& reply) {
+        const CThostFtdcRspUserLoginField login = LoginAnswer("20240104");
+        reply.Append(MessageKind::MdOnRspUserLogin, &login, request.requestId, true);
+    });
+    MdEvents events;
+    CThostFtdcMdApi* api = CThostFtdcMdApi::CreateFtdcMdApi(FlowPath().c_str(), false, false);
+    api->RegisterSpi(&events);
+    std::string address = Address(front);
+    api->RegisterFront(address.data());
+    api->Init();
+    Joiner joiner(api);
+    ASSERT_TRUE(events.log.WaitFor("connected"));
+    EXPECT_FALSE(joiner.Joined());
+    events.onLogin = [api] { api->Release(); };
+    CThostFtdcReqUserLoginField login = {};
+    EXPECT_EQ(api->ReqUserLogin(&login, 1), 0);
+    joiner.Wait();
+    EXPECT_TRUE(joiner.Joined());
 }
 
 TEST_F(ClientLibraryTest, MalformedFramesDropTheConnectionCleanly) {
