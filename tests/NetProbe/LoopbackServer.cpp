@@ -2,9 +2,13 @@
 
 #include <ws2tcpip.h>
 
+#include <chrono>
+
 const std::string LoopbackServer::kReset = "<reset>";
 
 namespace {
+
+constexpr std::chrono::milliseconds kPeerSettles{250};
 
 SOCKET ListenOnLoopback(int& port) {
     const SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -32,7 +36,10 @@ std::string ReadRequest(SOCKET connection) {
     return request;
 }
 
+// Under Wine a reset fails only a receive that is already waiting when it comes in: one started later sees a
+// clean end. So the peer gets time to start waiting for its answer before the reset is sent.
 void Reset(SOCKET connection) {
+    std::this_thread::sleep_for(kPeerSettles);
     const linger abortive{1, 0};
     setsockopt(connection, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive), sizeof abortive);
     closesocket(connection);

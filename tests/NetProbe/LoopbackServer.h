@@ -18,7 +18,8 @@ public:
 
 // A listener on a free port of 127.0.0.1 that serves its connections one after the other from a script: each
 // connection reads the request up to its blank line, records it, and then gets the next answer, or is reset when
-// that answer is kReset. Once the script is done the connections are only accepted and closed.
+// that answer is kReset (a quarter of a second later, once the peer waits for its answer). Once the script is done
+// the connections are only accepted and closed.
 class LoopbackServer {
 public:
     static const std::string kReset;
