@@ -133,6 +133,24 @@ private:
     Clock::time_point m_acceptedAt;
 };
 
+// The bench's accounts authenticate as the front's test client.
+void Authenticate(CThostFtdcTraderApi* api, const char* user) {
+    CThostFtdcReqAuthenticateField auth = {};
+    std::strcpy(auth.BrokerID, "9999");
+    std::strcpy(auth.UserID, user);
+    std::strcpy(auth.AppID, "simnow_client_test");
+    std::strcpy(auth.AuthCode, "0000000000000000");
+    api->ReqAuthenticate(&auth, 1);
+}
+
+void Login(CThostFtdcTraderApi* api, const char* user, const char* password) {
+    CThostFtdcReqUserLoginField login = {};
+    std::strcpy(login.BrokerID, "9999");
+    std::strcpy(login.UserID, user);
+    std::strcpy(login.Password, password);
+    api->ReqUserLogin(&login, 2);
+}
+
 // A session that logs in with a wrong password again as soon as it is refused.
 class WrongPasswordSpi : public CThostFtdcTraderSpi {
 public:
@@ -141,14 +159,7 @@ public:
     CThostFtdcTraderApi* api = nullptr;
     std::atomic<long long> tries{0};
 
-    void OnFrontConnected() override {
-        CThostFtdcReqAuthenticateField auth = {};
-        std::strcpy(auth.BrokerID, "9999");
-        std::strcpy(auth.UserID, "000003");
-        std::strcpy(auth.AppID, "simnow_client_test");
-        std::strcpy(auth.AuthCode, "0000000000000000");
-        api->ReqAuthenticate(&auth, 1);
-    }
+    void OnFrontConnected() override { Authenticate(api, "000003"); }
     void OnRspAuthenticate(CThostFtdcRspAuthenticateField*, CThostFtdcRspInfoField*, int, bool) override { Try(); }
     void OnRspUserLogin(CThostFtdcRspUserLoginField*, CThostFtdcRspInfoField*, int, bool) override {
         ++tries;
@@ -160,11 +171,7 @@ private:
         if (!m_running) {
             return;
         }
-        CThostFtdcReqUserLoginField login = {};
-        std::strcpy(login.BrokerID, "9999");
-        std::strcpy(login.UserID, "000003");
-        std::strcpy(login.Password, "not-the-password");
-        api->ReqUserLogin(&login, 2);
+        Login(api, "000003", "not-the-password");
     }
 
     std::atomic<bool>& m_running;
@@ -205,20 +212,11 @@ bool StartSession(CThostFtdcTraderApi* api, BenchSpi& spi) {
     if (spi.WaitStep() != 0) {
         return false;
     }
-    CThostFtdcReqAuthenticateField auth = {};
-    std::strcpy(auth.BrokerID, "9999");
-    std::strcpy(auth.UserID, "000001");
-    std::strcpy(auth.AppID, "simnow_client_test");
-    std::strcpy(auth.AuthCode, "0000000000000000");
-    api->ReqAuthenticate(&auth, 1);
+    Authenticate(api, "000001");
     if (spi.WaitStep() != 0) {
         return false;
     }
-    CThostFtdcReqUserLoginField login = {};
-    std::strcpy(login.BrokerID, "9999");
-    std::strcpy(login.UserID, "000001");
-    std::strcpy(login.Password, "123456");
-    api->ReqUserLogin(&login, 2);
+    Login(api, "000001", "123456");
     if (spi.WaitStep() != 0) {
         return false;
     }
