@@ -213,15 +213,19 @@ void DHangOrder::KeepFocusOn(const OrderKey* key) {
     m_pGrid->SetFocusRow(static_cast<int>(found - m_vecOrders.begin()) + 1);
 }
 
+CString DHangOrder::InstrumentNameText(const std::string& instrument) {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    CThostFtdcInstrumentField record = {};
+    return manager->GetInstrument(instrument, record) ? manager->GetInstrumentName(FieldText(record.InstrumentID))
+                                                      : manager->GetDictCode(GbkToWide(instrument));
+}
+
 CString DHangOrder::FormatCellText(const CThostFtdcOrderField& order, int column) const {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const std::string instrument = FieldText(order.InstrumentID);
     switch (column) {
-    case 0: {
-        CThostFtdcInstrumentField record = {};
-        return manager->GetInstrument(instrument, record) ? manager->GetInstrumentName(FieldText(record.InstrumentID))
-                                                          : manager->GetDictCode(GbkToWide(instrument));
-    }
+    case 0:
+        return InstrumentNameText(instrument);
     case 1:
         return manager->GetDictCode(GbkToWide(instrument));
     case 2:
@@ -390,7 +394,8 @@ bool DHangOrder::CancelOrders(bool all) {
 }
 
 bool DHangOrder::ShowContextMenu(int x, int y) {
-    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:HangOrder Position", [this](const CString& text) { OnMenuCommand(text); });
+    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:HangOrder Position",
+                                              [this](const CString& text) { OnMenuCommand(text); });
 }
 
 void DHangOrder::OnMenuCommand(const CString& text) {

@@ -61,6 +61,8 @@ public:
     // 0 buy, 1 sell, 2 cancelled (not a rejected insert), 3 any close, 4 otherwise.
     static int OrderColorClass(char direction, char status, char submitStatus, char offsetFlag);
     static bool IsCancellable(const CThostFtdcOrderField& order);
+    // An instrument as the order lists name it: its name, or its code when the session does not know it.
+    static CString InstrumentNameText(const std::string& instrument);
 
     const std::vector<CThostFtdcOrderField>& Orders() const { return m_vecOrders; }
     DTradeOrderEmpty* GetPlaceholder() const { return m_pEmpty; }

@@ -25,13 +25,6 @@ constexpr int kCellFormat = 0x24; // DT_VCENTER | DT_SINGLELINE
 constexpr int kOrderSortColumn = 13;
 constexpr int kTradeSortColumn = 8;
 
-CString InstrumentName(const std::string& instrument) {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    CThostFtdcInstrumentField record{};
-    return manager->GetInstrument(instrument, record) ? manager->GetInstrumentName(FieldText(record.InstrumentID))
-                                                      : manager->GetDictCode(GbkToWide(instrument));
-}
-
 bool IsTextColumn(bool orders, int column) {
     static constexpr int kOrderText[] = {1, 3, 4, 10, 11, 12};
     static constexpr int kTradeText[] = {1, 3, 6, 7};
@@ -79,7 +72,7 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
     case 0:
         return GbkToWide(FieldText(order.InsertTime));
     case 1:
-        return InstrumentName(instrument);
+        return DHangOrder::InstrumentNameText(instrument);
     case 2:
         return manager->GetDictCode(GbkToWide(instrument));
     case 3:
@@ -189,8 +182,8 @@ bool DQuery::FillDataCell(tagGridCell* cell) {
             return false;
         }
         cell->text = FormatOrderCell(order, cell->col);
-        colourClass =
-            DHangOrder::OrderColorClass(order.Direction, order.OrderStatus, order.OrderSubmitStatus, order.CombOffsetFlag[0]);
+        colourClass = DHangOrder::OrderColorClass(order.Direction, order.OrderStatus, order.OrderSubmitStatus,
+                                                  order.CombOffsetFlag[0]);
     } else {
         CThostFtdcTradeField trade{};
         {
@@ -248,11 +241,13 @@ void DQuery::SortRecords(int column, bool ascending) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     // Sorted where the session keeps them, under its lock; the texts need the dictionary alone.
     if (IsOrders()) {
-        SortByText(*manager->AllOrders(), [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); },
-                   mode, ascending);
+        SortByText(
+            *manager->AllOrders(), [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode,
+            ascending);
     } else {
-        SortByText(*manager->TodayTrades(), [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); },
-                   mode, ascending);
+        SortByText(
+            *manager->TodayTrades(), [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode,
+            ascending);
     }
 }
 
@@ -272,7 +267,8 @@ std::string DQuery::RowKey(int row) const {
 
 int DQuery::FindRow(const std::string& key) const {
     const auto rowOf = [&key](const auto& records) {
-        const auto found = std::find_if(records.begin(), records.end(), [&key](const auto& r) { return KeyOf(r) == key; });
+        const auto found =
+            std::find_if(records.begin(), records.end(), [&key](const auto& r) { return KeyOf(r) == key; });
         return found == records.end() ? -1 : static_cast<int>(found - records.begin()) + 1;
     };
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();

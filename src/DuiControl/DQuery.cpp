@@ -78,8 +78,8 @@ void DQuery::DoInit() {
     const ListColumnTable& columns = IsOrders() ? g_TodayOrderColumns : g_TodayTradeColumns;
     m_pGrid->SetColumnCount(static_cast<int>(columns.size()));
     for (size_t i = 0; i < columns.size(); ++i) {
-        const int width = static_cast<int>(static_cast<float>(m_pManager->ScaleValue(columns[i].width)) *
-                                           m_fColumnWidthFactor);
+        const int width =
+            static_cast<int>(static_cast<float>(m_pManager->ScaleValue(columns[i].width)) * m_fColumnWidthFactor);
         m_pGrid->SetColumnWidth(static_cast<int>(i), width);
     }
     RefreshRows();
@@ -289,7 +289,8 @@ bool DQuery::CancelAllOrders(int source) {
 }
 
 bool DQuery::ShowContextMenu(int x, int y) {
-    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:Query Order", [this](const CString& text) { OnMenuItem(text); });
+    return WorkingOrderCancel::ShowCancelMenu(x, y, L"[menu]:Query Order",
+                                              [this](const CString& text) { OnMenuItem(text); });
 }
 
 void DQuery::OnMenuItem(const CString& text) {
