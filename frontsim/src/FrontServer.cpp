@@ -312,7 +312,8 @@ bool FrontServer::SaveNow(std::string& error) {
 
 void FrontServer::SaveIfDirty() {
     std::lock_guard lock(m_broker.Mutex());
-    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod || !m_broker.TakeDirty()) {
+    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod || !m_state->SaveDue() ||
+        !m_broker.TakeDirty()) {
         return;
     }
     std::string error;

@@ -10,10 +10,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <type_traits>
 #include <vector>
 
 namespace frontsim {
@@ -21,25 +22,68 @@ namespace {
 
 constexpr const char* kHeader = "frontsim-state 1";
 
-std::string Number(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+// The state text is appended to one string, line by line: a tag and its fields, separated by spaces. A stream and a
+// string per field cost more than the rest of a save together, and a save holds the broker's lock.
+struct Hexed {
+    std::string_view bytes;
+};
+
+template <class Record> struct HexedRecord {
+    const Record& record;
+};
+
+void Put(std::string& out, std::string_view text) {
+    out += text;
 }
 
-std::string Hex(std::string_view bytes) {
+void Put(std::string& out, char letter) {
+    out += letter;
+}
+
+template <class Integer>
+    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, char> && !std::is_same_v<Integer, bool>)
+void Put(std::string& out, Integer value) {
+    char text[24];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// As printf's %.17g: every double reads back as itself.
+void Put(std::string& out, double value) {
+    char text[40];
+    out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17).ptr);
+}
+
+void PutHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    if (bytes.empty()) {
-        return "-";
+    const std::size_t at = out.size();
+    out.resize(at + size * 2);
+    char* hex = out.data() + at;
+    for (std::size_t i = 0; i < size; ++i) {
+        hex[2 * i] = kDigits[bytes[i] >> 4];
+        hex[2 * i + 1] = kDigits[bytes[i] & 15];
     }
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        hex.push_back(kDigits[b >> 4]);
-        hex.push_back(kDigits[b & 15]);
+}
+
+void Put(std::string& out, Hexed hexed) {
+    if (hexed.bytes.empty()) {
+        out += '-';
+        return;
     }
-    return hex;
+    PutHex(out, reinterpret_cast<const std::uint8_t*>(hexed.bytes.data()), hexed.bytes.size());
+}
+
+template <class Record> void Put(std::string& out, HexedRecord<Record> hexed) {
+    // The wire form has the record's fields without their padding.
+    std::uint8_t wire[sizeof(Record)];
+    const std::size_t size = ctp::WireSize(ctp::RecordTraits<Record>::kind);
+    ctp::EncodeRecord(hexed.record, std::span(wire, size));
+    PutHex(out, wire, size);
+}
+
+template <class... Fields> void Line(std::string& out, std::string_view tag, const Fields&... fields) {
+    out += tag;
+    ((out += ' ', Put(out, fields)), ...);
+    out += '\n';
 }
 
 bool FromHex(std::string_view hex, std::string& bytes) {
@@ -62,49 +106,40 @@ bool FromHex(std::string_view hex, std::string& bytes) {
     return true;
 }
 
-template <class Record> std::string RecordHex(const Record& record) {
-    std::vector<std::uint8_t> wire(ctp::WireSize(ctp::RecordTraits<Record>::kind));
-    ctp::EncodeRecord(record, wire);
-    return Hex({reinterpret_cast<const char*>(wire.data()), wire.size()});
-}
-
 template <class Record> bool RecordFromHex(std::string_view hex, Record& record) {
     std::string bytes;
     return FromHex(hex, bytes) &&
            ctp::DecodeRecord(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), record);
 }
 
-std::string Text(const std::string& value) {
-    return value.empty() ? "-" : value;
+std::string_view Text(const std::string& value) {
+    return value.empty() ? std::string_view("-") : std::string_view(value);
 }
 
-void WriteActivity(std::ostringstream& out, const char* which, const PositionActivity& a) {
-    out << "activity " << which << ' ' << a.openVolume << ' ' << a.closeVolume << ' ' << Number(a.openAmount) << ' '
-        << Number(a.closeAmount) << ' ' << Number(a.commission) << ' ' << Number(a.closeProfitByDate) << ' '
-        << Number(a.closeProfitByTrade) << ' ' << Number(a.cashIn) << '\n';
+void WriteActivity(std::string& out, char which, const PositionActivity& a) {
+    Line(out, "activity", which, a.openVolume, a.closeVolume, a.openAmount, a.closeAmount, a.commission,
+         a.closeProfitByDate, a.closeProfitByTrade, a.cashIn);
 }
 
-void WriteCounters(std::ostringstream& out, const BrokerCounters& c) {
-    out << "counters " << c.sessionId << ' ' << c.orderSysId << ' ' << c.orderLocalId << ' ' << c.tradeId << ' '
-        << c.sequenceNo << ' ' << c.brokerOrderSeq << ' ' << c.plateSerial << ' ' << c.futureSerial << '\n';
+void WriteCounters(std::string& out, const BrokerCounters& c) {
+    Line(out, "counters", c.sessionId, c.orderSysId, c.orderLocalId, c.tradeId, c.sequenceNo, c.brokerOrderSeq,
+         c.plateSerial, c.futureSerial);
 }
 
-void WriteAccount(std::ostringstream& out, const std::string& id, const Account& a) {
-    out << "account " << id << ' ' << a.PasswordHashText() << ' ' << (a.firstLogin ? 1 : 0) << ' '
-        << Text(a.confirmedDay) << ' ' << Text(a.confirmTime) << ' ' << a.loginFailures << ' ' << Number(a.preBalance)
-        << ' ' << Number(a.preMargin) << ' ' << Number(a.deposit) << ' ' << Number(a.withdraw) << '\n';
+void WriteAccount(std::string& out, const std::string& id, const Account& a) {
+    Line(out, "account", id, a.PasswordHashText(), a.firstLogin ? 1 : 0, Text(a.confirmedDay), Text(a.confirmTime),
+         a.loginFailures, a.preBalance, a.preMargin, a.deposit, a.withdraw);
     for (const BankAccount& bank : a.banks) {
-        out << "bankbalance " << Hex(bank.config.bankId) << ' ' << Hex(bank.config.bankAccount) << ' '
-            << Number(bank.balance) << '\n';
+        Line(out, "bankbalance", Hexed{bank.config.bankId}, Hexed{bank.config.bankAccount}, bank.balance);
     }
     for (const auto& [key, leg] : a.positions.Legs()) {
-        out << "leg " << leg.GetContract().instrumentId << ' ' << (leg.IsLong() ? 'L' : 'S') << ' ' << leg.HedgeFlag()
-            << ' ' << leg.YesterdayStart() << '\n';
+        Line(out, "leg", leg.GetContract().instrumentId, leg.IsLong() ? 'L' : 'S', leg.HedgeFlag(),
+             leg.YesterdayStart());
         for (bool today : {false, true}) {
             for (const PositionLot& lot : leg.Lots(today)) {
-                out << "lot " << (today ? 'T' : 'Y') << ' ' << lot.volume << ' ' << Number(lot.openPrice) << '\n';
+                Line(out, "lot", today ? 'T' : 'Y', lot.volume, lot.openPrice);
             }
-            WriteActivity(out, today ? "T" : "Y", leg.Activity(today));
+            WriteActivity(out, today ? 'T' : 'Y', leg.Activity(today));
         }
     }
 }
@@ -113,15 +148,13 @@ char BucketLetter(CloseBucket bucket) {
     return bucket == CloseBucket::Yesterday ? 'Y' : bucket == CloseBucket::Today ? 'T' : 'A';
 }
 
-void WriteOrder(std::ostringstream& out, std::size_t index, const OrderEntry& order) {
-    out << "order " << index << ' ' << RecordHex(order.record) << ' ' << BucketLetter(order.bucket) << ' '
-        << order.limitTicks << ' ' << (order.immediate ? 1 : 0) << ' ' << Number(order.marginPerLot) << ' '
-        << Number(order.cashPerLot) << ' ' << Number(order.commissionPerLot) << '\n';
+void WriteOrder(std::string& out, std::size_t index, const OrderEntry& order) {
+    Line(out, "order", index, HexedRecord{order.record}, BucketLetter(order.bucket), order.limitTicks,
+         order.immediate ? 1 : 0, order.marginPerLot, order.cashPerLot, order.commissionPerLot);
 }
 
-void WriteTrade(std::ostringstream& out, const CThostFtdcTradeField& trade, const TradeCosts& cost) {
-    out << "trade " << RecordHex(trade) << ' ' << Number(cost.commission) << ' ' << Number(cost.closeProfit) << ' '
-        << Number(cost.cashIn) << '\n';
+void WriteTrade(std::string& out, const CThostFtdcTradeField& trade, const TradeCosts& cost) {
+    Line(out, "trade", HexedRecord{trade}, cost.commission, cost.closeProfit, cost.cashIn);
 }
 
 std::vector<std::string> Tokens(std::string_view line) {
@@ -419,37 +452,40 @@ bool StateReader::Line(const std::vector<std::string>& t) {
 StateStore::StateStore(std::string path) : m_path(std::move(path)), m_journal(m_path + ".journal") {}
 
 std::string StateStore::Serialize(const Broker& broker, std::uint64_t journalSequence) {
-    std::ostringstream out;
-    out << kHeader << '\n' << "day " << broker.TradingDay() << '\n';
+    const auto& orders = broker.Orders().All();
+    const auto& trades = broker.Trades();
+    std::string out;
+    // Orders and trades are nearly all of a busy day's state: the text is made in one piece.
+    out.reserve(64 * 1024 + orders.size() * (2 * sizeof(CThostFtdcOrderField) + 128) +
+                trades.size() * (2 * sizeof(CThostFtdcTradeField) + 96));
+    Line(out, kHeader);
+    Line(out, "day", broker.TradingDay());
     WriteCounters(out, broker.Counters());
-    out << "journal " << journalSequence << '\n';
-    out << "bank_service " << (broker.BankEnabled() ? 1 : 0) << '\n';
+    Line(out, "journal", journalSequence);
+    Line(out, "bank_service", broker.BankEnabled() ? 1 : 0);
     for (const InstrumentQuote& q : broker.Quotes().All()) {
-        out << "quote " << q.contract->instrumentId << ' ' << Number(q.preSettlement) << ' ' << Number(q.preClose)
-            << ' ' << Number(q.preOpenInterest) << ' ' << Number(q.Last()) << '\n';
+        Line(out, "quote", q.contract->instrumentId, q.preSettlement, q.preClose, q.preOpenInterest, q.Last());
     }
     for (const auto& [id, a] : broker.Accounts().All()) {
         WriteAccount(out, id, a);
     }
-    const auto& orders = broker.Orders().All();
     for (std::size_t i = 0; i < orders.size(); ++i) {
         WriteOrder(out, i, orders[i]);
     }
-    const auto& trades = broker.Trades();
     const auto& costs = broker.TradeCostList();
     for (std::size_t i = 0; i < trades.size(); ++i) {
         WriteTrade(out, trades[i], i < costs.size() ? costs[i] : TradeCosts{});
     }
     for (const CThostFtdcTransferSerialField& serial : broker.Serials()) {
-        out << "serial " << RecordHex(serial) << '\n';
+        Line(out, "serial", HexedRecord{serial});
     }
     for (const auto& [id, statements] : broker.Statements()) {
         for (const Statement& statement : statements) {
-            out << "statement " << id << ' ' << statement.tradingDay << ' ' << Hex(statement.text) << '\n';
+            Line(out, "statement", id, statement.tradingDay, Hexed{statement.text});
         }
     }
-    out << "end\n";
-    return out.str();
+    Line(out, "end");
+    return out;
 }
 
 std::string StateStore::TakeChanges(Broker& broker) {
@@ -459,9 +495,9 @@ std::string StateStore::TakeChanges(Broker& broker) {
         changes.countersJournaled == broker.Counters()) {
         return {};
     }
-    std::ostringstream out;
+    std::string out;
     if (changes.front) {
-        out << "bank_service " << (broker.BankEnabled() ? 1 : 0) << '\n';
+        Line(out, "bank_service", broker.BankEnabled() ? 1 : 0);
     }
     if (!(broker.Counters() == changes.countersJournaled)) {
         WriteCounters(out, broker.Counters());
@@ -484,10 +520,10 @@ std::string StateStore::TakeChanges(Broker& broker) {
     }
     const auto& serials = broker.Serials();
     for (std::size_t i = changes.serialsJournaled; i < serials.size(); ++i) {
-        out << "serial " << RecordHex(serials[i]) << '\n';
+        Line(out, "serial", HexedRecord{serials[i]});
     }
     changes = {false, {}, {}, trades.size(), serials.size(), broker.Counters()};
-    return out.str();
+    return out;
 }
 
 namespace {
@@ -621,6 +657,7 @@ bool StateStore::Load(Broker& broker, std::string& error) {
     if (!StateJournal::ReadAll(m_path, text, found, error)) {
         return false;
     }
+    m_savedBytes = text.size();
     std::uint64_t folded = 0;
     if (found && !Apply(broker, text, error, &folded)) {
         error = m_path + ": " + error + " (move it away, with its journal, to start afresh)";
@@ -633,6 +670,7 @@ bool StateStore::Load(Broker& broker, std::string& error) {
         error = m_journal.Path() + ": " + error + " (move it away, with the state file, to start afresh)";
         return false;
     }
+    m_journalBytes = text.size();
     MatchingEngine(broker).Reinstate();
     TakeChanges(broker);
     if (m_sequence > folded) {
@@ -660,7 +698,12 @@ bool StateStore::Record(Broker& broker, std::string& error) {
         return Save(broker, error);
     }
     ++m_sequence;
+    m_journalBytes += entry.size();
     return true;
+}
+
+bool StateStore::SaveDue() const {
+    return m_saveOwed || m_journalBytes >= m_savedBytes;
 }
 
 bool StateStore::Flush(std::string& error) {
@@ -673,11 +716,14 @@ bool StateStore::Flush(std::string& error) {
 
 bool StateStore::Save(Broker& broker, std::string& error) {
     TakeChanges(broker);
-    if (!Write(Serialize(broker, m_sequence), error)) {
+    const std::string text = Serialize(broker, m_sequence);
+    if (!Write(text, error)) {
         m_saveOwed = true;
         return false;
     }
     m_saveOwed = false;
+    m_savedBytes = text.size();
+    m_journalBytes = 0;
     return m_journal.Reset(error);
 }
 

@@ -46,6 +46,11 @@ public:
     bool Flush(std::string& error);
     // Under the broker's lock: the whole state to the file, and the journal emptied.
     bool Save(Broker& broker, std::string& error);
+    // Under the broker's lock: whether the clock's next save is due. A save writes the whole state, a journal entry
+    // only what changed: saving once the journal has grown as large as the state file keeps the saves' share of the
+    // work bounded however large the day's state grows (and the journal to replay after a crash no larger than the
+    // state). Also when a save is owed.
+    bool SaveDue() const;
 
 private:
     bool CheckFolder(std::string& error) const;
@@ -54,6 +59,9 @@ private:
     std::string m_path;
     StateJournal m_journal;
     std::uint64_t m_sequence = 0;
+    // Under the broker's lock: the size of the state file, and what the journal has taken since.
+    std::size_t m_savedBytes = 0;
+    std::size_t m_journalBytes = 0;
     // A save failed: the journal alone no longer holds what the file lacks.
     std::atomic<bool> m_saveOwed{false};
 };
