@@ -84,7 +84,7 @@ void CallbackQueue::IndexWaitingQuotes() {
 void CallbackQueue::WakeTaker() {
     if (m_takerWaiting) {
         m_takerWaiting = false;
-        m_ready.notify_one();
+        m_ready.NotifyOne();
     }
 }
 
@@ -107,7 +107,7 @@ bool CallbackQueue::Take(std::vector<ConnectionEvent>& batch) {
     std::unique_lock lock(m_lock);
     while (!m_closed && m_waiting.empty()) {
         m_takerWaiting = true;
-        m_ready.wait(lock);
+        m_ready.Wait(lock);
     }
     if (m_closed) {
         return false;
@@ -125,7 +125,7 @@ bool CallbackQueue::Take(std::vector<ConnectionEvent>& batch) {
 void CallbackQueue::Close() {
     std::lock_guard lock(m_lock);
     m_closed = true;
-    m_ready.notify_all();
+    m_ready.NotifyAll();
 }
 
 } // namespace ctp::client

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Frame.h"
+#include "SlimLock.h"
 #include "WireProtocol.h"
 
 #include <winsock2.h>
 
-#include <condition_variable>
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -56,8 +55,8 @@ private:
     const std::size_t m_bound;
     const HANDLE m_roomEvent;
 
-    std::mutex m_lock;
-    std::condition_variable m_ready;
+    SlimLock m_lock;
+    SlimCondition m_ready;
     std::vector<ConnectionEvent> m_waiting;
     // Once the bound is reached: where the waiting quote of each instrument is in m_waiting.
     std::unordered_map<std::string, std::size_t> m_quoteAt;

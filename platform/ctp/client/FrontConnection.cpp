@@ -135,7 +135,10 @@ void FrontConnection::NetworkLoop() {
 }
 
 int FrontConnection::RunConnection(const std::string& address) {
-    WSAEVENT socketEvent = WSACreateEvent();
+    // Auto-reset: the wake-up that a wait returns for is used up by the wait itself, and the reading that follows
+    // goes on until the socket would block, so nothing that arrives meanwhile is missed. Under Wine this spares the
+    // wineserver calls of WSAEnumNetworkEvents at every arrival.
+    WSAEVENT socketEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     const SOCKET socket = Connect(address, socketEvent);
     int reason = kDisconnectReadFailed;
     if (socket != INVALID_SOCKET) {
@@ -231,14 +234,8 @@ int FrontConnection::Session(SOCKET socket, WSAEVENT socketEvent) {
         if (m_stopping) {
             return 0;
         }
-        if (woken == WSA_WAIT_EVENT_0) {
-            WSANETWORKEVENTS events = {};
-            if (WSAEnumNetworkEvents(socket, socketEvent, &events) != 0) {
-                return kDisconnectReadFailed;
-            }
-            state.pending = state.pending || (events.lNetworkEvents & (FD_READ | FD_CLOSE)) != 0;
-            state.closing = state.closing || (events.lNetworkEvents & FD_CLOSE) != 0;
-        }
+        // Something happened on the socket (bytes, the front's end, or room to write): read what there is.
+        state.pending = state.pending || woken == WSA_WAIT_EVENT_0;
         if (state.pending) {
             if (const int reason = ReadAvailable(socket, reader, state)) {
                 return reason;
@@ -286,7 +283,8 @@ int FrontConnection::ReadAvailable(SOCKET socket, wire::FrameReader& reader, Rea
             if (WSAGetLastError() != WSAEWOULDBLOCK) {
                 return kDisconnectReadFailed;
             }
-            state.pending = state.closing;
+            // The socket is empty; its event comes again for anything newer, and for the front's end.
+            state.pending = false;
             return 0;
         }
         reader.Commit(static_cast<std::size_t>(count));
@@ -294,11 +292,6 @@ int FrontConnection::ReadAvailable(SOCKET socket, wire::FrameReader& reader, Rea
         m_queue.Push(m_arrived);
         if (reason != 0) {
             return reason;
-        }
-        // A short read emptied the socket; FD_READ comes again for anything newer. On a close, read to the end.
-        if (!state.closing && static_cast<std::size_t>(count) < kReadChunk) {
-            state.pending = false;
-            return 0;
         }
     }
     // No room: the queue sets m_wakeEvent once the callbacks have taken what waits.

@@ -55,10 +55,9 @@ private:
     // What one connection's reading has got to.
     struct ReadState {
         bool handshakeDone = false;
-        // The socket may hold more than was read (FD_READ or FD_CLOSE came, and the bound stopped the reading).
+        // The socket may hold more than was read: its event came, and the reading has not yet found it empty (the
+        // bound of the queue may have stopped it).
         bool pending = false;
-        // The front closed its end: read to the end.
-        bool closing = false;
         // A whole frame arrived in the last read.
         bool framed = false;
     };
@@ -105,7 +104,8 @@ private:
     // The network thread's batch in the making.
     std::vector<ConnectionEvent> m_arrived;
 
-    std::mutex m_sendLock;
+    // Taken by every request on the caller's thread and by the network thread at each wake-up.
+    SlimLock m_sendLock;
     SOCKET m_socket = INVALID_SOCKET;
     bool m_connected = false;
     bool m_writeFailed = false;
