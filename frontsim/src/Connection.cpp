@@ -13,6 +13,9 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr int kReadsPerTurn = 4;
 // A peer that lets this much pile up is not reading; it is dropped rather than allowed to eat the front's memory.
 constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
+// The largest sent chunk that is kept for the next: a busy session's turns need no fresh memory (which costs a page
+// fault a page under Wine), an idle one holds little.
+constexpr std::size_t kMaxSpareBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -77,7 +80,9 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     if (delay == 0 && !m_out.empty() && m_out.back().due <= now) {
         m_out.back().bytes.insert(m_out.back().bytes.end(), frames.begin(), frames.end());
     } else {
-        m_out.push_back({due, {frames.begin(), frames.end()}});
+        m_out.push_back({due, std::move(m_spare)});
+        m_spare = {};
+        m_out.back().bytes.assign(frames.begin(), frames.end());
     }
     m_outBytes += frames.size();
     if (m_outBytes > kMaxQueuedBytes) {
@@ -112,11 +117,19 @@ bool Connection::FlushLocked(Clock::time_point now) {
         m_outOffset += static_cast<std::size_t>(count);
         if (m_outOffset == chunk.bytes.size()) {
             m_outBytes -= chunk.bytes.size();
+            KeepSpare(chunk.bytes);
             m_out.pop_front();
             m_outOffset = 0;
         }
     }
     return true;
+}
+
+void Connection::KeepSpare(std::vector<std::uint8_t>& bytes) {
+    if (bytes.capacity() > m_spare.capacity() && bytes.capacity() <= kMaxSpareBytes) {
+        m_spare.swap(bytes);
+        m_spare.clear();
+    }
 }
 
 short Connection::Interest() {

@@ -93,6 +93,8 @@ private:
     // Under m_outLock, before frames of a trading connection go out: the journal on the disk. When it cannot be, what
     // waits is dropped with the connection rather than told.
     bool MakeDurableLocked();
+    // Under m_outLock: the memory of a chunk that went out is kept for the next one.
+    void KeepSpare(std::vector<std::uint8_t>& bytes);
     void Attend();
 
     SOCKET m_socket;
@@ -112,6 +114,7 @@ private:
 
     std::mutex m_outLock;
     std::deque<Chunk> m_out;
+    std::vector<std::uint8_t> m_spare;
     std::size_t m_outOffset = 0;
     std::size_t m_outBytes = 0;
     bool m_writeFailed = false;
