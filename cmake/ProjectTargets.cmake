@@ -14,23 +14,18 @@ function(ctp_use_googletest)
     endif()
 endfunction()
 
-# ctp_add_test(name SOURCES ... LIBS ... [GUI [SHARDS n]])
-# One CTest entry per binary: a Wine process start costs far more than a test case. GUI marks a binary that shows
-# windows or takes keyboard focus: it runs as ctp_add_gui_test does, split into shards (GoogleTest's own sharding,
-# one CTest entry each, name_1of3 and so on) that run side by side: one shard per 60 test cases in its sources unless
-# SHARDS says how many. A new test case in such a binary needs nothing here.
+# ctp_add_test(name SOURCES ... LIBS ... [GUI] [SHARDS n])
+# One CTest entry per binary: a Wine process start costs far more than a test case. SHARDS splits a long binary into
+# GoogleTest's own shards, one CTest entry each (name_1of3 and so on), that run side by side. GUI marks a binary that
+# shows windows or takes keyboard focus: it runs as ctp_add_gui_test does, in one shard per 60 test cases in its sources
+# unless SHARDS says how many. A new test case in such a binary needs nothing here.
 function(ctp_add_test name)
     cmake_parse_arguments(ARG "GUI" "SHARDS" "SOURCES;LIBS" ${ARGN})
     ctp_use_googletest()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gmock gtest_main)
-    if(NOT ARG_GUI)
-        add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-        ctp_set_test_environment(${name})
-        return()
-    endif()
     set(shards ${ARG_SHARDS})
-    if(NOT shards)
+    if(NOT shards AND ARG_GUI)
         set(cases 0)
         foreach(source ${ARG_SOURCES})
             get_filename_component(path ${source} ABSOLUTE)
@@ -40,17 +35,27 @@ function(ctp_add_test name)
         endforeach()
         math(EXPR shards "(${cases} + 59) / 60")
     endif()
-    if(shards LESS_EQUAL 1)
-        ctp_add_gui_test(${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+    if(NOT shards OR shards LESS_EQUAL 1)
+        ctp_add_binary_test(${name} ${name} "${ARG_GUI}")
         return()
     endif()
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
         math(EXPR number "${index} + 1")
         set(shard ${name}_${number}of${shards})
-        ctp_add_gui_test(${shard} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_color=no)
+        ctp_add_binary_test(${shard} ${name} "${ARG_GUI}")
         set_property(TEST ${shard} APPEND PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${index})
     endforeach()
+endfunction()
+
+# One CTest entry running the GoogleTest binary of the target, on a display of its own when gui is true.
+function(ctp_add_binary_test name target gui)
+    if(gui)
+        ctp_add_gui_test(${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${target}> --gtest_color=no)
+    else()
+        add_test(NAME ${name} COMMAND ${target} --gtest_color=no)
+        ctp_set_test_environment(${name})
+    endif()
 endfunction()
 
 # ctp_add_gui_test(name COMMAND command... [TIMEOUT seconds])

@@ -43,30 +43,9 @@ capture() {
     import -window "$trading" "$sandbox/window.png"
 }
 # One cell of a list's first row in the last capture as tesseract reads it: the cell at x from the list's left with
-# its width, read as one line of the characters allowed. Small text reads differently at different scales, so two
-# scalings must agree, or a third decides.
+# its width, read as one line of the characters allowed.
 cell_text() { # list x width language allowed
-    local first second third
-    first="$(read_cell "$@" 300%)"
-    second="$(read_cell "$@" 400%)"
-    if [ "$first" = "$second" ]; then
-        echo "$first"
-        return
-    fi
-    third="$(read_cell "$@" 600%)"
-    if [ "$third" = "$second" ]; then
-        echo "$second"
-    else
-        echo "$first"
-    fi
-}
-read_cell() { # list x width language allowed scaling
-    # The brightest channel: the lists' grey, red, green and blue texts all stand out of the dark rows by it.
-    convert "$sandbox/window.png" -crop "$3x24+$(($1 + $2))+$first_row" +repage -colorspace HSB -channel 2 \
-        -separate -negate -resize "$6" "$sandbox/cell.png"
-    # One thread: on a busy machine tesseract's own threads only wait for each other.
-    OMP_THREAD_LIMIT=1 tesseract "$sandbox/cell.png" - -l "$4" --psm 7 -c tessedit_char_whitelist="$5" 2>/dev/null |
-        tr -d ' \n'
+    read_line "$sandbox/window.png" $(($1 + $2)) "$first_row" "$3" 24 "$4" "$5"
 }
 code_of() { cell_text "$1" "$2" 80 eng abcdefghijklmnopqrstuvwxyz0123456789; }
 time_of() { cell_text "$1" 0 80 eng 0123456789:; }
@@ -184,7 +163,7 @@ poll 120 cell_shows 未成交 order_state &&
     poll 30 cell_shows "$insert_time cu2702 未成交" orders_row ||
     fail "the orders list does not show the working order of $insert_time: \"$(orders_row)\""
 shot working_order "$trading"
-echo "$road: the orders list shows the working order $resting_ref: $(orders_row)"
+echo "$road: the orders list shows the working order $resting_ref: $insert_time cu2702 未成交"
 
 echo "$road: buying 2 cu2702 at the ask"
 buy 86010 2 filled
@@ -197,7 +176,7 @@ poll 120 cell_shows cu2702 code_of "$positions_list" 80 &&
     poll 30 cell_shows "cu2702 多 2" positions_row ||
     fail "the positions list does not show the position: \"$(positions_row)\""
 shot filled "$trading"
-echo "$road: the fills list shows $(fills_row); the positions list shows $(positions_row)"
+echo "$road: the fills list shows $trade_time cu2702; the positions list shows cu2702 多 2"
 
 # The resting order is the first row of the orders list: the double-click asks to cancel it.
 shows "$insert_time cu2702 未成交" orders_row || fail "the first order row is not the resting order: \"$(orders_row)\""

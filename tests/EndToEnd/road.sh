@@ -268,3 +268,24 @@ trace_lines() {
 field_of() { # block field
     sed -nE "s/^\t$2 \[(.*)\]\$/\1/p" <<<"$1"
 }
+
+# The text of one line in a part of an image as tesseract reads it, of the characters allowed, the spaces dropped. The
+# brightest channel, negated: the lists' grey, red, green and blue texts all stand out of the dark rows by it. Small
+# text reads differently at different scales, so 300 % and 400 % must agree, or 600 % decides. The three scalings are
+# made by one convert and read by one tesseract: starting tesseract and loading its language is most of a reading.
+read_line() { # image x y width height language allowed
+    local base="${1%.png}_line" readings=()
+    convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace HSB -channel 2 -separate -negate \
+        \( +clone -resize 300% -write "${base}_1.png" +delete \) \
+        \( +clone -resize 400% -write "${base}_2.png" +delete \) \
+        -resize 600% "${base}_3.png"
+    printf '%s\n' "${base}_1.png" "${base}_2.png" "${base}_3.png" >"$base.txt"
+    # One thread: on a busy machine tesseract's own threads only wait for each other. A page feed ends each page.
+    mapfile -t readings < <(OMP_THREAD_LIMIT=1 tesseract "$base.txt" - -l "$6" --psm 7 -c tessedit_char_whitelist="$7" \
+        2>/dev/null | tr -d ' \n' | tr '\f' '\n')
+    if [ "${readings[0]:-}" = "${readings[1]:-}" ] || [ "${readings[2]:-}" != "${readings[1]:-}" ]; then
+        echo "${readings[0]:-}"
+    else
+        echo "${readings[1]:-}"
+    fi
+}

@@ -40,23 +40,9 @@ capture() {
     import -window "$trading" "$sandbox/window.png"
 }
 # A strip of the last capture as tesseract reads it: x and width from the pages' left, y and height in the window,
-# the characters allowed. Small text reads differently at different scales: two must agree, or a third decides.
+# the characters allowed.
 read_strip() { # x width y height language allowed
-    local first second third
-    first="$(read_scaled "$@" 300%)"
-    second="$(read_scaled "$@" 400%)"
-    if [ "$first" = "$second" ]; then
-        echo "$first"
-        return
-    fi
-    third="$(read_scaled "$@" 600%)"
-    [ "$third" = "$second" ] && echo "$second" || echo "$first"
-}
-read_scaled() { # x width y height language allowed scaling
-    convert "$sandbox/window.png" -crop "$2x$4+$((pages_left + $1))+$3" +repage -colorspace HSB -channel 2 \
-        -separate -negate -resize "$7" "$sandbox/strip.png"
-    OMP_THREAD_LIMIT=1 tesseract "$sandbox/strip.png" - -l "$5" --psm 7 -c tessedit_char_whitelist="$6" 2>/dev/null |
-        tr -d ' \n'
+    read_line "$sandbox/window.png" $((pages_left + $1)) "$3" "$2" "$4" "$5" "$6"
 }
 # One cell of a list's first row, by the column's left edge and width (the widths of the column tables at 100 %).
 cell() { # x width language allowed
@@ -74,10 +60,11 @@ order_status() { capture && cell 365 70 chi_sim 未成交全部分撤单废; }
 order_volume() { cell 600 65 eng 0123456789; }
 trade_price() { capture && cell 505 80 eng 0123456789.; }
 trade_volume() { cell 585 65 eng 0123456789; }
-shows() { # text function...
+shows() { # text function...: the function's text is the text; seen keeps the text for the checks below
     local want="$1"
     shift
-    [ "$("$@")" = "$want" ]
+    seen="$("$@")"
+    [ "$seen" = "$want" ]
 }
 
 ask=86010
@@ -140,7 +127,7 @@ echo "$road: the order of $volume cu2702 at $ask was filled"
 at orders_tab
 poll 20 shows 全成 order_status || true
 shot orders "$trading"
-status="$(order_status)"
+status="$seen"
 [ "$status" = 全成 ] || fail "the first row of 当日委托 reads \"$status\", not 全成"
 shown_volume="$(order_volume)"
 [ "$shown_volume" = "$volume" ] || fail "the order's volume reads \"$shown_volume\", not $volume"
@@ -149,7 +136,7 @@ echo "$road: 当日委托 shows the order as $status of $shown_volume lots"
 at trades_tab
 poll 20 shows "$ask" trade_price || true
 shot trades "$trading"
-price="$(trade_price)"
+price="$seen"
 [ "$price" = "$ask" ] || fail "the first row of 当日成交 reads the price \"$price\", not $ask"
 shown_volume="$(trade_volume)"
 [ "$shown_volume" = "$volume" ] || fail "the trade's volume reads \"$shown_volume\", not $volume"
