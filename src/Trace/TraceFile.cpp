@@ -1,5 +1,6 @@
 #include "TraceFile.h"
 
+#include "SlimMutex.h"
 #include "TraceEcho.h"
 
 #include <cstdarg>
@@ -12,7 +13,7 @@ FILE* TraceFile = nullptr;
 namespace {
 
 // Taken around the steps of a line, so no other line gets between them, and the echo shows the file's order.
-std::mutex g_lineLock;
+SlimMutex g_lineLock;
 
 void WriteLine(const char* line, std::size_t size) {
     TraceEcho& echo = ProcessTraceEcho();
