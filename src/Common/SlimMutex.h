@@ -11,10 +11,21 @@ public:
     SlimMutex(const SlimMutex&) = delete;
     SlimMutex& operator=(const SlimMutex&) = delete;
 
-    void lock() { AcquireSRWLockExclusive(&m_lock); }
+    void lock() {
+        // The stores are held for a copy of a few records: a short spin mostly gets the lock without the sleep and
+        // the wake-up a wait costs.
+        for (int spin = 0; spin < kSpins; ++spin) {
+            if (TryAcquireSRWLockExclusive(&m_lock)) {
+                return;
+            }
+            YieldProcessor();
+        }
+        AcquireSRWLockExclusive(&m_lock);
+    }
     bool try_lock() { return TryAcquireSRWLockExclusive(&m_lock) != 0; }
     void unlock() { ReleaseSRWLockExclusive(&m_lock); }
 
 private:
+    static constexpr int kSpins = 1000;
     SRWLOCK m_lock = SRWLOCK_INIT;
 };
