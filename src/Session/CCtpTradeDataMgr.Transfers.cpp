@@ -14,7 +14,7 @@ void WipePasswords(CThostFtdcReqTransferField& request) {
 }
 
 template <class Record>
-void StoreListPart(std::mutex& lock, std::vector<Record>& gathering, std::vector<Record>& current, bool& loaded,
+void StoreListPart(SlimMutex& lock, std::vector<Record>& gathering, std::vector<Record>& current, bool& loaded,
                    const Record* pRecord, bool bIsLast, CCtpTradeDataMgr& manager, CtpQueryKind kind, int* pVersion) {
     const std::lock_guard guard(lock);
     if (pRecord != nullptr) {
@@ -33,7 +33,7 @@ void StoreListPart(std::mutex& lock, std::vector<Record>& gathering, std::vector
 }
 
 template <class Record>
-bool CopyList(std::mutex& lock, const std::vector<Record>& current, const bool& loaded, std::vector<Record>& out) {
+bool CopyList(SlimMutex& lock, const std::vector<Record>& current, const bool& loaded, std::vector<Record>& out) {
     const std::lock_guard guard(lock);
     out = current;
     return loaded;

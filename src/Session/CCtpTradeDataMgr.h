@@ -8,6 +8,7 @@
 #include "CThostFtdcMdApi.h"
 #include "CtpRecords.h"
 #include "RspInfo.h"
+#include "SlimMutex.h"
 #include "relay.h"
 #include "tagTradeMsgInfo.h"
 #include "tagTradeStockName.h"
@@ -354,17 +355,17 @@ protected:
     std::string m_strTradeFront; // "tcp://host:port"
     std::string m_strMdFront;
     std::map<int, relay::delegate> m_mapCallbacks;
-    std::mutex m_lockRspInfo;
+    SlimMutex m_lockRspInfo;
     std::vector<RspInfo> m_vecRspInfo;
-    mutable std::mutex m_lockQuote;
+    mutable SlimMutex m_lockQuote;
     std::map<std::string, CThostFtdcDepthMarketDataField> m_mapQuotes;
     FUTURES::MoxCCHZCXRes_FT30014 m_selectedPosition;
-    std::mutex m_lockLatency;
+    SlimMutex m_lockLatency;
     std::map<int, double> m_mapLatency;
     // The dictionary maps are written only before contracts loaded is set, and read only after it is.
     std::map<std::string, tagTradeStockName> m_mapContracts;
-    mutable std::mutex m_lockInstrument;
-    mutable std::mutex m_lockContractsLoaded;
+    mutable SlimMutex m_lockInstrument;
+    mutable SlimMutex m_lockContractsLoaded;
     std::map<std::string, CThostFtdcInstrumentField> m_mapInstruments; // also under the instrument lock
     std::map<std::string, tagTradeStockName> m_mapContractsCopy;
     std::set<std::string> m_setExchanges;
@@ -374,31 +375,31 @@ protected:
     std::map<std::string, std::string> m_mapDictToCtp;
     std::map<std::string, std::string> m_mapCtpToDict;
     bool m_bContractsLoaded = false;
-    std::mutex m_lockLastError;
+    SlimMutex m_lockLastError;
     std::string m_strLastError;
     int m_nErrorsWaiting = 0;
     // UI thread only.
     bool m_bErrorBoxOpen = false;
-    std::mutex m_lockSettlementConfirmed;
+    SlimMutex m_lockSettlementConfirmed;
     bool m_bSettlementConfirmed = false;
-    std::mutex m_lockSettlementText;
+    SlimMutex m_lockSettlementText;
     std::string m_strSettlementGather;
     std::string m_strSettlementText;
     bool m_bSettlementTextReady = false;
-    std::mutex m_lockPasswordResult;
+    SlimMutex m_lockPasswordResult;
     int m_nPasswordResult = -1;
     std::string m_strPasswordResult;
-    mutable std::mutex m_lockPosition;
+    mutable SlimMutex m_lockPosition;
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> m_vecPositionList;
     std::vector<CThostFtdcInvestorPositionField> m_vecPositions;
     std::vector<CThostFtdcInvestorPositionField> m_vecPositionsGather;
-    mutable std::mutex m_lockOrder;
+    mutable SlimMutex m_lockOrder;
     std::vector<CThostFtdcOrderField> m_vecOrders;
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
     std::vector<CThostFtdcOrderField> m_vecTodayOrders;
     std::vector<CThostFtdcOrderField> m_vecWorkingOrders;
     int m_nOrdersVersion = 0;
-    mutable std::mutex m_lockAccount;
+    mutable SlimMutex m_lockAccount;
     std::atomic<bool> m_bAccountStored{false};  // set under the account lock, read without it
     std::atomic<bool> m_bPositionsBuilt{false}; // set under the position lock, read without it
     CThostFtdcTradingAccountField m_tradingAccount = {};
@@ -407,48 +408,48 @@ protected:
     std::vector<CThostFtdcTradeField> m_vecTrades;       // trade lock
     std::vector<CThostFtdcTradeField> m_vecTradesGather; // trade lock
     std::vector<CThostFtdcTradeField> m_vecTodayTrades;  // trade lock
-    std::mutex m_lockConfirmQueried;
+    SlimMutex m_lockConfirmQueried;
     bool m_bConfirmQueried = false;
-    std::mutex m_lockBankBalance;
+    SlimMutex m_lockBankBalance;
     CThostFtdcReqQueryAccountField m_bankQueryRecord = {};
     CThostFtdcNotifyQueryAccountField m_bankBalanceNotice = {}; // bank-balance lock
-    std::mutex m_lockTransferSerial;
+    SlimMutex m_lockTransferSerial;
     std::vector<CThostFtdcTransferSerialField> m_vecTransferSerialsGather;
     std::vector<CThostFtdcTransferSerialField> m_vecTransferSerials;
     bool m_bSerialsLoaded = false;
     int m_nSerialsVersion = 0;
-    std::mutex m_lockTransferBank;
+    SlimMutex m_lockTransferBank;
     std::vector<CThostFtdcTransferBankField> m_vecTransferBanksGather;
     std::vector<CThostFtdcTransferBankField> m_vecTransferBanks;
     bool m_bBanksLoaded = false;
-    std::mutex m_lockAccountRegister;
+    SlimMutex m_lockAccountRegister;
     std::vector<CThostFtdcAccountregisterField> m_vecAccountRegistersGather;
     std::vector<CThostFtdcAccountregisterField> m_vecAccountRegisters;
     bool m_bRegistersLoaded = false;
-    mutable std::mutex m_lockInvestor;
+    mutable SlimMutex m_lockInvestor;
     CThostFtdcInvestorField m_investor = {};
-    std::mutex m_lockMaxVolume;
+    SlimMutex m_lockMaxVolume;
     std::map<std::string, int> m_mapMaxVolume;
-    mutable std::mutex m_lockMarginRate;
+    mutable SlimMutex m_lockMarginRate;
     std::map<std::string, CThostFtdcInstrumentMarginRateField> m_mapMarginRates;
-    mutable std::mutex m_lockOptionCost;
+    mutable SlimMutex m_lockOptionCost;
     std::map<std::string, CThostFtdcOptionInstrTradeCostField> m_mapOptionCosts;
-    std::mutex m_lockNotice;
+    SlimMutex m_lockNotice;
     std::vector<tagTradeMsgInfo> m_vecNotices;
     CMdHandler* m_pMdHandler = nullptr;
     CTradeHandler* m_pTradeHandler = nullptr;
     std::vector<CtpQueryRequest> m_vecQueries; // query-queue lock
-    std::mutex m_lockSubscription;
+    SlimMutex m_lockSubscription;
     // Also held by the senders of the trade, settlement-confirmation and settlement queries while they send, so
     // their answers cannot overtake the sent mark.
-    mutable std::mutex m_lockTrade;
-    std::mutex m_lockQueryQueue;
-    std::mutex m_lockSessionReady;
+    mutable SlimMutex m_lockTrade;
+    SlimMutex m_lockQueryQueue;
+    SlimMutex m_lockSessionReady;
     bool m_bSessionReady = false;
     std::atomic<bool> m_bLoginCancelled = false;
     HWND m_hLogonWnd = nullptr;
     HWND m_hTradeWnd = nullptr;
-    std::mutex m_lockServerIndex;
+    SlimMutex m_lockServerIndex;
     int m_nServerIndex = -1;
 
     // --- Market data ---

@@ -5,6 +5,7 @@
 #include "CtpFieldText.h"
 #include "CtpLoginIdentity.h"
 #include "SendTrace.h"
+#include "SlimMutex.h"
 #include "TextHelpers.h"
 #include "TraceBlock.h"
 #include "TraceFile.h"
@@ -23,7 +24,7 @@ namespace {
 // The investor-service site of the futures market monitoring centre.
 const char kCfmmcInvestorService[] = "https://investorservice.cfmmc.com";
 
-std::mutex g_lockLastOrderExchange;
+SlimMutex g_lockLastOrderExchange;
 TThostFtdcExchangeIDType g_szLastOrderExchangeID = {};
 
 CCtpTradeDataMgr& Manager() {

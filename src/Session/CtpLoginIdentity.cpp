@@ -1,12 +1,14 @@
 #include "CtpLoginIdentity.h"
 
+#include "SlimMutex.h"
+
 #include <mutex>
 
 std::atomic<int> g_nRequestID{0};
 
 namespace {
 
-std::mutex g_identityLock;
+SlimMutex g_identityLock;
 CtpLoginIdentity g_identity;
 
 } // namespace

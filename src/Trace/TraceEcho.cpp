@@ -1,8 +1,19 @@
 #include "TraceEcho.h"
 
+#include "TextModeBytes.h"
+
+#include <io.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+namespace {
+
+constexpr std::size_t kKeptBytes = 64 * 1024;
+
+} // namespace
 
 TraceEcho::TraceEcho(std::size_t capacity) : m_capacity(capacity) {
     std::thread([this] { Run(); }).detach();
@@ -77,13 +88,28 @@ void TraceEcho::Run() {
 }
 
 void TraceEcho::WriteBatch(const std::string& batch, std::size_t leftOut) {
-    std::fwrite(batch.data(), 1, batch.size(), stdout);
+    // One write of the whole batch, in the bytes the file has. Through stdio, a console or /dev/null (a character
+    // device, which the runtime leaves unbuffered) would get a system call per byte: milliseconds a line.
+    m_bytes.clear();
+    AppendTextModeBytes(m_bytes, batch);
     if (leftOut > 0) {
-        const std::string gap = GapLine(leftOut);
-        std::fwrite(gap.data(), 1, gap.size(), stdout);
+        AppendTextModeBytes(m_bytes, GapLine(leftOut));
     }
-    // Whole batches reach the console or pipe at once, and nothing waits in the runtime's buffer for the next one.
-    std::fflush(stdout);
+    // The handle behind the runtime's standard output, so a redirection of it is followed.
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    std::size_t written = 0;
+    while (written < m_bytes.size()) {
+        DWORD count = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(m_bytes.size() - written, 1u << 20));
+        if (!WriteFile(handle, m_bytes.data() + written, chunk, &count, nullptr) || count == 0) {
+            break;
+        }
+        written += count;
+    }
+    // A login's contract list makes one large batch; its copy is not kept for the small ones that follow.
+    if (m_bytes.capacity() > kKeptBytes) {
+        std::string().swap(m_bytes);
+    }
 }
 
 TraceEcho& ProcessTraceEcho() {

@@ -38,6 +38,7 @@ private:
     CONDITION_VARIABLE m_posted = CONDITION_VARIABLE_INIT;
     CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;
     std::string m_queue;
+    std::string m_bytes; // the batch as written, the writer's own
     std::size_t m_leftOut = 0;
     bool m_writing = false;
     bool m_sleeping = false;

@@ -1,29 +1,45 @@
 #include "TraceFile.h"
 
+#include "SlimMutex.h"
+#include "TextModeBytes.h"
 #include "TraceEcho.h"
+
+#include <windows.h>
+
+#include <io.h>
 
 #include <cstdarg>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
 
 FILE* TraceFile = nullptr;
 
 namespace {
 
 // Taken around the steps of a line, so no other line gets between them, and the echo shows the file's order.
-std::mutex g_lineLock;
+SlimMutex g_lineLock;
+// The line as the file stores it; under g_lineLock.
+std::string g_fileBytes;
+
+// The line goes to the operating system in one write, which is all the runtime's fflush does, in the bytes of the
+// file's text mode; the runtime's own way there costs a lock, a copy and an allocation more.
+void WriteToTraceFile(const char* line, std::size_t size) {
+    g_fileBytes.clear();
+    AppendTextModeBytes(g_fileBytes, {line, size});
+    DWORD written = 0;
+    WriteFile(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(TraceFile))), g_fileBytes.data(),
+              static_cast<DWORD>(g_fileBytes.size()), &written, nullptr);
+}
 
 void WriteLine(const char* line, std::size_t size) {
     TraceEcho& echo = ProcessTraceEcho();
     const std::lock_guard lock(g_lineLock);
     if (TraceFile) {
-        std::fwrite(line, 1, size, TraceFile);
+        WriteToTraceFile(line, size);
     }
     echo.Post(line, size);
-    if (TraceFile) {
-        std::fflush(TraceFile);
-    }
 }
 
 } // namespace

@@ -11,9 +11,9 @@ extern FILE* TraceFile;
 // the file lies in the directory that is current when it is opened, the one the program was started from.
 void OpenTraceFile(const char* path = "syslog.txt");
 
-// Writes one formatted line to TraceFile, queues the same bytes for standard output, then flushes TraceFile. Each
-// line is whole with respect to every other writer; lines of different threads may interleave, never mix, and the
-// echo keeps the file's order. Values are written as the bytes they are (GBK text, a zero character as a zero byte);
+// Writes one formatted line to TraceFile and flushes it (one write straight to the operating system; the runtime's
+// buffer of TraceFile stays empty), then queues the same bytes for standard output. Each line is whole with respect
+// to every other writer; lines of different threads may interleave, never mix, and the echo keeps the file's order. Values are written as the bytes they are (GBK text, a zero character as a zero byte);
 // nothing is escaped and failures are ignored. The echo is written by a thread of its own (TraceEcho), so a console
 // or a full pipe never holds up the caller.
 void TraceLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
