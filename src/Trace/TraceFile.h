@@ -13,9 +13,10 @@ void OpenTraceFile(const char* path = "syslog.txt");
 
 // Writes one formatted line to TraceFile and flushes it (one write straight to the operating system; the runtime's
 // buffer of TraceFile stays empty), then queues the same bytes for standard output. Each line is whole with respect
-// to every other writer; lines of different threads may interleave, never mix, and the echo keeps the file's order. Values are written as the bytes they are (GBK text, a zero character as a zero byte);
-// nothing is escaped and failures are ignored. The echo is written by a thread of its own (TraceEcho), so a console
-// or a full pipe never holds up the caller.
+// to every other writer; lines of different threads may interleave, never mix, and the echo keeps the file's order.
+// Values are written as the bytes they are (GBK text, a zero character as a zero byte); nothing is escaped and
+// failures are ignored. The echo is written by a thread of its own (TraceEcho), so a console or a full pipe never
+// holds up the caller.
 void TraceLine(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 
 // Returns once every line traced so far is on standard output (true), or when the time is up (false).
