@@ -4,6 +4,7 @@
 #include "CDlgConfirm.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
+#include "CRenderEngine.h"
 #include "CSysDPI.h"
 #include "DialogSkin.h"
 #include "ColorConfig.h"
@@ -471,7 +472,7 @@ void CDlgSettlementConfirm::OnPaint() {
     ::GetClientRect(m_hWnd, &rc);
     HDC target = paint.GetSafeHdc();
     HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, std::max(1L, rc.right), std::max(1L, rc.bottom));
+    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(std::max(1L, rc.right), std::max(1L, rc.bottom));
     HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
 
     FillFramed(dc, rc, m_background, m_background);
