@@ -252,6 +252,16 @@ void CCefBrowserWnd::SetText(const std::wstring& text) {
     }
 }
 
+LOGFONTW CCefBrowserWnd::TextFont(const wchar_t* face, int pixels) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -pixels;
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    wcsncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    return logFont;
+}
+
 void CCefBrowserWnd::ApplyStyle() {
     const CCefTextStyle style = m_page.Resolve(m_styleIndex);
     m_background = style.background.value_or(RGB(255, 255, 255));
@@ -260,11 +270,8 @@ void CCefBrowserWnd::ApplyStyle() {
     m_backgroundBrush.DeleteObject();
     m_backgroundBrush.CreateSolidBrush(m_background);
 
+    const int pixels = style.fontSizePx > 0 ? style.fontSizePx : kDefaultFontPx;
     LOGFONTW logFont{};
-    logFont.lfHeight = -(style.fontSizePx > 0 ? style.fontSizePx : kDefaultFontPx);
-    logFont.lfWeight = FW_NORMAL;
-    logFont.lfCharSet = DEFAULT_CHARSET;
-    logFont.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     std::vector<std::wstring> candidates;
     if (!m_requestedFont.empty()) {
         candidates.push_back(m_requestedFont);
@@ -278,8 +285,7 @@ void CCefBrowserWnd::ApplyStyle() {
         candidates.emplace_back(fallback);
     }
     for (const std::wstring& face : candidates) {
-        wcsncpy(logFont.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-        logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+        logFont = TextFont(face.c_str(), pixels);
         if (face.empty() || IsMonospaced(logFont)) {
             break;
         }

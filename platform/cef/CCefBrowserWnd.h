@@ -37,6 +37,9 @@ public:
     COLORREF GetTextColor() const { return m_foreground; }
     // The face the text is drawn in, after the fall-back to a monospaced one.
     const std::wstring& GetFontFace() const { return m_fontFace; }
+    // The font the page draws its text in with this face, so a caller measuring a face measures the very font the
+    // page then uses (GDI realizes each distinct request anew).
+    static LOGFONTW TextFont(const wchar_t* face, int pixels);
     CCefTextView& GetTextView() { return m_view; }
 
 protected:

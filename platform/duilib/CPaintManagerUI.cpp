@@ -851,7 +851,7 @@ void CPaintManagerUI::PaintTo(HDC hDC, const RECT& rcPaint) {
     const int width = std::max<int>(1, rcClient.right);
     const int height = std::max<int>(1, rcClient.bottom);
     HDC memory = CreateCompatibleDC(hDC);
-    HBITMAP bitmap = CreateCompatibleBitmap(hDC, width, height);
+    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(width, height);
     HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
     HGDIOBJ oldFont = SelectObject(memory, GetFont(-1));
     SetBkColor(memory, GetSysColor(COLOR_WINDOW));

@@ -95,7 +95,23 @@ bool ReadTag(const wchar_t* p, wchar_t close, std::wstring& tag, const wchar_t*&
     return true;
 }
 
+HBITMAP CreateTopDownDib(int width, int height, void** bits) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 } // namespace
+
+HBITMAP CRenderEngine::CreatePaintBuffer(int width, int height) {
+    void* bits = nullptr;
+    return CreateTopDownDib(width, height, &bits);
+}
 
 std::unique_ptr<TImageInfo> CRenderEngine::LoadImage(LPCTSTR path) {
     if (path == nullptr || GetFileAttributesW(path) == INVALID_FILE_ATTRIBUTES) {
@@ -110,16 +126,9 @@ std::unique_ptr<TImageInfo> CRenderEngine::LoadImage(LPCTSTR path) {
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -height;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     auto info = std::make_unique<TImageInfo>();
-    info->hBitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    info->hBitmap = CreateTopDownDib(width, height, &bits);
     if (info->hBitmap == nullptr) {
         return nullptr;
     }

@@ -33,6 +33,10 @@ struct TImageInfo {
 class CRenderEngine {
 public:
     static std::unique_ptr<TImageInfo> LoadImage(LPCTSTR path);
+    // A 32-bit DIB section to paint into off screen. Its bits are the system's pages and go back to it with
+    // DeleteObject; under Wine a compatible bitmap's bits come from the C heap, which keeps them resident after a
+    // window's buffer of a megabyte or more has been freed.
+    static HBITMAP CreatePaintBuffer(int width, int height);
 
     static void DrawImage(HDC hDC, const TImageInfo* image, const RECT& rcDest, const RECT& rcPaint,
                           const RECT& rcSource, const RECT& rcCorner, BYTE uFade = 255);

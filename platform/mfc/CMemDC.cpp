@@ -4,6 +4,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// A 32-bit DIB section: its bits are the system's pages and go back to it when the buffer is deleted; under Wine a
+// compatible bitmap's bits come from the C heap, which keeps them resident after a large buffer has been freed.
+HBITMAP CreateBuffer(int width, int height) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+} // namespace
+
 CMemDC::CMemDC(CDC* pDC, const CRect* pRect) : m_pDC(pDC) {
     Init(pRect);
 }
@@ -30,7 +48,7 @@ void CMemDC::Init(const CRect* pRect) {
         return;
     }
     if (!CreateCompatibleDC(m_pDC) ||
-        !m_bitmap.CreateCompatibleBitmap(m_pDC, std::max(1, m_rect.Width()), std::max(1, m_rect.Height()))) {
+        !m_bitmap.Attach(CreateBuffer(std::max(1, m_rect.Width()), std::max(1, m_rect.Height())))) {
         DeleteDC();
         m_hDC = m_pDC->GetSafeHdc();
         return;

@@ -4,6 +4,7 @@
 #include "CDlgConfirm.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
+#include "CRenderEngine.h"
 #include "CSysDPI.h"
 #include "DialogSkin.h"
 #include "ColorConfig.h"
@@ -28,10 +29,7 @@ constexpr int kStatementFontPx = 14;
 // Statements line their columns up in half-width cells: a face serves when every Latin character takes one cell and
 // every Chinese character exactly two.
 bool LinesUpInColumns(const wchar_t* face) {
-    LOGFONTW logFont{};
-    logFont.lfHeight = -kStatementFontPx;
-    logFont.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(logFont.lfFaceName, face, LF_FACESIZE - 1);
+    const LOGFONTW logFont = CCefBrowserWnd::TextFont(face, kStatementFontPx);
     HFONT font = ::CreateFontIndirectW(&logFont);
     if (font == nullptr) {
         return false;
@@ -55,9 +53,10 @@ bool LinesUpInColumns(const wchar_t* face) {
     return columns;
 }
 
-// 宋体 does on Windows; where it is replaced by a proportional face, the fixed-pitch 新宋体.
+// 宋体 does on Windows; where it is replaced by a proportional face, the fixed-pitch 新宋体, by the name the page
+// itself falls back to, so the page's first font and this one are one font.
 const wchar_t* StatementFontFace() {
-    for (const wchar_t* face : {L"宋体", L"新宋体"}) {
+    for (const wchar_t* face : {L"宋体", L"NSimSun"}) {
         if (LinesUpInColumns(face)) {
             return face;
         }
@@ -471,7 +470,7 @@ void CDlgSettlementConfirm::OnPaint() {
     ::GetClientRect(m_hWnd, &rc);
     HDC target = paint.GetSafeHdc();
     HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, std::max(1L, rc.right), std::max(1L, rc.bottom));
+    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(std::max(1L, rc.right), std::max(1L, rc.bottom));
     HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
 
     FillFramed(dc, rc, m_background, m_background);

@@ -93,7 +93,7 @@ void DSimTradeEmpty::PaintBkColor(HDC hDC) {
         return;
     }
     HDC memory = ::CreateCompatibleDC(hDC);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(hDC, size.cx, size.cy);
+    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(size.cx, size.cy);
     HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
     // What lies behind first, so that a control without a background colour shows its parent's.
     ::BitBlt(memory, 0, 0, size.cx, size.cy, hDC, m_rcItem.left, m_rcItem.top, SRCCOPY);

@@ -19,6 +19,15 @@ bool OpenUrlInBrowser::OpenQSInBrowser(const CString& url, int showCommand) {
     if (!IsWebAddress(url)) {
         return false;
     }
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, showCommand);
+    // The shell's library is loaded when an address is first opened: nothing else in the program needs it, and
+    // mapped from the start it stays resident for the whole run. It stays loaded once it is.
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    auto* execute = shell != nullptr ? reinterpret_cast<decltype(&ShellExecuteW)>(
+                                           reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW")))
+                                     : nullptr;
+    if (execute == nullptr) {
+        return false;
+    }
+    const HINSTANCE result = execute(nullptr, L"open", url, nullptr, nullptr, showCommand);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
