@@ -177,7 +177,9 @@ protected:
         const std::wstring folder = TestArtifactsDir() + L"\\bank_transfer_front";
         CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring state = folder + L"\\front.state";
+        // The journal goes with its state file: the front would replay a journal of an earlier run onto a new state.
         DeleteFileW(state.c_str());
+        DeleteFileW((state + L".journal").c_str());
         m_front = std::make_unique<SimulatedFront>(state, folder + L"\\front.out");
         ASSERT_TRUE(m_front->Ready());
         // A still market: the available funds move only with the transfers.
