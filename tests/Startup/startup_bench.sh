@@ -11,7 +11,7 @@ bin="$(cd "${1:-$root/build/bin}" && pwd)"
 blocks="${2:-7}"
 per_block="${3:-3}"
 if [ -z "${CTP_OWN_DISPLAY:-}" ]; then
-    exec "$root/scripts/own-display" bash "$0" "$bin" "$blocks" "$per_block"
+    exec "$root/scripts/own-display" bash "$here/$(basename "$0")" "$bin" "$blocks" "$per_block"
 fi
 
 road=startup_bench
