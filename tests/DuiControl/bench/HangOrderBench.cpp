@@ -2,6 +2,7 @@
 // each painted to the screen as the user sees it: a full refresh (the once-a-second rebuild from the session's
 // working orders) and a scroll of one page. Next to them a bare loop over the same records, run in alternating
 // blocks in the same process; the results go to standard error.
+#include "BenchContracts.h"
 #include "DHangOrder.h"
 #include "DTradeCTP.h"
 #include "SessionTesting.h"
@@ -30,21 +31,13 @@ constexpr double kGoalMs = 16.0;
 constexpr int kWidth = DTradeCTP::kDefaultWidth;
 constexpr int kHeight = DTradeCTP::kDefaultHeight;
 
-std::string Code(int i) {
-    return "c" + std::to_string(10000 + i);
-}
-
 void FillSession(TradingProbe& manager) {
-    std::vector<tagTradeStockName> contracts;
-    for (int i = 0; i < kInstruments; ++i) {
-        contracts.push_back(MakeStock(113, 1, Code(i).c_str(), (L"测试" + std::to_wstring(i)).c_str()));
-    }
-    LoadDictionary(manager, contracts);
+    LoadBenchContracts(manager, kInstruments);
     for (int i = 0; i < kOrders; ++i) {
         CThostFtdcOrderField order = {};
         SetFieldText(order.BrokerID, "9999");
         SetFieldText(order.InvestorID, "000001");
-        SetFieldText(order.InstrumentID, Code(i % kInstruments));
+        SetFieldText(order.InstrumentID, BenchCode(i % kInstruments));
         SetFieldText(order.ExchangeID, "SHFE");
         // Two sessions of the day, with the same references.
         order.FrontID = 1;

@@ -2,6 +2,7 @@
 // refresh, market-data subscription and account header, then the quote panel that the frame refreshes) over a
 // session with 1,000 held instruments, all subscribed, and 10,000 of today's orders; next to it a bare loop over
 // the same records. The results go to standard error.
+#include "BenchContracts.h"
 #include "DQueryContainer.h"
 #include "DTradeCTP.h"
 #include "SessionTesting.h"
@@ -25,19 +26,11 @@ constexpr int kOrders = 10000;
 constexpr int kPasses = 200;
 constexpr double kGoalMs = 16.0;
 
-std::string Code(int i) {
-    return "c" + std::to_string(10000 + i);
-}
-
 void FillSession(TradingProbe& manager) {
-    std::vector<tagTradeStockName> contracts;
-    for (int i = 0; i < kInstruments; ++i) {
-        contracts.push_back(MakeStock(113, 1, Code(i).c_str(), (L"测试" + std::to_wstring(i)).c_str()));
-    }
-    LoadDictionary(manager, contracts);
+    LoadBenchContracts(manager, kInstruments);
     for (int i = 0; i < kInstruments; ++i) {
         CThostFtdcInvestorPositionField position = {};
-        SetFieldText(position.InstrumentID, Code(i));
+        SetFieldText(position.InstrumentID, BenchCode(i));
         SetFieldText(position.ExchangeID, "SHFE");
         SetFieldText(position.BrokerID, "9999");
         SetFieldText(position.InvestorID, "000001");
@@ -49,12 +42,12 @@ void FillSession(TradingProbe& manager) {
         position.PositionCost = 1000.0 * position.Position * (100 + i);
         position.SettlementPrice = 100.0 + i;
         manager.StorePositions(&position, i + 1 == kInstruments);
-        CThostFtdcDepthMarketDataField quote = MakeQuote(Code(i).c_str(), 100.0 + i);
+        CThostFtdcDepthMarketDataField quote = MakeQuote(BenchCode(i).c_str(), 100.0 + i);
         manager.StoreDepthMarketData(&quote);
     }
     for (int i = 0; i < kOrders; ++i) {
         CThostFtdcOrderField order = {};
-        SetFieldText(order.InstrumentID, Code(i % kInstruments));
+        SetFieldText(order.InstrumentID, BenchCode(i % kInstruments));
         SetFieldText(order.OrderRef, std::to_string(i + 1));
         SetFieldText(order.OrderSysID, std::to_string(100000 + i));
         order.Direction = i % 2 == 0 ? '0' : '1';
@@ -137,7 +130,7 @@ int main() {
     // The refresh is driven here, not by the window's own timer.
     KillTimer(window.GetHWND(), DTradeCTP::kRefreshTimer);
     auto* codeBox = static_cast<CEditCtrlUI*>(window.GetPaintManager()->FindControl(L"Edt_Title_Search"));
-    codeBox->SetText(GbkToWide(Code(kInstruments / 2)), true);
+    codeBox->SetText(GbkToWide(BenchCode(kInstruments / 2)), true);
 
     const Timing refresh = Measure([&] {
         SendMessageW(window.GetHWND(), WM_TIMER, DTradeCTP::kRefreshTimer, 0);

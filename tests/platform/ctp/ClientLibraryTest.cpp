@@ -264,6 +264,17 @@ private:
     int m_quotes = 0;
 };
 
+// A front that sends no whole frame: warned about, dropped (0x2001), and connected to again once it speaks.
+void ExpectDroppedAsSilentThenBack(TraderEvents& events, FakeFront& front) {
+    ASSERT_TRUE(events.log.WaitFor("disconnected 8193"));
+    front.SetSilent(false);
+    ASSERT_TRUE(events.log.WaitFor("connected", 2));
+    const std::vector<std::string> lines = events.log.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "heartbeat warning");
+    EXPECT_EQ(lines[2], "disconnected 8193");
+}
+
 } // namespace
 
 TEST_F(ClientLibraryTest, DeliversAnswersInOrderAndRemembersTheTradingDay) {
@@ -416,13 +427,7 @@ TEST_F(ClientLibraryTest, SilentFrontIsWarnedAboutThenDropped) {
     CThostFtdcTraderApi* api = StartTrader(events, Address(front));
     ASSERT_TRUE(events.log.WaitFor("connected"));
     front.SetSilent(true);
-    ASSERT_TRUE(events.log.WaitFor("disconnected 8193"));
-    front.SetSilent(false);
-    ASSERT_TRUE(events.log.WaitFor("connected", 2));
-    const std::vector<std::string> lines = events.log.Lines();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "heartbeat warning");
-    EXPECT_EQ(lines[2], "disconnected 8193");
+    ExpectDroppedAsSilentThenBack(events, front);
     api->Release();
 }
 
@@ -446,13 +451,7 @@ TEST_F(ClientLibraryTest, TricklingFrontIsDroppedLikeASilentOne) {
         }
         return true;
     });
-    ASSERT_TRUE(events.log.WaitFor("disconnected 8193"));
-    front.SetSilent(false);
-    ASSERT_TRUE(events.log.WaitFor("connected", 2));
-    const std::vector<std::string> lines = events.log.Lines();
-    ASSERT_GE(lines.size(), 4u);
-    EXPECT_EQ(lines[1], "heartbeat warning");
-    EXPECT_EQ(lines[2], "disconnected 8193");
+    ExpectDroppedAsSilentThenBack(events, front);
     api->Release();
 }
 
