@@ -2,7 +2,7 @@
 // each painted to the screen as the user sees it: a full refresh (the once-a-second rebuild from the session's
 // working orders) and a scroll of one page. Next to them a bare loop over the same records, run in alternating
 // blocks in the same process; the results go to standard error.
-#include "BenchContracts.h"
+#include "BenchSession.h"
 #include "DHangOrder.h"
 #include "DTradeCTP.h"
 #include "SessionTesting.h"
@@ -27,9 +27,6 @@ constexpr int kOrders = 10000;
 constexpr int kBlocks = 40;
 constexpr int kPassesPerBlock = 10;
 constexpr double kGoalMs = 16.0;
-// The window as it opens: the working-orders pane shows a few rows (a taller window shows the compact lists).
-constexpr int kWidth = DTradeCTP::kDefaultWidth;
-constexpr int kHeight = DTradeCTP::kDefaultHeight;
 
 void FillSession(TradingProbe& manager) {
     LoadBenchContracts(manager, kInstruments);
@@ -124,16 +121,6 @@ void Print(const char* name, const Figures& figures) {
                  kBlocks);
 }
 
-HWND CreateHost() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"HangOrderBenchHost";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"CTP交易", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                           nullptr, wc.hInstance, nullptr);
-}
-
 } // namespace
 
 int main() {
@@ -141,21 +128,16 @@ int main() {
     const ScopedInstance instance(manager);
     FillSession(manager);
 
-    const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
-    CPaintManagerUI::SetResourcePath(resources.c_str());
-    HWND host = CreateHost();
+    // The window as it opens: the working-orders pane shows a few rows (a taller window shows the compact lists).
+    HWND host = OpenBenchHost(L"HangOrderBenchHost");
     DTradeCTP window(nullptr, host);
-    window.Create(host, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                  RECT{0, 0, kWidth, kHeight});
-    auto* list = window.GetHWND() != nullptr
+    auto* list = CreateBenchWindow(window, host)
                      ? static_cast<DHangOrder*>(window.GetPaintManager()->FindControl(L"hang_order"))
                      : nullptr;
     if (list == nullptr) {
         std::fprintf(stderr, "the trading window or its working-orders list could not be created\n");
         return 1;
     }
-    // Only the benchmark refreshes.
-    KillTimer(window.GetHWND(), DTradeCTP::kRefreshTimer);
     HWND hwnd = window.GetHWND();
     list->Refresh();
     UpdateWindow(hwnd);

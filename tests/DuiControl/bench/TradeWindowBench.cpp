@@ -2,7 +2,7 @@
 // refresh, market-data subscription and account header, then the quote panel that the frame refreshes) over a
 // session with 1,000 held instruments, all subscribed, and 10,000 of today's orders; next to it a bare loop over
 // the same records. The results go to standard error.
-#include "BenchContracts.h"
+#include "BenchSession.h"
 #include "DQueryContainer.h"
 #include "DTradeCTP.h"
 #include "SessionTesting.h"
@@ -100,16 +100,6 @@ double BareLoop(TradingProbe& manager) {
     return sum;
 }
 
-HWND CreateHost() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TradeWindowBenchHost";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"CTP交易", WS_POPUP | WS_VISIBLE, 0, 0, DTradeCTP::kDefaultWidth,
-                           DTradeCTP::kDefaultHeight, nullptr, nullptr, wc.hInstance, nullptr);
-}
-
 } // namespace
 
 int main() {
@@ -117,18 +107,12 @@ int main() {
     const ScopedInstance instance(manager);
     FillSession(manager);
 
-    const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
-    CPaintManagerUI::SetResourcePath(resources.c_str());
-    HWND host = CreateHost();
+    HWND host = OpenBenchHost(L"TradeWindowBenchHost");
     DTradeCTP window(nullptr, host);
-    window.Create(host, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                  RECT{0, 0, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight});
-    if (window.GetHWND() == nullptr) {
+    if (!CreateBenchWindow(window, host)) {
         std::fprintf(stderr, "the trading window could not be created\n");
         return 1;
     }
-    // The refresh is driven here, not by the window's own timer.
-    KillTimer(window.GetHWND(), DTradeCTP::kRefreshTimer);
     auto* codeBox = static_cast<CEditCtrlUI*>(window.GetPaintManager()->FindControl(L"Edt_Title_Search"));
     codeBox->SetText(GbkToWide(BenchCode(kInstruments / 2)), true);
 
