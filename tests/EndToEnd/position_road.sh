@@ -76,6 +76,13 @@ nth_insert() { # instrument n
 start_front
 start_program
 log_in
+# A still book with room for every close and open of the road, so that each counterparty price trades at once: the
+# walk would otherwise move the book off the price between the confirmation and the front.
+[ "$(front_command freeze)" = ok ] || fail "the front did not freeze its quotes"
+for top in "m2705 2940 100 2941 100" "cu2702 86000 100 86010 100"; do
+    answer="$(front_command "book $top")"
+    [ "$answer" = ok ] || fail "book $top: $answer"
+done
 sleep 2
 shot trading_window "$trading"
 
