@@ -5,6 +5,7 @@
 #include "CTradeServerManager.h"
 #include "ConfigCopyHelper.h"
 #include "TextHelpers.h"
+#include "ThreadStack.h"
 
 #include <future>
 #include <random>
@@ -41,6 +42,7 @@ template <class Join, class Done> void StartJoinThread(Join join, Done done) {
     std::promise<void> started;
     std::future<void> waiting = started.get_future();
     std::thread([join, done, started = std::move(started)]() mutable {
+        ReleaseUnusedThreadStack();
         started.set_value();
         join();
         done();

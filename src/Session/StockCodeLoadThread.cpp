@@ -4,11 +4,14 @@
 #include "CtpFieldText.h"
 #include "StockDictModule.h"
 #include "TextHelpers.h"
+#include "ThreadStack.h"
 
 DWORD WINAPI StockCodeLoadThread(LPVOID) {
     std::vector<tagTradeStockName> records;
     StockDictModule::GetInstance()->QuerySupportCode(records);
     LoadContracts(*CCtpTradeDataMgr::GetInstance(), records);
+    // Wine keeps the stack of the thread that ended last until another one ends.
+    ReleaseUnusedThreadStack();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "SimTradeInterface.h"
 #include "StockCodeLoadThread.h"
 #include "TextHelpers.h"
+#include "ThreadStack.h"
 #include "TradeModule.h"
 #include "TransferSourceRegistration.h"
 #include "resource.h"
@@ -251,6 +252,8 @@ void CMainWindow::SwapWindows() {
             AnnounceTradeUser();
             CenterWindow();
             m_pTradeWnd->ShowWindow(true, true);
+            // The login's deep calls are over; the window's own need far less of the stack.
+            ReleaseUnusedThreadStack();
         }
         if (m_pLogonDlg != nullptr) {
             m_pLogonDlg->ShowWindow(SW_HIDE);

@@ -1,6 +1,7 @@
 #include "TraceEcho.h"
 
 #include "TextModeBytes.h"
+#include "ThreadStack.h"
 
 #include <io.h>
 
@@ -57,6 +58,7 @@ std::string TraceEcho::GapLine(std::size_t lines) {
 }
 
 void TraceEcho::Run() {
+    ReleaseUnusedThreadStack();
     std::string batch;
     AcquireSRWLockExclusive(&m_lock);
     for (;;) {

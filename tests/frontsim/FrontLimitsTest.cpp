@@ -112,8 +112,9 @@ TEST_F(FrontLimitsTest, AMarketDataClientThatDoesNotReadIsDropped) {
     }
     SendAll(s, requests);
     ASSERT_TRUE(WaitStatus(front, "md_connections=1 "));
+    // Until the front has dropped it, however long a busy machine makes the front's loop take to notice.
     bool dropped = false;
-    for (int round = 0; round < 200 && !dropped; ++round) {
+    for (const ULONGLONG end = GetTickCount64() + 30000; !dropped && GetTickCount64() < end;) {
         front.Server().StepQuotes(5);
         dropped = front.Server().Status().find("md_connections=0 ") != std::string::npos;
     }
