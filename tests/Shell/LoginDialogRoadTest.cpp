@@ -76,8 +76,9 @@ TEST_F(LoginDialogRoadTest, TabGoesOnlyToTheFormsVisibleInputsAndSpaceTypesNothi
     const auto tabRound = [&](int presses) {
         std::set<HWND> reached;
         for (int i = 0; i < presses; ++i) {
-            Type(logon, VK_TAB, L'\t');
+            // Read before the key: the program may have moved the focus by the time Type returns.
             const HWND before = FocusOf(logon);
+            Type(logon, VK_TAB, L'\t');
             WaitUntil([&] { return FocusOf(logon) != before; }, 5000);
             const HWND focus = FocusOf(logon);
             EXPECT_TRUE(IsWindowVisible(focus)) << "Tab " << i << " focused a hidden window";

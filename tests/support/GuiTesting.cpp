@@ -67,8 +67,11 @@ bool Pump(const std::function<bool()>& done, DWORD timeoutMs) {
 }
 
 void Flush() {
-    // Until three short waits in a row bring nothing: messages posted while others are handled count too.
-    for (int idle = 0; idle < 3;) {
+    // Until three short waits in a row bring nothing: messages posted while others are handled count too. A window
+    // with a fast timer (the login's 30 ms progress bar) may never leave three waits empty on a busy machine, so the
+    // flush ends after a second whatever comes.
+    const ULONGLONG deadline = GetTickCount64() + 1000;
+    for (int idle = 0; idle < 3 && GetTickCount64() < deadline;) {
         if (DispatchWaiting()) {
             idle = 0;
         } else {

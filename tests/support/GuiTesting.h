@@ -13,7 +13,7 @@ namespace GuiTesting {
 
 // Runs the thread's messages until done() holds or the time is up; false on time-out.
 bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 5000);
-// Lets the messages of the moment, and those they post, be handled.
+// Lets the messages of the moment, and those they post, be handled; a second at most.
 void Flush();
 // Calls tick() on a thread timer every 20 ms while run() runs (a modal loop), until tick answers true.
 INT_PTR RunWithTicks(const std::function<INT_PTR()>& run, const std::function<bool()>& tick);
