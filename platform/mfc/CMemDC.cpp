@@ -56,6 +56,13 @@ void CMemDC::Init(const CRect* pRect) {
     m_bMemDC = true;
     m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap);
     SetWindowOrg(m_rect.left, m_rect.top);
+    // Only what the target shows is drawn: a window that repaints a small part (a progress bar at 30 ms) would
+    // otherwise fill its whole buffer, fresh pages of memory each time, for pixels the copy back never shows.
+    CRect visible;
+    const int kind = m_pDC->GetClipBox(&visible);
+    if ((kind == SIMPLEREGION || kind == COMPLEXREGION) && visible.IntersectRect(&visible, &m_rect)) {
+        ::IntersectClipRect(m_hDC, visible.left, visible.top, visible.right, visible.bottom);
+    }
 }
 
 CMemDC::~CMemDC() {

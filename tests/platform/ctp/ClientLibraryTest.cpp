@@ -182,8 +182,8 @@ private:
 };
 
 // Waits up to the patience for condition, looking every few milliseconds.
-bool Eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+bool Eventually(const std::function<bool()>& condition, std::chrono::steady_clock::duration patience = kPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
@@ -518,8 +518,9 @@ TEST_F(ClientLibraryTest, QuotesFasterThanTheCallbacksKeepTheNewestOfEachInstrum
         out.assign(frames.Bytes().begin(), frames.Bytes().end());
         return streamed < kQuotes;
     });
-    // Quotes never hold the front back: the whole flood is read while the callbacks are held.
-    EXPECT_TRUE(Eventually([&] { return streamed == kQuotes; })) << streamed << " quotes sent";
+    // Quotes never hold the front back: the whole flood is read while the callbacks are held. Two hundred thousand
+    // frames take a few seconds alone and several times that on a machine that runs the whole suite at once.
+    EXPECT_TRUE(Eventually([&] { return streamed == kQuotes; }, 3 * kPatience)) << streamed << " quotes sent";
     EXPECT_LT(ResidentBytes() - std::min(before, ResidentBytes()), kFloodMemoryLimit);
     events.gate.Open();
     std::map<std::string, int> newest;

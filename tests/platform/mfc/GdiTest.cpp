@@ -54,6 +54,23 @@ TEST(Gdi, MemDcDrawsOffScreenAndCopiesBackOnDestruction) {
     EXPECT_EQ(canvas.At(80, 50), RGB(255, 255, 255));
 }
 
+TEST(Gdi, MemDcDrawsOnlyWhatTheTargetShows) {
+    PixelCanvas canvas(100, 60);
+    // The target shows only a band, as a paint of a small invalid part does.
+    canvas.dc().IntersectClipRect(CRect(0, 20, 100, 30));
+    {
+        CMemDC mem(canvas.dc(), CRect(0, 0, 100, 60));
+        mem.FillSolidRect(0, 0, 100, 60, RGB(200, 0, 0));
+        EXPECT_EQ(mem.GetPixel(50, 25), RGB(200, 0, 0));
+        // Outside the band the buffer stays as it was made: nothing is drawn there.
+        EXPECT_NE(mem.GetPixel(50, 5), RGB(200, 0, 0));
+        EXPECT_NE(mem.GetPixel(50, 45), RGB(200, 0, 0));
+    }
+    canvas.dc().SelectClipRgn(nullptr);
+    EXPECT_EQ(canvas.At(50, 25), RGB(200, 0, 0));
+    EXPECT_EQ(canvas.At(50, 5), RGB(255, 255, 255));
+}
+
 TEST(Gdi, DrawingOperationsReachThePixels) {
     PixelCanvas canvas(80, 40);
     CDC& dc = canvas.dc();
