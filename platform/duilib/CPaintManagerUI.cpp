@@ -81,6 +81,7 @@ CPaintManagerUI::~CPaintManagerUI() {
     if (m_hDcPaint != nullptr) {
         ReleaseDC(m_hWndPaint, m_hDcPaint);
     }
+    FreePaintBuffer();
     for (auto& font : m_fonts) {
         DeleteObject(font.second.info.hFont);
     }
@@ -850,9 +851,13 @@ void CPaintManagerUI::PaintTo(HDC hDC, const RECT& rcPaint) {
     GetClientRect(m_hWndPaint, &rcClient);
     const int width = std::max<int>(1, rcClient.right);
     const int height = std::max<int>(1, rcClient.bottom);
+    if (m_hbmpPaintBuffer == nullptr || m_szPaintBuffer.cx != width || m_szPaintBuffer.cy != height) {
+        FreePaintBuffer();
+        m_hbmpPaintBuffer = CRenderEngine::CreatePaintBuffer(width, height);
+        m_szPaintBuffer = SIZE{width, height};
+    }
     HDC memory = CreateCompatibleDC(hDC);
-    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(width, height);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HGDIOBJ oldBitmap = SelectObject(memory, m_hbmpPaintBuffer);
     HGDIOBJ oldFont = SelectObject(memory, GetFont(-1));
     SetBkColor(memory, GetSysColor(COLOR_WINDOW));
     ExtTextOutW(memory, 0, 0, ETO_OPAQUE, &rcPaint, nullptr, 0, nullptr);
@@ -863,8 +868,15 @@ void CPaintManagerUI::PaintTo(HDC hDC, const RECT& rcPaint) {
            rcPaint.left, rcPaint.top, SRCCOPY);
     SelectObject(memory, oldFont);
     SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
     DeleteDC(memory);
+}
+
+void CPaintManagerUI::FreePaintBuffer() {
+    if (m_hbmpPaintBuffer != nullptr) {
+        DeleteObject(m_hbmpPaintBuffer);
+        m_hbmpPaintBuffer = nullptr;
+        m_szPaintBuffer = SIZE{};
+    }
 }
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
@@ -890,6 +902,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_DESTROY:
         RemoveAllTimers();
         HideToolTip();
+        FreePaintBuffer();
         if (m_hDcPaint != nullptr) {
             ReleaseDC(m_hWndPaint, m_hDcPaint);
             m_hDcPaint = nullptr;

@@ -174,6 +174,7 @@ private:
     static bool OfferToFilters(const std::vector<IMessageFilterUI*>& registered, const std::shared_ptr<bool>& alive,
                                UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     void PaintTo(HDC hDC, const RECT& rcPaint);
+    void FreePaintBuffer();
     void ProcessAsyncNotify();
     void DispatchNotify(TNotifyUI& msg);
     void SendEvent(CControlUI* pControl, int type, POINT pt, WPARAM wParam, LPARAM lParam);
@@ -183,6 +184,10 @@ private:
 
     HWND m_hWndPaint = nullptr;
     HDC m_hDcPaint = nullptr;
+    // The window's back buffer, kept from one paint to the next: a fresh one each time would cost new pages of
+    // memory for every paint, and their page faults, in a window that repaints a label a second.
+    HBITMAP m_hbmpPaintBuffer = nullptr;
+    SIZE m_szPaintBuffer{};
     HWND m_hwndTooltip = nullptr;
     CControlUI* m_pTooltipControl = nullptr;
     CDuiString m_sTooltipText;

@@ -197,6 +197,28 @@ TEST_P(SkinLayoutTest, PaintsColoursImagesAndChineseText) {
     EXPECT_LT((bluePixel >> 16) & 0xFF, 80u);
 }
 
+TEST_P(SkinLayoutTest, PaintsItsNewSizeAfterAResize) {
+    const ClientPixels before = CaptureClient(window->GetHWND());
+    RECT frame{};
+    GetWindowRect(window->GetHWND(), &frame);
+    const int grow = S(120);
+    SetWindowPos(window->GetHWND(), nullptr, 0, 0, frame.right - frame.left + grow, frame.bottom - frame.top + grow,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    const ClientPixels after = CaptureClient(window->GetHWND());
+    ASSERT_EQ(after.width, before.width + grow);
+    ASSERT_EQ(after.height, before.height + grow);
+    // The title bar stretches to the new right edge, painted like its old part.
+    EXPECT_EQ(after.At(after.width - 2, 1), before.At(S(400), 1));
+    // And the window shrinks back as well.
+    SetWindowPos(window->GetHWND(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpPending();
+    const ClientPixels again = CaptureClient(window->GetHWND());
+    ASSERT_EQ(again.width, before.width);
+    EXPECT_EQ(again.pixels, before.pixels);
+}
+
 TEST_P(SkinLayoutTest, RecoloursControlsForTheSkin) {
     auto* bar = pm().FindControl(L"title_bar");
     auto* title = window->Find<CLabelUI>(L"title");
