@@ -472,6 +472,9 @@ void CDlgSettlementConfirm::OnPaint() {
     HDC dc = ::CreateCompatibleDC(target);
     HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(std::max(1L, rc.right), std::max(1L, rc.bottom));
     HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    // Only the part to repaint is drawn, so the buffer's other pages are never touched.
+    const RECT& invalid = paint.m_ps.rcPaint;
+    ::IntersectClipRect(dc, invalid.left, invalid.top, invalid.right, invalid.bottom);
 
     FillFramed(dc, rc, m_background, m_background);
     ::SetBkMode(dc, TRANSPARENT);

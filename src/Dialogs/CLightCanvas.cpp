@@ -148,6 +148,12 @@ CSize DrawImageFrame(CDC* pDC, Gdiplus::Image* image, const CRect& rect, int fra
     const int height = static_cast<int>(std::lround(frameHeight * factor));
     const int x = rect.left + (alignment == 0 ? static_cast<int>((rect.Width() - width) * 0.5) : 0);
     const int y = rect.top + (rect.Height() - height) / 2;
+    // GDI+ converts the whole image for every draw, also one that the clip leaves nothing of (the login dialog's
+    // banner, on each step of its progress bar).
+    const RECT target{x, y, x + width, y + height};
+    if (!::RectVisible(pDC->GetSafeHdc(), &target)) {
+        return CSize(width, height);
+    }
     Gdiplus::Graphics graphics(pDC->GetSafeHdc());
     if (width != frameWidth || height != frameHeight) {
         graphics.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
