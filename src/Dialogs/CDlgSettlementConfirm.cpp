@@ -4,7 +4,7 @@
 #include "CDlgConfirm.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
-#include "CRenderEngine.h"
+#include "CMemDC.h"
 #include "CSysDPI.h"
 #include "DialogSkin.h"
 #include "ColorConfig.h"
@@ -466,15 +466,10 @@ HBRUSH CDlgSettlementConfirm::OnCtlColor(CDC*, CWnd*, UINT) {
 
 void CDlgSettlementConfirm::OnPaint() {
     CPaintDC paint(this);
-    RECT rc{};
-    ::GetClientRect(m_hWnd, &rc);
-    HDC target = paint.GetSafeHdc();
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(std::max(1L, rc.right), std::max(1L, rc.bottom));
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
-    // Only the part to repaint is drawn, so the buffer's other pages are never touched.
-    const RECT& invalid = paint.m_ps.rcPaint;
-    ::IntersectClipRect(dc, invalid.left, invalid.top, invalid.right, invalid.bottom);
+    CRect rc;
+    GetClientRect(&rc);
+    CMemDC memory(paint, rc);
+    HDC dc = memory.GetDC().GetSafeHdc();
 
     FillFramed(dc, rc, m_background, m_background);
     ::SetBkMode(dc, TRANSPARENT);
@@ -489,11 +484,6 @@ void CDlgSettlementConfirm::OnPaint() {
     HBRUSH border = ::CreateSolidBrush(RGB(0xFD, 0x6B, 0x3A));
     ::FrameRect(dc, &rc, border);
     ::DeleteObject(border);
-
-    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
 }
 
 int CDlgSettlementConfirm::HitEdge(CPoint point) const {
