@@ -144,7 +144,7 @@ TEST_F(LogonWindowTest, WithoutATraderSessionItSaysSoAndConnects) {
 TEST_F(LogonWindowTest, TheLatencyTestHandsItsChoiceToTheMainFrame) {
     const WinsockForTest winsock;
     const QuietListener front;
-    const std::wstring servers = TestArtifactsDir() + L"\\logon_window_servers.ini";
+    const std::wstring servers = TestScratchDir() + L"\\logon_window_servers.ini";
     {
         std::ofstream file(servers.c_str(), std::ios::binary | std::ios::trunc);
         file << "[Trade]\r\nCount=1\r\nName0=Local\r\nHost0=127.0.0.1\r\nPort0=" << front.Port() << "\r\n";

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(m_env.Env(), nullptr);
         ColorConfig::GetInstance()->SetClientSkinColorNotSave(2);
-        m_servers = TestArtifactsDir() + L"\\netspeed_servers.ini";
+        m_servers = TestScratchDir() + L"\\netspeed_servers.ini";
         WriteServers({{kFirst, m_first.Port()}, {kSecond, m_second.Port()}, {kDead, ClosedLoopbackPort()}});
     }
     // The terminal's trade fronts from now on: names and ports on 127.0.0.1.

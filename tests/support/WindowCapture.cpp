@@ -56,6 +56,12 @@ std::wstring TestArtifactsDir() {
     return dir;
 }
 
+std::wstring TestScratchDir() {
+    wchar_t buffer[MAX_PATH] = {};
+    const DWORD n = GetCurrentDirectoryW(MAX_PATH, buffer);
+    return (n > 0 && n < MAX_PATH) ? std::wstring(buffer) : std::wstring(L".");
+}
+
 std::wstring SaveWindowPng(HWND window, const wchar_t* name) {
     RECT rect{};
     if (!IsWindow(window) || !GetWindowRect(window, &rect)) {

@@ -13,3 +13,7 @@ bool PumpMessagesUntil(bool (*done)(void*), void* context, DWORD timeoutMs);
 
 // Directory for test output; created on first use.
 std::wstring TestArtifactsDir();
+
+// Directory for files a test writes and reads back: the working directory, which scripts/own-display gives each GUI
+// test of its own. The artifacts folder is shared by every shard of a binary running at once.
+std::wstring TestScratchDir();

@@ -49,7 +49,7 @@ void WriteTestImage(const std::wstring& path) {
 } // namespace
 
 std::wstring PrepareSkinFolder() {
-    const std::wstring folder = TestArtifactsDir() + L"\\duilib_skin\\";
+    const std::wstring folder = TestScratchDir() + L"\\duilib_skin\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     wchar_t source[MAX_PATH] = {};
     GetEnvironmentVariableW(L"CTP_SOURCE_DIR", source, MAX_PATH);
