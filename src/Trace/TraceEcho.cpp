@@ -13,6 +13,21 @@
 namespace {
 
 constexpr std::size_t kKeptBytes = 64 * 1024;
+// A console redraws its window on every write, however few lines it brings (under Wine, milliseconds of the console's
+// and the wineserver's time, which the tracing threads then wait for): there the writer gathers a tenth of a second of
+// lines into each write. Elsewhere a millisecond is enough for a burst to come along in one write.
+constexpr DWORD kConsoleGatherMs = 100;
+constexpr DWORD kGatherMs = 1;
+
+// The handle behind the runtime's standard output, so a redirection of it is followed.
+HANDLE StandardOutput() {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+}
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
 
 } // namespace
 
@@ -70,7 +85,7 @@ void TraceEcho::Run() {
             // Woken by the first line of a burst: the rest of it comes along in the same batch rather than with a
             // wake-up a line, which would cost the tracing thread a system call each.
             ReleaseSRWLockExclusive(&m_lock);
-            Sleep(1);
+            Sleep(IsConsole(StandardOutput()) ? kConsoleGatherMs : kGatherMs);
             AcquireSRWLockExclusive(&m_lock);
         }
         m_sleeping = false;
@@ -97,8 +112,7 @@ void TraceEcho::WriteBatch(const std::string& batch, std::size_t leftOut) {
     if (leftOut > 0) {
         AppendTextModeBytes(m_bytes, GapLine(leftOut));
     }
-    // The handle behind the runtime's standard output, so a redirection of it is followed.
-    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    const HANDLE handle = StandardOutput();
     std::size_t written = 0;
     while (written < m_bytes.size()) {
         DWORD count = 0;
