@@ -139,6 +139,8 @@ ProgramSandbox::ProgramSandbox(const std::wstring& name) {
     if (!ok) {
         m_problem = Program();
     }
+    // Copied, not linked: the test maps the same libraries, and Wine will not delete a name of a file that a process
+    // has mapped as an image, so the next run could not clear the folder.
     for (const std::wstring& file : FilesMatching(build, L"*.dll")) {
         if (!CopyFileW((build + L"\\" + file).c_str(), Path(file).c_str(), FALSE)) {
             m_problem = file;
