@@ -97,6 +97,7 @@ void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
         ReleaseDC(m_hWndPaint, m_hDcPaint);
     }
     m_hWndPaint = hWnd;
+    m_bWholeInvalid = false;
     m_hDcPaint = GetDC(hWnd);
     m_sName = pstrName;
     AddUnique(g_managers, this);
@@ -112,20 +113,23 @@ SIZE CPaintManagerUI::GetClientSize() const {
 
 void CPaintManagerUI::NeedUpdate() {
     m_bUpdateNeeded = true;
-    if (m_hWndPaint != nullptr) {
-        InvalidateRect(m_hWndPaint, nullptr, FALSE);
-    }
+    InvalidateWhole();
 }
 
 void CPaintManagerUI::Invalidate() {
-    if (m_hWndPaint != nullptr) {
-        InvalidateRect(m_hWndPaint, nullptr, FALSE);
-    }
+    InvalidateWhole();
 }
 
 void CPaintManagerUI::Invalidate(RECT& rcItem) {
-    if (m_hWndPaint != nullptr) {
+    if (m_hWndPaint != nullptr && !m_bWholeInvalid) {
         InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+    }
+}
+
+void CPaintManagerUI::InvalidateWhole() {
+    if (m_hWndPaint != nullptr && !m_bWholeInvalid) {
+        InvalidateRect(m_hWndPaint, nullptr, FALSE);
+        m_bWholeInvalid = true;
     }
 }
 
@@ -917,6 +921,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         }
         PAINTSTRUCT ps{};
         HDC hdc = BeginPaint(m_hWndPaint, &ps);
+        // What is invalidated from here on, while painting included, is after this paint.
+        m_bWholeInvalid = false;
         if (!IsRectEmpty(&ps.rcPaint)) {
             PaintTo(hdc, ps.rcPaint);
         }

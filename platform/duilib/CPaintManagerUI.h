@@ -159,6 +159,7 @@ public:
     HWND GetTooltipWindow() const { return m_hwndTooltip; }
 
 private:
+    void InvalidateWhole();
     struct TimerInfo {
         CControlUI* pSender;
         UINT nLocalID;
@@ -199,6 +200,9 @@ private:
     CControlUI* m_pEventClick = nullptr;
     CControlUI* m_pEventRClick = nullptr;
     bool m_bUpdateNeeded = false;
+    // The whole client area has been invalidated since the last BeginPaint: invalidating any of it again changes
+    // nothing, and under Wine each InvalidateRect is a round trip to the wineserver (a list's refresh makes dozens).
+    bool m_bWholeInvalid = false;
     bool m_bMouseTracking = false;
     bool m_bMouseCapture = false;
     bool m_bInLayout = false;

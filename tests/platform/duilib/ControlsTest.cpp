@@ -56,6 +56,46 @@ TEST_P(ControlsTest, DpiSettersAndDpiAttributesScaleOnceTheControlHasItsWindow) 
     EXPECT_EQ(label->GetFixedHeight(), S(24));
 }
 
+// A control that invalidates its window whenever it is laid out, as a list does that fills its rows.
+class InvalidatedByLayout : public CControlUI {
+public:
+    void SetPos(RECT rc, bool bNeedInvalidate = true) override {
+        CControlUI::SetPos(rc, bNeedInvalidate);
+        if (m_pManager != nullptr) {
+            m_pManager->Invalidate();
+        }
+    }
+};
+
+// Invalidating a window already invalid as a whole is skipped until it paints: every change after a paint, also one
+// made while the paint lays the window out, must still reach the window.
+TEST_P(ControlsTest, ChangesAfterAPaintInvalidateTheWindowAgain) {
+    const HWND hwnd = window->GetHWND();
+    auto* title = window->Find<CLabelUI>(L"title");
+    const auto invalid = [hwnd] { return GetUpdateRect(hwnd, nullptr, FALSE) != FALSE; };
+    ASSERT_FALSE(invalid());
+    title->SetText(L"一");
+    EXPECT_TRUE(invalid());
+    pm().Invalidate();
+    title->SetText(L"二");
+    UpdateWindow(hwnd);
+    EXPECT_FALSE(invalid());
+    title->SetText(L"三");
+    EXPECT_TRUE(invalid()) << "a change after the paint";
+    UpdateWindow(hwnd);
+    RECT part = title->GetPos();
+    pm().Invalidate(part);
+    EXPECT_TRUE(invalid()) << "a part after the paint";
+    UpdateWindow(hwnd);
+
+    window->Find<CHorizontalLayoutUI>(L"title_bar")->Add(new InvalidatedByLayout);
+    pm().NeedUpdate();
+    UpdateWindow(hwnd);
+    EXPECT_FALSE(invalid());
+    title->SetText(L"四");
+    EXPECT_TRUE(invalid()) << "a change after a paint that laid the window out";
+}
+
 TEST_P(ControlsTest, LabelsMeasureTheirTextAndTakeStyles) {
     auto* title = window->Find<CLabelUI>(L"title");
     const int width = title->EstimateTextWidth();
