@@ -331,7 +331,8 @@ TEST_F(FrontOrderTest, CancelRefusalsAndThePrivateFlowOfEverySession) {
     std::strcpy(foreign.UserID, "000003");
     EXPECT_EQ(OrderSteps(stranger.Cancel(foreign)),
               (std::vector<std::string>{"OnRspOrderAction 25", "OnErrRtnOrderAction 25"}));
-    // The twin session cancels the order the first one sent.
+    // The twin session cancels the order the first one sent. The refusals above reach it on its private flow too.
+    twin.Barrier();
     EXPECT_EQ(OrderSteps(twin.Cancel(working)), (std::vector<std::string>{"3/1/0", "5/1/0"}));
 }
 
