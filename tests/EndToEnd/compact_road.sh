@@ -86,6 +86,16 @@ has_block() { # name [line [which]]: the trace holds such a block
 more_than() { # count name: the trace holds more than count blocks of the name
     [ "$(trace_lines "$2" | wc -l)" -gt "$1" ]
 }
+# The lists show what the session's queries answer, and it queries one kind a second after each return: reading the
+# screen before the answer only costs tesseract runs. Waits for a <name> block that opens after the last <after> one.
+opens_after() { # line name: a <name> block of the trace opens after the line
+    local last
+    last="$(trace_lines "$2" | tail -n1)"
+    [ -n "$last" ] && [ "$last" -gt "$1" ]
+}
+wait_answer() { # name after
+    wait_until 30 opens_after "$(trace_lines "$2" | tail -n1)" "$1" || fail "no $1 in syslog.txt after the last $2"
+}
 
 # Replaces the text of an edit of the order entry.
 retype() { # control text
@@ -159,6 +169,7 @@ working="$(trace_block OnRtnOrder $'\tOrderStatus [3]')"
 front_id="$(field_of "$working" FrontID)"
 session_id="$(field_of "$working" SessionID)"
 insert_time="$(field_of "$working" InsertTime)"
+wait_answer OnRspQryOrder OnRtnOrder
 poll 120 cell_shows 未成交 order_state &&
     poll 30 cell_shows "$insert_time cu2702 未成交" orders_row ||
     fail "the orders list does not show the working order of $insert_time: \"$(orders_row)\""
@@ -170,6 +181,7 @@ buy 86010 2 filled
 filled_ref="$order_ref"
 wait_until 15 has_block OnRtnTrade $'\tOrderRef ['"$filled_ref"']' || fail "no OnRtnTrade of order $filled_ref"
 trade_time="$(field_of "$(trace_block OnRtnTrade $'\tOrderRef ['"$filled_ref"']')" TradeTime)"
+wait_answer OnRspQryTrade OnRtnTrade
 poll 120 cell_shows cu2702 code_of "$fills_list" 160 &&
     poll 30 cell_shows "$trade_time cu2702" fills_row || fail "the fills list does not show the fill: \"$(fills_row)\""
 poll 120 cell_shows cu2702 code_of "$positions_list" 80 &&
@@ -202,6 +214,7 @@ cancelled() {
     [ -n "$block" ] && [ "$(field_of "$block" OrderRef)" = "$resting_ref" ]
 }
 wait_until 15 cancelled || fail "the front did not cancel order $resting_ref"
+wait_answer OnRspQryOrder OnRtnOrder
 poll 120 cell_shows 撤单 order_state &&
     shows "$insert_time cu2702 撤单" orders_row || fail "the orders list does not show the cancel: \"$(orders_row)\""
 shot cancelled "$trading"

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
@@ -25,18 +26,21 @@ std::wstring SelectFile() {
 }
 
 // The trace without the handler's lines for a failed connection: nothing listens on the test's ports, and whether
-// the library gives up before the Join is a matter of timing.
-// The refused connect's callbacks come on the client's own thread, so the last one may still be being written.
-std::string WithoutDisconnects(std::string text) {
-    const std::string block = "<OnFrontDisconnected>\r\n\tnReason = 4097\r\n</OnFrontDisconnected>\r\n";
-    for (size_t at = text.find(block); at != std::string::npos; at = text.find(block)) {
-        text.erase(at, block.size());
+// the library gives up before the Join is a matter of timing. Those callbacks come on the client's own thread, so their
+// lines may fall between the lines of a block the test writes.
+std::string WithoutDisconnects(const std::string& text) {
+    static const std::set<std::string> disconnect = {"<OnFrontDisconnected>\r\n", "\tnReason = 4097\r\n",
+                                                     "</OnFrontDisconnected>\r\n"};
+    std::string kept;
+    for (size_t at = 0; at < text.size();) {
+        const size_t next = std::min(text.find('\n', at), text.size() - 1) + 1;
+        const std::string line = text.substr(at, next - at);
+        if (disconnect.count(line) == 0) {
+            kept += line;
+        }
+        at = next;
     }
-    const size_t partial = text.find("<OnFrontDisconnected>\r\n");
-    if (partial != std::string::npos && block.compare(0, text.size() - partial, text, partial) == 0) {
-        text.erase(partial);
-    }
-    return text;
+    return kept;
 }
 
 size_t CountOf(const std::string& text, const std::string& part) {
@@ -229,7 +233,7 @@ TEST_F(FrontsTest, ASecondTraderConnectReleasesTheFirstSession) {
     CTraderApi* second = m_manager.GetTraderApi();
     ASSERT_NE(second, nullptr);
     WaitForJoins(2);
-    const std::string written = Written();
+    const std::string written = WithoutDisconnects(Written());
     EXPECT_EQ(CountOf(written, "<Release>\r\n</Release>\r\n"), 1u);
     EXPECT_LT(written.find("<Release>"), written.rfind("<RegisterSpi>"));
     EXPECT_GT(written.find("<Release>"), written.find("<Init>"));
