@@ -86,8 +86,9 @@ has_block() { # name [line [which]]: the trace holds such a block
 more_than() { # count name: the trace holds more than count blocks of the name
     [ "$(trace_lines "$2" | wc -l)" -gt "$1" ]
 }
-# The lists show what the session's queries answer, and it queries one kind a second after each return: reading the
-# screen before the answer only costs tesseract runs. Waits for a <name> block that opens after the last <after> one.
+# The lists show what the session's queries answer: after an order's return it asks for positions, orders, trades and
+# funds, one a second. Reading the screen before the answer only costs tesseract runs, so the road first waits for a
+# <name> block that opens after the last <after> one.
 opens_after() { # line name: a <name> block of the trace opens after the line
     local last
     last="$(trace_lines "$2" | tail -n1)"

@@ -51,9 +51,14 @@ shot() { # name [window id]; the whole screen without a window
     echo "$road: screenshot $file"
 }
 
+# The next run of the road removes its folder: the log keeps what the trace last held.
 fail() {
     echo "$road: FAILED: $*"
     import -window root "$artifacts/${road}_failure.png" || true
+    if [ -f "$sandbox/syslog.txt" ]; then
+        echo "$road: the last blocks of syslog.txt ($(wc -l <"$sandbox/syslog.txt") lines):"
+        grep -a -n '^<[A-Za-z]' "$sandbox/syslog.txt" | tr -d '\r' | tail -n 20
+    fi
     exit 1
 }
 
