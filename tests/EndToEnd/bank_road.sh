@@ -106,9 +106,6 @@ wait_window_gone '提示' 10 || fail "the reply box stayed"
 
 # Today's list follows the transfer records that the session asks for after the front's return; the window shows
 # them on its next refresh.
-after_line() { # name line; true once a <name> block opens after that line of the trace
-    [ "$(trace_lines "$1" | tail -n1)" -gt "$2" ] 2>/dev/null
-}
 returned="$(trace_lines OnRtnFromBankToFutureByFuture | head -n1)"
 [ -n "$returned" ] || fail "no OnRtnFromBankToFutureByFuture in syslog.txt"
 wait_until 20 after_line OnRspQryTransferSerial "$returned" || fail "no transfer records asked for after the return"

@@ -89,13 +89,8 @@ more_than() { # count name: the trace holds more than count blocks of the name
 # The lists show what the session's queries answer: after an order's return it asks for positions, orders, trades and
 # funds, one a second. Reading the screen before the answer only costs tesseract runs, so the road first waits for a
 # <name> block that opens after the last <after> one.
-opens_after() { # line name: a <name> block of the trace opens after the line
-    local last
-    last="$(trace_lines "$2" | tail -n1)"
-    [ -n "$last" ] && [ "$last" -gt "$1" ]
-}
 wait_answer() { # name after
-    wait_until 30 opens_after "$(trace_lines "$2" | tail -n1)" "$1" || fail "no $1 in syslog.txt after the last $2"
+    wait_until 30 after_line "$1" "$(trace_lines "$2" | tail -n1)" || fail "no $1 in syslog.txt after the last $2"
 }
 
 # Replaces the text of an edit of the order entry.

@@ -106,7 +106,7 @@ amount_digits() {
 available=""
 header=""
 for _ in $(seq 40); do
-    if [ "$(trace_lines OnRspQryTradingAccount | tail -n1)" -gt "$(first_line OnRtnTrade)" ]; then
+    if after_line OnRspQryTradingAccount "$(first_line OnRtnTrade)"; then
         available="$(grouped "$(field_of "$(trace_block OnRspQryTradingAccount '' last)" Available)")"
         header="$(header_text)"
         grep -qw "$(amount_digits "$available")" <<<"$(amount_digits "$header")" && break

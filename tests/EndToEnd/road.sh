@@ -269,6 +269,13 @@ trace_lines() {
     awk -v line="<$1>" '{ sub(/\r$/, "") } $0 == line { print NR }' "$sandbox/syslog.txt"
 }
 
+# Whether a <name> block of the trace opens after that line of it.
+after_line() { # name line
+    local last
+    last="$(trace_lines "$1" | tail -n1)"
+    [ -n "$last" ] && [ "$last" -gt "$2" ]
+}
+
 # A field's value in a trace block: the text between the brackets of its line.
 field_of() { # block field
     sed -nE "s/^\t$2 \[(.*)\]\$/\1/p" <<<"$1"

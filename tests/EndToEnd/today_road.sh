@@ -150,8 +150,7 @@ grouped() { # amount
     echo "$integer.${text#*.}"
 }
 first_trade="$(trace_lines OnRtnTrade | head -n1)"
-answered() { [ "$(trace_lines OnRspQryTradingAccount | tail -n1)" -gt "$first_trade" ]; }
-wait_until 20 answered || fail "no account answer after the fill in syslog.txt"
+wait_until 20 after_line OnRspQryTradingAccount "$first_trade" || fail "no account answer after the fill in syslog.txt"
 at funds_tab
 sleep 1
 # The page is lower than its content: the wheel scrolls it to its end, where 可用资金 is the first of the last row.
