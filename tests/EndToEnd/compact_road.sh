@@ -38,10 +38,6 @@ at() { # control; clicks it in the trading window
     click $((X + control[0])) $((Y + control[1]))
 }
 
-# The trading window as it is now, for the cells below.
-capture() {
-    import -window "$trading" "$sandbox/window.png"
-}
 # One cell of a list's first row in the last capture as tesseract reads it: the cell at x from the list's left with
 # its width, read as one line of the characters allowed.
 cell_text() { # list x width language allowed
@@ -57,7 +53,9 @@ positions_row() {
     capture && echo "$(code_of "$positions_list" 80) $(cell_text "$positions_list" 160 60 chi_sim 多空)" \
         "$(cell_text "$positions_list" 220 60 eng 0123456789)"
 }
-# Whether one cell of a fresh capture reads as the text: cheaper to wait on than a whole row.
+# Whether one cell of a fresh capture reads as the text: cheaper to wait on than a whole row. A whole row is polled
+# again until it is right: on a busy machine the rest of a row may not be painted yet when its first cell shows, and
+# one reading of a small cell may go wrong.
 cell_shows() { # text function...
     local want="$1"
     shift
@@ -67,21 +65,6 @@ shows() { # text function...: the function's text is the text
     local want="$1"
     shift
     [ "$("$@")" = "$want" ]
-}
-# Runs the command every half second until it succeeds; false after the patience (seconds of the clock: reading the
-# screen takes its own time). A whole row is read again until it is right: on a busy machine the rest of a row may not
-# be painted yet when its first cell shows, and one reading of a small cell may go wrong.
-poll() { # patience command...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.5
-    done
-}
-
-has_block() { # name [line [which]]: the trace holds such a block
-    [ -n "$(trace_block "$@")" ]
 }
 more_than() { # count name: the trace holds more than count blocks of the name
     [ "$(trace_lines "$2" | wc -l)" -gt "$1" ]

@@ -22,9 +22,6 @@ at() { # control [button count]; clicks it in the trading window
     geometry "$trading"
     xdotool mousemove --sync $((X + control[0])) $((Y + control[1])) click --repeat "${2:-1}" --delay 80 1
 }
-has_block() { # name [line]
-    [ -n "$(trace_block "$@")" ]
-}
 pane_text() { # the working-orders pane as tesseract reads it
     import -window "$trading" -crop 636x110+544+200 +repage -colorspace Gray -negate -resize 300% "$sandbox/pane.png"
     tesseract "$sandbox/pane.png" - -l chi_sim --psm 6 2>/dev/null | tr -d ' '

@@ -101,6 +101,22 @@ wait_until() { # patience command...
     return 1
 }
 
+# Runs the command every half second until it succeeds; false after the patience (seconds of the clock: reading the
+# screen takes its own time).
+poll() { # patience command...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.5
+    done
+}
+
+# The trading window as it is now, in $sandbox/window.png, for reading its parts.
+capture() {
+    import -window "$trading" "$sandbox/window.png"
+}
+
 geometry() { # sets X Y WIDTH HEIGHT of a window
     eval "$(xdotool getwindowgeometry --shell "$1")"
 }
@@ -267,6 +283,11 @@ trace_block() {
 # The line numbers of the trace's <name> opening lines, one a line.
 trace_lines() {
     awk -v line="<$1>" '{ sub(/\r$/, "") } $0 == line { print NR }' "$sandbox/syslog.txt"
+}
+
+# Whether the trace holds such a block.
+has_block() { # name [line [which]]
+    [ -n "$(trace_block "$@")" ]
 }
 
 # Whether a <name> block of the trace opens after that line of it.

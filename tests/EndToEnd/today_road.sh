@@ -33,12 +33,6 @@ at() { # control; clicks it in the trading window
     geometry "$trading"
     xdotool mousemove --sync $((X + control[0])) $((Y + control[1])) click 1
 }
-has_block() { # name [line [which]]
-    [ -n "$(trace_block "$@")" ]
-}
-capture() {
-    import -window "$trading" "$sandbox/window.png"
-}
 # A strip of the last capture as tesseract reads it: x and width from the pages' left, y and height in the window,
 # the characters allowed.
 read_strip() { # x width y height language allowed
@@ -47,14 +41,6 @@ read_strip() { # x width y height language allowed
 # One cell of a list's first row, by the column's left edge and width (the widths of the column tables at 100 %).
 cell() { # x width language allowed
     read_strip "$1" "$2" "$first_row" 22 "$3" "$4"
-}
-poll() { # patience command...: runs it every half second until it succeeds
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.5
-    done
 }
 order_status() { capture && cell 365 70 chi_sim 未成交全部分撤单废; }
 order_volume() { cell 600 65 eng 0123456789; }
