@@ -154,9 +154,15 @@ start_front() {
     for _ in $(seq 100); do
         ready="$(grep -a -m1 '^frontsim ready ' "$sandbox/frontsim.out" 2>/dev/null || true)"
         [ -n "$ready" ] && break
+        kill -0 "$front" 2>/dev/null || break
         sleep 0.2
     done
-    [ -n "$ready" ] || fail "frontsim.exe did not get ready: $(cat "$sandbox/frontsim.out")"
+    if [ -z "$ready" ]; then
+        local status=0
+        kill -0 "$front" 2>/dev/null && fail "frontsim.exe is not ready after 20 s: $(cat "$sandbox/frontsim.out")"
+        wait "$front" || status=$?
+        fail "frontsim.exe ended with status $status before it was ready: $(cat "$sandbox/frontsim.out")"
+    fi
     IFS=, read -r -a trade_ports <<<"$(sed -E 's/.* trade=([0-9,]+).*/\1/' <<<"$ready")"
     IFS=, read -r -a md_ports <<<"$(sed -E 's/.* md=([0-9,]+).*/\1/' <<<"$ready")"
     control="$(sed -E 's/.* control=([0-9]+).*/\1/' <<<"$ready")"

@@ -67,7 +67,7 @@ void LoginRoadTesting::RestartFront() {
     m_front.reset();
     m_front = std::make_unique<SimulatedFront>(m_sandbox->Path(L"frontsim.state"),
                                                m_sandbox->Path(L"frontsim.again.out"), tradePort, mdPort);
-    ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not come back on its ports";
+    ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not come back on its ports: " << m_front->Problem();
     ASSERT_EQ(m_front->TradePort(), tradePort);
 }
 

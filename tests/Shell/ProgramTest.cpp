@@ -20,7 +20,7 @@ void ProgramTest::SetUp() {
     ASSERT_TRUE(m_sandbox->Ready()) << "sandbox " << testing::PrintToString(m_sandbox->Dir()) << ": "
                                     << testing::PrintToString(m_sandbox->Problem());
     m_front = std::make_unique<SimulatedFront>(m_sandbox->Path(L"frontsim.state"), m_sandbox->Path(L"frontsim.out"));
-    ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not report its ports";
+    ASSERT_TRUE(m_front->Ready()) << "frontsim.exe did not report its ports: " << m_front->Problem();
     ASSERT_TRUE(m_sandbox->UseServers(m_front->TradePort(), m_front->MdPort()));
 }
 

@@ -27,6 +27,13 @@ std::string FirstLine(const std::wstring& path) {
     return line;
 }
 
+std::string AllText(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
 } // namespace
 
 SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort,
@@ -38,6 +45,7 @@ SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring
     const std::wstring folder = stateFile.substr(0, stateFile.find_last_of(L"\\/"));
     m_process = StartWithOutput(command, folder, outputFile);
     if (m_process == nullptr) {
+        m_problem = "it could not be started: error " + std::to_string(GetLastError());
         return;
     }
     std::string ready;
@@ -50,6 +58,13 @@ SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring
     m_tradePort = NumberAfter(ready, "trade=");
     m_mdPort = NumberAfter(ready, " md=");
     m_controlPort = NumberAfter(ready, "control=");
+    if (!Ready()) {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(m_process, &code);
+        m_problem = (code == STILL_ACTIVE ? std::string("it is still starting") : "it ended with code " +
+                                                                                       std::to_string(code)) +
+                    "; it wrote \"" + AllText(outputFile) + "\"";
+    }
 }
 
 SimulatedFront::~SimulatedFront() {

@@ -16,6 +16,8 @@ public:
     SimulatedFront& operator=(const SimulatedFront&) = delete;
 
     bool Ready() const { return m_tradePort > 0 && m_mdPort > 0 && m_controlPort > 0; }
+    // Why it is not ready, for a failure message: the start's error, or its exit code and what it wrote.
+    const std::string& Problem() const { return m_problem; }
     int TradePort() const { return m_tradePort; }
     int MdPort() const { return m_mdPort; }
 
@@ -32,4 +34,5 @@ private:
     int m_tradePort = 0;
     int m_mdPort = 0;
     int m_controlPort = 0;
+    std::string m_problem;
 };
