@@ -44,6 +44,15 @@ stop() {
 }
 trap stop EXIT
 
+# The roads wait in many short steps, and on a busy machine a process start costs more than such a step: sleep is a
+# read that times out on a pipe of the road's own that nobody writes to.
+mkfifo "$sandbox/.nap"
+exec {nap}<>"$sandbox/.nap"
+rm -f "$sandbox/.nap"
+sleep() { # seconds
+    read -r -t "$1" -u "$nap" _ || true
+}
+
 shot() { # name [window id]; the whole screen without a window
     shots=$((shots + 1))
     local file="$artifacts/${road}_${shots}_$1.png"
@@ -63,13 +72,13 @@ fail() {
 }
 
 visible() { # title: the id of a visible window with exactly this title, or nothing
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true
+    xdotool search --onlyvisible --limit 1 --name "^$1\$" 2>/dev/null || true
 }
 
 # The id of the visible window with exactly this title, once it shows; empty after the patience (seconds).
 wait_window() {
-    local title="$1" patience="$2" id
-    for _ in $(seq $((patience * 5))); do
+    local title="$1" patience="$2" id step
+    for ((step = 0; step < patience * 5; step++)); do
         id="$(visible "$title")"
         if [ -n "$id" ]; then
             echo "$id"
@@ -82,8 +91,8 @@ wait_window() {
 
 # Waits until no visible window has this title; false after the patience (seconds).
 wait_window_gone() {
-    local title="$1" patience="$2"
-    for _ in $(seq $((patience * 5))); do
+    local title="$1" patience="$2" step
+    for ((step = 0; step < patience * 5; step++)); do
         [ -z "$(visible "$title")" ] && return 0
         sleep 0.2
     done
@@ -92,9 +101,9 @@ wait_window_gone() {
 
 # Runs the command every 0.2 s until it succeeds; false after the patience (seconds).
 wait_until() { # patience command...
-    local patience="$1"
+    local patience="$1" step
     shift
-    for _ in $(seq $((patience * 5))); do
+    for ((step = 0; step < patience * 5; step++)); do
         "$@" && return 0
         sleep 0.2
     done
@@ -144,14 +153,14 @@ front_command() { # one line of the front's control protocol
 # frontsim.exe with this many trade and market fronts (one unless told) on free ports, and the shipped server list with
 # one pair on the first ones in place of the default ones. Sets trade_ports, md_ports and control.
 start_front() {
-    local count="${1:-1}" ports ready=""
+    local count="${1:-1}" ports ready="" step
     ports="$(printf '0,%.0s' $(seq "$count"))"
     # An absolute state file: frontsim.exe takes a relative one beside itself, in the build.
     echo "$road: starting frontsim.exe on free ports, $count trade and $count market fronts"
     (cd "$sandbox" && exec "$CTP_WINE_LOADER" "$bin/frontsim.exe" --trade-ports "${ports%,}" --md-ports "${ports%,}" \
         --control-port 0 --no-stdin --state "$sandbox/frontsim.state" >frontsim.out 2>&1) &
     front=$!
-    for _ in $(seq 100); do
+    for ((step = 0; step < 100; step++)); do
         ready="$(grep -a -m1 '^frontsim ready ' "$sandbox/frontsim.out" 2>/dev/null || true)"
         [ -n "$ready" ] && break
         kill -0 "$front" 2>/dev/null || break
@@ -224,10 +233,10 @@ enter_login() {
 
 # The risk agreement accepted on its way. Sets settlement to the settlement statement's id.
 wait_settlement() {
-    local agreement
+    local agreement step
     settlement=""
     # The broker asks for the risk agreement before the first login on this machine.
-    for _ in $(seq 100); do
+    for ((step = 0; step < 100; step++)); do
         agreement="$(visible '电子交易风险揭示书')"
         if [ -n "$agreement" ]; then
             sleep 0.3
@@ -250,13 +259,13 @@ wait_settlement() {
 
 # The settlement statement confirmed, up to the trading window. Sets trading to its id.
 confirm_settlement() {
-    local frame
+    local frame step
     geometry "$settlement"
     echo "$road: confirming the settlement statement"
     click $((X + WIDTH - 52)) $((Y + HEIGHT - 30))
 
     trading=""
-    for _ in $(seq 150); do
+    for ((step = 0; step < 150; step++)); do
         frame="$(visible 'CTP交易')"
         if [ -n "$frame" ] && [ -z "$(visible 'CTP交易登录')" ]; then
             geometry "$frame"
