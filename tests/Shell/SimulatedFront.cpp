@@ -9,6 +9,7 @@
 #include "ProgramSandbox.h"
 #include "WindowLookup.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -25,6 +26,12 @@ std::string FirstLine(const std::wstring& path) {
     std::string line;
     std::getline(file, line);
     return line;
+}
+
+std::string Hex(DWORD code) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(code));
+    return text;
 }
 
 std::string AllText(const std::wstring& path) {
@@ -61,9 +68,8 @@ SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring
     if (!Ready()) {
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(m_process, &code);
-        m_problem = (code == STILL_ACTIVE ? std::string("it is still starting") : "it ended with code " +
-                                                                                       std::to_string(code)) +
-                    "; it wrote \"" + AllText(outputFile) + "\"";
+        const std::string state = code == STILL_ACTIVE ? "it is still starting" : "it ended with code " + Hex(code);
+        m_problem = state + "; it wrote \"" + AllText(outputFile) + "\"";
     }
 }
 
