@@ -106,7 +106,7 @@ wait_window_gone '提示' 10 || fail "the reply box stayed"
 
 # Today's list follows the transfer records that the session asks for after the front's return; the window shows
 # them on its next refresh.
-returned="$(trace_lines OnRtnFromBankToFutureByFuture | head -n1)"
+returned="$(first_line OnRtnFromBankToFutureByFuture)"
 [ -n "$returned" ] || fail "no OnRtnFromBankToFutureByFuture in syslog.txt"
 wait_until 20 after_line OnRspQryTransferSerial "$returned" || fail "no transfer records asked for after the return"
 sleep 1

@@ -82,7 +82,6 @@ grep -qxF $'\tCombOffsetFlag [0]' <<<"$insert" || fail "the order does not open"
 grep -qxF $'\tVolume ['"$volume"']' <<<"$trade" || fail "the trade is not of $volume lots: $trade"
 grep -qxF $'\tPrice ['"$ask"'.00000000]' <<<"$trade" || fail "the trade is not at $ask: $trade"
 # The order's returns come after the order itself, its fill after its first return.
-first_line() { trace_lines "$1" | head -n1; }
 [ "$(first_line ReqOrderInsert)" -lt "$(first_line OnRtnOrder)" ] || fail "OnRtnOrder before the order"
 [ "$(first_line OnRtnOrder)" -lt "$(first_line OnRtnTrade)" ] || fail "OnRtnTrade before OnRtnOrder"
 echo "$road: ReqOrderInsert at $ask for $volume lots, then OnRtnOrder and OnRtnTrade of order $order_ref"

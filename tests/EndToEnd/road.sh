@@ -300,6 +300,11 @@ trace_lines() {
     awk -v line="<$1>" '{ sub(/\r$/, "") } $0 == line { print NR }' "$sandbox/syslog.txt"
 }
 
+# The line number of the trace's first <name> opening line; empty when there is none.
+first_line() { # name
+    trace_lines "$1" | head -n1
+}
+
 # Whether the trace holds such a block.
 has_block() { # name [line [which]]
     [ -n "$(trace_block "$@")" ]

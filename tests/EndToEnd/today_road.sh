@@ -135,7 +135,7 @@ grouped() { # amount
     integer="$(sed -E ':a; s/^(-?[0-9]+)([0-9]{3})/\1,\2/; ta' <<<"${text%.*}")"
     echo "$integer.${text#*.}"
 }
-first_trade="$(trace_lines OnRtnTrade | head -n1)"
+first_trade="$(first_line OnRtnTrade)"
 wait_until 20 after_line OnRspQryTradingAccount "$first_trade" || fail "no account answer after the fill in syslog.txt"
 at funds_tab
 sleep 1

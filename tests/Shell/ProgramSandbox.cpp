@@ -205,7 +205,11 @@ bool ProgramSandbox::IsRiskConfirmed() const {
 }
 
 std::string ProgramSandbox::ReadFile(const std::wstring& relative) const {
-    std::ifstream file(Path(relative).c_str(), std::ios::binary);
+    return ReadBytes(Path(relative));
+}
+
+std::string ReadBytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

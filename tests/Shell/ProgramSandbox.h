@@ -38,3 +38,6 @@ private:
 
 // The folder of the running test binary: the build's program folder.
 std::wstring BuildProgramFolder();
+
+// The bytes of a file; empty when it cannot be read.
+std::string ReadBytes(const std::wstring& path);

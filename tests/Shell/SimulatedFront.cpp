@@ -34,13 +34,6 @@ std::string Hex(DWORD code) {
     return text;
 }
 
-std::string AllText(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort,
@@ -69,7 +62,7 @@ SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(m_process, &code);
         const std::string state = code == STILL_ACTIVE ? "it is still starting" : "it ended with code " + Hex(code);
-        m_problem = state + "; it wrote \"" + AllText(outputFile) + "\"";
+        m_problem = state + "; it wrote \"" + ReadBytes(outputFile) + "\"";
     }
 }
 
