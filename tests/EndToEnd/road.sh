@@ -37,7 +37,8 @@ shots=0
 stop() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$control" ] && front_command quit >/dev/null 2>&1
+    # A front that is gone already cannot fail a road that has passed.
+    [ -n "$control" ] && { front_command quit || true; } >/dev/null 2>&1
     [ -n "$front" ] && kill "$front" 2>/dev/null
     wait 2>/dev/null
     return 0
@@ -324,8 +325,9 @@ field_of() { # block field
 
 # The text of one line in a part of an image as tesseract reads it, of the characters allowed, the spaces dropped. The
 # brightest channel, negated: the lists' grey, red, green and blue texts all stand out of the dark rows by it. Small
-# text reads differently at different scales, so 300 % and 400 % must agree, or 600 % decides. The three scalings are
-# made by one convert and read by one tesseract: starting tesseract and loading its language is most of a reading.
+# text reads differently at different scales, so 300 % and 400 % must agree, or 600 % decides; a scale that reads
+# nothing has no vote ("13:11:35" once read as nothing at 400 % and 600 %). The three scalings are made by one convert
+# and read by one tesseract: starting tesseract and loading its language is most of a reading.
 read_line() { # image x y width height language allowed
     local base="${1%.png}_line" readings=()
     convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace HSB -channel 2 -separate -negate \
@@ -336,7 +338,8 @@ read_line() { # image x y width height language allowed
     # One thread: on a busy machine tesseract's own threads only wait for each other. A page feed ends each page.
     mapfile -t readings < <(OMP_THREAD_LIMIT=1 tesseract "$base.txt" - -l "$6" --psm 7 -c tessedit_char_whitelist="$7" \
         2>/dev/null | tr -d ' \n' | tr '\f' '\n')
-    if [ "${readings[0]:-}" = "${readings[1]:-}" ] || [ "${readings[2]:-}" != "${readings[1]:-}" ]; then
+    if [ "${readings[0]:-}" = "${readings[1]:-}" ] || [ "${readings[2]:-}" != "${readings[1]:-}" ] ||
+        [ -z "${readings[1]:-}" ]; then
         echo "${readings[0]:-}"
     else
         echo "${readings[1]:-}"
