@@ -63,7 +63,8 @@ endfunction()
 
 # ctp_add_gui_test(name COMMAND command... [TIMEOUT seconds] [COST seconds])
 # A test that shows windows, types with xdotool or takes screenshots. It runs under scripts/own-display, which gives it
-# an Xvfb display, a Wine prefix and a wineserver of its own, and a program folder of its own (the build's bin
+# an Xvfb display, a Wine prefix and a wineserver of its own while it runs (under scripts/test, those of a pool that
+# the run's GUI tests take one at a time), and a program folder of its own (the build's bin
 # folder with its settings, logs and flow files copied; any argument naming that folder names the copy): keyboard
 # focus, the foreground window, named mutexes, window titles and written settings are then its alone, so GUI tests
 # run side by side, as many at once as CTest's -j allows, with no RESOURCE_LOCK. CTP_TEST_ARTIFACTS, CTP_SOURCE_DIR
