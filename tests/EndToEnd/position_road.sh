@@ -31,14 +31,16 @@ blocks_of() { # name instrument
         END { print n + 0 }' "$sandbox/syslog.txt"
 }
 # Clicks the list's rows until the order panel takes the instrument: it asks the front for its openable volume
-# once a quote of the chosen position is in.
+# once a quote of the chosen position is in. A row whose instrument is asked for instead is not the one.
 choose() { # instrument
-    local row before
+    local row before all step
     for row in first_row second_row; do
         before="$(blocks_of ReqQryMaxOrderVolume "$1")"
+        all="$(trace_lines ReqQryMaxOrderVolume | wc -l)"
         at "$row"
-        for _ in $(seq 30); do
+        for ((step = 0; step < 30; step++)); do
             [ "$(blocks_of ReqQryMaxOrderVolume "$1")" -gt "$before" ] && return 0
+            [ "$(trace_lines ReqQryMaxOrderVolume | wc -l)" -gt "$all" ] && break
             sleep 0.2
         done
     done
