@@ -38,13 +38,15 @@ private:
 
 void PrintHeader(TeeStream& output, int argc, const char* const argv[]) {
     output.Print("-----------------------------------------------------------------\n");
-    output.Print("args: ");
+    // One write for the line: the probes of the latency test print side by side.
+    std::string args = "args: ";
     for (int i = 0; i < argc; ++i) {
         // The proxy's password belongs in no console and no log.
         const bool secret = i > 0 && std::strcmp(argv[i - 1], "--proxy-credentials") == 0;
-        output.Printf("%s ", secret ? "******" : argv[i]);
+        args += secret ? "******" : argv[i];
+        args += ' ';
     }
-    output.Print("\n");
+    output.Print(args + "\n");
     SYSTEMTIME now;
     GetLocalTime(&now);
     output.Printf("date: %04u:%02u:%02u %02u:%02u:%02u\n", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,

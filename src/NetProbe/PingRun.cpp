@@ -304,12 +304,12 @@ bool PingRun::Pause(double probeMs) const {
 
 void PingRun::PrintSummary() {
     m_output.Printf("\nPing statistics for %s:%d:\n", ShownAddress().c_str(), m_connectPort);
-    m_output.Printf("     probes sent: %d ", m_made);
-    m_output.Printf("successed  : %d failed: %d (", m_successes, m_failures);
     const int answered = m_successes + m_failures;
     const float failedShare =
         answered > 0 ? static_cast<float>(m_failures) * 100.0f / static_cast<float>(answered) : 0.0f;
-    m_output.Printf("%.2f%%)\n", static_cast<double>(failedShare));
+    // One write for the line: the probes of the latency test print side by side.
+    m_output.Printf("     probes sent: %d successed  : %d failed: %d (%.2f%%)\n", m_made, m_successes, m_failures,
+                    static_cast<double>(failedShare));
     if (m_skipped > 0) {
         m_output.Printf("     %d skipped due to failed DNS lookup.\n", m_skipped);
     }
