@@ -29,7 +29,7 @@ void SettleIgnoringTimers() {
             idle = 0;
         } else {
             ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
     }
 }

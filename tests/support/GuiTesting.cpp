@@ -69,14 +69,15 @@ bool Pump(const std::function<bool()>& done, DWORD timeoutMs) {
 void Flush() {
     // Until three short waits in a row bring nothing: messages posted while others are handled count too. A window
     // with a fast timer (the login's 30 ms progress bar) may never leave three waits empty on a busy machine, so the
-    // flush ends after a second whatever comes.
+    // flush ends after a second whatever comes. The waits are a millisecond: the UI tests flush hundreds of times,
+    // and what they wait for longer (a timer, another thread) they wait for with Pump.
     const ULONGLONG deadline = GetTickCount64() + 1000;
     for (int idle = 0; idle < 3 && GetTickCount64() < deadline;) {
         if (DispatchWaiting()) {
             idle = 0;
         } else {
             ++idle;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
     }
 }

@@ -80,7 +80,7 @@ void PumpPending(DWORD quietMs) {
         } else if (GetTickCount64() - quietSince >= quietMs) {
             return;
         } else {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
         }
     }
 }

@@ -12,7 +12,7 @@ class CControlUI;
 std::wstring PrepareSkinFolder();
 
 // Dispatches what is queued for the thread until the queue stays empty for a moment.
-void PumpPending(DWORD quietMs = 30);
+void PumpPending(DWORD quietMs = 5);
 
 // Sends a left click (down and up) at a control's centre, in the paint window's client space.
 void ClickControl(HWND paintWindow, CControlUI* control, bool doubleClick = false);
