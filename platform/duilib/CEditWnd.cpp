@@ -4,7 +4,29 @@
 #include "CPaintManagerUI.h"
 #include "CRenderEngine.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <string>
+
+namespace {
+
+// What a paste would put into a single-line edit: the clipboard's text up to its first line break.
+std::wstring ClipboardLine(HWND owner) {
+    std::wstring text;
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) {
+        return text;
+    }
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text.substr(0, text.find_first_of(L"\r\n"));
+}
+
+} // namespace
 
 bool CEditWnd::Init() {
     CPaintManagerUI* manager = m_pOwner->GetManager();
@@ -94,7 +116,18 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CHAR:
         // Return and Tab are notifications or navigation here, never text (and no beep).
-        if (wParam == VK_RETURN || wParam == VK_TAB) {
+        if (wParam == VK_RETURN || wParam == VK_TAB || RefusesCharacter(static_cast<wchar_t>(wParam))) {
+            return 0;
+        }
+        break;
+    case WM_PASTE:
+        if (RefusesPaste()) {
+            return 0;
+        }
+        break;
+    case WM_TIMER:
+        if (wParam == CEditRefusalTip::kTimerId) {
+            m_refusalTip.Hide();
             return 0;
         }
         break;
@@ -102,6 +135,10 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         Notify(DUI_MSGTYPE_MOUSEWHEEL, wParam, lParam);
         return 0;
     case OCM__BASE + WM_COMMAND:
+        if (HIWORD(wParam) == EN_MAXTEXT) {
+            const UINT limit = static_cast<UINT>(::SendMessageW(m_hWnd, EM_GETLIMITTEXT, 0, 0));
+            m_refusalTip.Show(m_hWnd, L"此处最多可输入" + std::to_wstring(limit) + L"个字符");
+        }
         if (HIWORD(wParam) == EN_CHANGE && m_pOwner != nullptr) {
             const int length = GetWindowTextLengthW(m_hWnd);
             std::wstring text(static_cast<size_t>(length) + 1, L'\0');
@@ -131,6 +168,35 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         break;
     }
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+bool CEditWnd::RefusesCharacter(wchar_t character) {
+    if (m_pOwner == nullptr || !m_pOwner->IsNumberOnly() || character < L' ' || std::iswdigit(character)) {
+        return false;
+    }
+    m_refusalTip.Show(m_hWnd, L"此处只能输入数字");
+    return true;
+}
+
+bool CEditWnd::RefusesPaste() {
+    if (m_pOwner == nullptr || m_pOwner->IsReadOnly()) {
+        return false;
+    }
+    const std::wstring pasted = ClipboardLine(m_hWnd);
+    if (m_pOwner->IsNumberOnly() && !std::all_of(pasted.begin(), pasted.end(), iswdigit)) {
+        m_refusalTip.Show(m_hWnd, L"此处只能输入数字，未粘贴");
+        return true;
+    }
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const size_t kept = static_cast<size_t>(GetWindowTextLengthW(m_hWnd)) - (end - start);
+    const UINT limit = static_cast<UINT>(::SendMessageW(m_hWnd, EM_GETLIMITTEXT, 0, 0));
+    if (kept + pasted.size() <= limit) {
+        return false;
+    }
+    m_refusalTip.Show(m_hWnd, L"粘贴的内容超过" + std::to_wstring(limit) + L"个字符，未粘贴");
+    return true;
 }
 
 void CEditWnd::OnFinalMessage(HWND) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "CEditRefusalTip.h"
 #include "CWindowWnd.h"
 
 class CEditUI;
 
 // The native EDIT that a CEditUI opens over itself while it has the keyboard focus. It closes
-// itself when it loses the focus and deletes itself when its window is gone.
+// itself when it loses the focus and deletes itself when its window is gone. What it cannot hold (a keystroke past
+// its limit, a paste that would not fit whole, a letter in a number-only field) it refuses with a balloon, never
+// cutting a paste to what fits.
 class CEditWnd : public CWindowWnd {
 public:
     explicit CEditWnd(CEditUI* pOwner) : m_pOwner(pOwner) {}
@@ -21,6 +24,10 @@ protected:
 
 private:
     void Notify(LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0);
+    bool RefusesPaste();
+    bool RefusesCharacter(wchar_t character);
+
+    CEditRefusalTip m_refusalTip;
 
     CEditUI* m_pOwner;
     HBRUSH m_hBkBrush = nullptr;

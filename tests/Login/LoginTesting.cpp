@@ -86,7 +86,3 @@ void SessionTest::SetIdentity(const char* investorId) {
         SetFieldText(identity.Password, std::string("s3cret-pw"));
     });
 }
-
-std::string Gbk(const wchar_t* text) {
-    return WideToGbk(text);
-}

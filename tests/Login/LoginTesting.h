@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GbkTestText.h"
 #include "TraceCapture.h"
 
 #include "CCtpTradeDataMgr.h"
@@ -88,6 +89,3 @@ inline CThostFtdcRspInfoField MakeRspInfo(int errorId, const char* message) {
     SetFieldText(info.ErrorMsg, std::string(message));
     return info;
 }
-
-// The GBK bytes of a text written here in UTF-16.
-std::string Gbk(const wchar_t* text);

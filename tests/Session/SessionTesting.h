@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GbkTestText.h"
 #include "CCtpTradeDataMgr.h"
 #include "CThostFtdcTraderApi.h"
 #include "CtpFieldText.h"
@@ -33,11 +34,6 @@ public:
     // The states of the queue's entries of a kind, in queue order.
     std::vector<int> States(CtpQueryKind kind) const;
 };
-
-// The GBK bytes of a text written here in UTF-16.
-inline std::string Gbk(const wchar_t* text) {
-    return WideToGbk(text);
-}
 
 // A dictionary record of the terminal: a tradeable contract unless told otherwise.
 tagTradeStockName MakeStock(uint16_t market, int subMarket, const char* code, const wchar_t* name, uint8_t kind = 1,

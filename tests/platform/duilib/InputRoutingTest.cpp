@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,90 @@ TEST_F(InputRoutingTest, EditKeepsItsCharacterLimit) {
     edit->SetText(L"");
     Type(edit->GetNativeEditHWND(), L"1234567890");
     EXPECT_STREQ(edit->GetText(), L"1234567");
+}
+
+// The visible balloon of this thread's edits, with its text; empty when none shows.
+std::wstring ShownRefusal() {
+    struct Found {
+        std::wstring text;
+    } found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (_wcsicmp(name, L"tooltips_class32") == 0 && IsWindowVisible(window)) {
+                wchar_t text[256] = {};
+                TTTOOLINFOW tool{};
+                tool.cbSize = sizeof(tool);
+                SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
+                tool.lpszText = text;
+                SendMessageW(window, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+                reinterpret_cast<Found*>(data)->text = text;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.text;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(InputRoutingTest, EditRefusesWhatItCannotHoldWholeAndSaysSo) {
+    auto* edit = window->Find<CEditCtrlUI>(L"edt_account");
+    edit->SetMaxChar(5);
+    edit->SetText(L"12");
+    ClickControl(hwnd, edit);
+    HWND native = edit->GetNativeEditHWND();
+    ASSERT_NE(native, nullptr);
+    SendMessageW(native, EM_SETSEL, 2, 2);
+    EXPECT_EQ(ShownRefusal(), L"");
+
+    struct Case {
+        const wchar_t* pasted;
+        bool numberOnly;
+        const wchar_t* after;
+        const wchar_t* balloon;
+    };
+    const Case cases[] = {
+        {L"345", false, L"12345", L""},
+        {L"3456", false, L"12", L"粘贴的内容超过5个字符，未粘贴"},
+        {L"1000000000", true, L"12", L"粘贴的内容超过5个字符，未粘贴"},
+        {L"-5", true, L"12", L"此处只能输入数字，未粘贴"},
+        {L"0.5", true, L"12", L"此处只能输入数字，未粘贴"},
+        {L"3\r\n99999", true, L"123", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "paste " << std::wstring(c.pasted).size() << " chars");
+        edit->SetNumberOnly(c.numberOnly);
+        SetWindowTextW(native, L"12");
+        SendMessageW(native, EM_SETSEL, 2, 2);
+        PutOnClipboard(hwnd, c.pasted);
+        SendMessageW(native, WM_PASTE, 0, 0);
+        PumpPending();
+        EXPECT_STREQ(edit->GetText(), c.after);
+        if (*c.balloon != L'\0') {
+            EXPECT_EQ(ShownRefusal(), c.balloon);
+        }
+    }
+
+    edit->SetNumberOnly(true);
+    SetWindowTextW(native, L"1");
+    SendMessageW(native, EM_SETSEL, 1, 1);
+    Type(native, L"-.e");
+    EXPECT_STREQ(edit->GetText(), L"1");
+    EXPECT_EQ(ShownRefusal(), L"此处只能输入数字");
+    Type(native, L"23456");
+    EXPECT_STREQ(edit->GetText(), L"12345");
+    EXPECT_EQ(ShownRefusal(), L"此处最多可输入5个字符");
 }
 
 TEST_F(InputRoutingTest, SetTextNotifiesOnlyWhenAsked) {
