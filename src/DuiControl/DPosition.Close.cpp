@@ -7,7 +7,7 @@
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "MonitorLog.h"
-#include "OrderConfirmDialog.h"
+#include "OrderRoad.h"
 #include "OrderConfirmParam.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
@@ -15,14 +15,6 @@
 
 #include <cwchar>
 #include <cstdlib>
-
-namespace {
-
-bool IsBuying(int side) {
-    return side == 0 || side == 3;
-}
-
-} // namespace
 
 CString DPosition::ClosePriceKindText(int kind) {
     switch (kind) {
@@ -40,16 +32,14 @@ CString DPosition::ClosePriceKindText(int kind) {
     }
 }
 
-double DPosition::GetClosePrice(const CString& instrumentId, const CString& kindText, CString& priceText, int side) {
+double DPosition::GetClosePrice(const CString& instrumentId, const CString& kindText, CString& priceText,
+                                OrderKind kind) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     CThostFtdcDepthMarketDataField quote = {};
     if (!manager->GetDepthMarketData(WideToGbk(instrumentId), quote)) {
         return 0.0;
     }
-    const bool buying = IsBuying(side);
-    if (!buying && side != 1 && side != 2) {
-        return 0.0;
-    }
+    const bool buying = IsBuying(kind);
     double price = 0.0;
     CString shown = kindText;
     if (kindText == L"排队价") {
@@ -79,66 +69,51 @@ int DPosition::SendCloseOrder(FUTURES::MoxCCHZCXRes_FT30014 record, int quantity
         return 1;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    TradingAccountEx account = {};
-    const bool hasAccount = manager->GetTradingAccountEx(account);
-    const std::string instrumentId = WideToGbk(record.InstrumentID);
-    CThostFtdcInstrumentField instrument = {};
-    manager->GetInstrument(instrumentId, instrument);
-    const bool isLong = record.PosiDirection == '2';
-    const int kind = priceKind == -1 ? 0 : priceKind;
-    CString priceText;
-    const double price = GetClosePrice(record.InstrumentID, ClosePriceKindText(kind), priceText, isLong ? 2 : 3);
-    int volume = record.Position;
+    const OrderRoad road(Window());
+    OrderTicket ticket;
+    ticket.instrumentId = WideToGbk(record.InstrumentID);
+    ticket.kind = CloseKindOf(record.PosiDirection);
+    ticket.price = GetClosePrice(record.InstrumentID, ClosePriceKindText(priceKind == -1 ? 0 : priceKind),
+                                 ticket.priceText, ticket.kind);
+    ticket.lots = record.Position;
     if (quantityKind == 1) {
-        volume /= 3;
+        ticket.lots /= 3;
     } else if (quantityKind == 2) {
-        volume /= 2;
+        ticket.lots /= 2;
     }
-    if (volume <= 0) {
-        Message(L"平仓手数不能为0！");
+    if (ticket.lots <= 0) {
+        road.Tell(L"平仓手数不能为0！");
         return 0;
     }
     // Without a quote, or against an empty side of the book, there is no price to close at.
-    if (!IsValidPrice(price)) {
-        Message(L"当前没有有效的行情价格，不能平仓");
+    if (!IsValidPrice(ticket.price)) {
+        road.Tell(L"当前没有有效的行情价格，不能平仓");
         return 0;
     }
-    OrderConfirm::OrderConfirmParam param;
-    param.nSide = 2;
-    param.strTitle = L"下单确认";
-    param.strFundAccount = hasAccount ? GbkToWide(account.AccountID) : CString();
-    param.strSecondAccount = param.strFundAccount;
-    param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
-    param.strContractCode = manager->GetDictCode(record.InstrumentID);
-    param.strOperation = isLong ? L"卖出平仓" : L"买入平仓";
-    param.strPrice = priceText;
-    param.bShowSecondAccount = false;
     int today = 0;
     int yesterday = 0;
     const int closable =
         manager->GetClosableVolume(today, yesterday, record.InstrumentID, record.PosiDirection, record.HedgeFlag);
-    if (volume > closable) {
-        if (closable <= 0) {
-            Message(L"平仓手数不能为0！");
-            return 0;
-        }
-        CString question;
-        question.Format(L"本机显示现有%d手持仓可用，是否按照本机显示手数发委托？", closable);
-        if (Message(question, 1) != 1) {
-            return 0;
-        }
-        volume = closable;
-    }
-    param.strVolume.Format(L"%d", volume);
-    if (ShowOrderConfirm(Window(), param) != 1) {
+    if (ticket.lots > closable && closable <= 0) {
+        road.Tell(L"平仓手数不能为0！");
         return 0;
     }
-    if (isLong) {
-        manager->CloseLong(instrumentId, price, volume);
-    } else {
-        manager->CloseShort(instrumentId, price, volume);
+    if (!road.CapAtClosable(ticket, closable)) {
+        return 0;
     }
-    return 1;
+    TradingAccountEx account = {};
+    CThostFtdcInstrumentField instrument = {};
+    manager->GetInstrument(ticket.instrumentId, instrument);
+    OrderConfirm::OrderConfirmParam param;
+    param.nSide = 2;
+    param.strTitle = L"下单确认";
+    param.strFundAccount = manager->GetTradingAccountEx(account) ? GbkToWide(account.AccountID) : CString();
+    param.strSecondAccount = param.strFundAccount;
+    param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
+    param.strContractCode = manager->GetDictCode(record.InstrumentID);
+    param.strOperation = OrderOperationText(ticket.kind);
+    param.bShowSecondAccount = false;
+    return road.ConfirmAndSend(ticket, param) ? 1 : 0;
 }
 
 int DPosition::CloseFocusedPosition(int quantityKind) {

@@ -5,6 +5,7 @@
 #include "INotifyUI.h"
 #include "ITradePageResponse.h"
 #include "MoxCCHZCXRes_FT30014.h"
+#include "OrderKind.h"
 #include "RspInfo.h"
 
 #include <string>
@@ -61,7 +62,7 @@ public:
     int SendCloseOrder(FUTURES::MoxCCHZCXRes_FT30014 record, int quantityKind, int priceKind);
     // The price of a close by kind text ("对手价", "最新价", "排队价", "市价", or a limit price) on a side (0/3 buy,
     // 1/2 sell); 0 and the text unchanged when there is no quote.
-    double GetClosePrice(const CString& instrumentId, const CString& kindText, CString& priceText, int side);
+    double GetClosePrice(const CString& instrumentId, const CString& kindText, CString& priceText, OrderKind kind);
     int CloseFocusedPosition(int quantityKind);
     void CloseByMenu(const CString& itemText);
     // The price word of a menu item such as "平仓,>,对手价" under the given head ("平仓,>" or "反手,>").

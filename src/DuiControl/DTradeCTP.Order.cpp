@@ -8,9 +8,9 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DlgMessageBox.h"
-#include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
 #include "OrderPriceWords.h"
+#include "OrderRoad.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -24,26 +24,18 @@ namespace {
 
 constexpr double kZero = 0.00001;
 
-std::wstring Trimmed(const CString& text) {
-    std::wstring s(text.GetString());
-    const auto notSpace = [](wchar_t c) { return !std::iswspace(c); };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
-}
-
 // The whole text as a number: leading and trailing blanks allowed, nothing else.
 bool ParseNumber(const std::wstring& text, double& value) {
-    if (text.empty()) {
+    const size_t first = text.find_first_not_of(L" \t");
+    if (first == std::wstring::npos) {
         return false;
     }
     wchar_t* end = nullptr;
-    value = std::wcstod(text.c_str(), &end);
+    value = std::wcstod(text.c_str() + first, &end);
+    while (end != nullptr && (*end == L' ' || *end == L'\t')) {
+        ++end;
+    }
     return end != nullptr && *end == L'\0' && std::isfinite(value);
-}
-
-bool IsWholeNumber(const std::wstring& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
 } // namespace
@@ -105,7 +97,7 @@ void DTradeCTP::SwitchToLimitPrice() {
     }
 }
 
-double DTradeCTP::ResolveOrderPrice(const CString& text, int kind, CString& display) {
+double DTradeCTP::ResolveOrderPrice(const CString& text, OrderKind kind, CString& display) {
     CThostFtdcDepthMarketDataField quote{};
     if (!CCtpTradeDataMgr::GetInstance()->GetDepthMarketData(m_strCurrentCode, quote)) {
         return 0.0;
@@ -125,7 +117,7 @@ double DTradeCTP::GetCurrentPrice() {
         return 0.0;
     }
     CString display;
-    return ResolveOrderPrice(m_pPriceEdit->GetText().GetData(), kBuyOpen, display);
+    return ResolveOrderPrice(m_pPriceEdit->GetText().GetData(), OrderKind::BuyOpen, display);
 }
 
 int DTradeCTP::StepPrice(bool up) {
@@ -158,11 +150,9 @@ int DTradeCTP::StepVolume(bool up) {
     if (m_strCurrentCode.empty() || m_pNumberEdit == nullptr) {
         return 0;
     }
+    // An order has at least one lot: the steps never offer 0 or less.
     const int volume = _wtoi(m_pNumberEdit->GetText());
-    int result = up ? volume + 1 : (volume != 0 ? volume - 1 : 0);
-    if (result < 0 || result > 9999) {
-        result = 9999;
-    }
+    const int result = std::clamp(up ? volume + 1 : volume - 1, 1, 9999);
     CString text;
     text.Format(L"%d", result);
     m_pNumberEdit->SetText(text, true);
@@ -173,7 +163,7 @@ void DTradeCTP::OnVolumeButton(bool up) {
     if (m_pNumberEdit != nullptr) {
         const int volume = _wtoi(m_pNumberEdit->GetText());
         CString text;
-        text.Format(L"%d", up ? std::max(volume + 1, 1) : std::max(volume - 1, 0));
+        text.Format(L"%d", std::max(up ? volume + 1 : volume - 1, 1));
         m_pNumberEdit->SetText(text, true);
     }
     RecordUsage(up ? L"CTP.trade.amount.plus" : L"CTP.trade.amount.minus");
@@ -223,33 +213,17 @@ bool DTradeCTP::ValidateOrderInput() {
         return false;
     }
     double price = 0.0;
-    if (!IsOrderPriceWord(priceText) && !(ParseNumber(Trimmed(priceText), price) && IsValidPrice(price))) {
+    if (!IsOrderPriceWord(priceText) && !(ParseNumber(priceText.GetString(), price) && IsValidPrice(price))) {
         ShowMessage(L"请输入正确的委托价格");
         return false;
     }
     if (m_pNumberEdit == nullptr) {
         return false;
     }
-    const std::wstring volumeText = Trimmed(CString(m_pNumberEdit->GetText().GetData()));
-    if (volumeText.empty()) {
-        ShowMessage(L"请输入委托数量");
-        return false;
-    }
-    double volume = 0.0;
-    if (!ParseNumber(volumeText, volume)) {
-        ShowMessage(L"请输入正确的委托数量");
-        return false;
-    }
-    if (volume < 0.0001) {
-        ShowMessage(L"委托数量应大于0");
-        return false;
-    }
-    if (!IsWholeNumber(volumeText)) {
-        ShowMessage(L"委托数量应为整数");
-        return false;
-    }
-    if (volume > 99999) {
-        ShowMessage(L"委托数量过大");
+    int lots = 0;
+    CString refusal;
+    if (!OrderRoad::ReadLots(m_pNumberEdit->GetText().GetData(), lots, refusal)) {
+        ShowMessage(refusal);
         return false;
     }
     return true;
@@ -265,8 +239,8 @@ bool DTradeCTP::ReadOrderInput(CString& code, CString& priceText, CString& volum
     return !code.IsEmpty() && !priceText.IsEmpty() && !volumeText.IsEmpty();
 }
 
-void DTradeCTP::OnOrderButton(int kind) {
-    RecordUsage(kind == kBuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
+void DTradeCTP::OnOrderButton(OrderKind kind) {
+    RecordUsage(kind == OrderKind::BuyOpen ? L"CTP.trade.duo" : L"CTP.trade.kong");
     CString code;
     CString priceText;
     CString volumeText;
@@ -293,7 +267,7 @@ void DTradeCTP::OnCloseButton() {
         ShowMessage(L"请在右侧的持仓中选择要平仓的合约，再进行平仓操作。");
         return;
     }
-    SendOrderWithConfirm(code, priceText, volumeText, direction == '2' ? kSellClose : kBuyClose);
+    SendOrderWithConfirm(code, priceText, volumeText, CloseKindOf(direction));
 }
 
 int DTradeCTP::FindClosableForClose(char& direction) {
@@ -329,8 +303,8 @@ int DTradeCTP::FindClosableForClose(char& direction) {
     return 0;
 }
 
-int DTradeCTP::ClosableOfSide(const std::string& code, int kind) const {
-    const char side = kind == kSellClose ? '2' : '3';
+int DTradeCTP::ClosableOfSide(const std::string& code, OrderKind kind) const {
+    const char side = ClosedDirection(kind);
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions;
     CCtpTradeDataMgr::GetInstance()->GetPositionList(positions);
     const CString instrument(GbkToWide(code));
@@ -344,7 +318,7 @@ int DTradeCTP::ClosableOfSide(const std::string& code, int kind) const {
     return closable;
 }
 
-bool DTradeCTP::HasRealOrderPrice(const CString& priceText, int kind) {
+bool DTradeCTP::HasRealOrderPrice(const CString& priceText, OrderKind kind) {
     CString display;
     if (IsValidPrice(ResolveOrderPrice(priceText, kind, display))) {
         return true;
@@ -358,48 +332,41 @@ bool DTradeCTP::HasRealOrderPrice(const CString& priceText, int kind) {
     return false;
 }
 
-bool DTradeCTP::LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText) {
-    const int closable = ClosableOfSide(code, kind);
-    if (closable <= 0) {
-        ShowMessage(L"没有该合约的持仓可平！");
-        return false;
-    }
-    if (volume <= closable) {
-        return true;
-    }
-    CString question;
-    question.Format(L"本机显示现有%d手持仓可用，是否按照本机显示手数发委托？", closable);
-    if (!AskUser(question)) {
-        return false;
-    }
-    volume = closable;
-    volumeText.Format(L"%d", closable);
-    return true;
-}
-
 void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText,
-                                     int kind) {
+                                     OrderKind kind) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    const std::string gbkCode = WideToGbk(code.GetString());
-    const int requested = _wtoi(volumeText);
-    int volume = requested;
-    CString volumeShown = volumeText;
+    const OrderRoad road(m_hWnd);
+    OrderTicket ticket;
+    ticket.instrumentId = WideToGbk(code.GetString());
+    ticket.kind = kind;
+    CString refusal;
     CThostFtdcInstrumentField instrument{};
-    if (!manager->GetInstrument(gbkCode, instrument) || !HasRealOrderPrice(priceText, kind)) {
+    if (!manager->GetInstrument(ticket.instrumentId, instrument) || !HasRealOrderPrice(priceText, kind)) {
         return;
     }
-    if ((kind == kSellClose || kind == kBuyClose) && !LimitToClosable(gbkCode, kind, volume, volumeShown)) {
+    ticket.price = ResolveOrderPrice(priceText, kind, ticket.priceText);
+    if (!OrderRoad::ReadLots(volumeText.GetString(), ticket.lots, refusal) || !OrderRoad::Check(ticket, refusal)) {
+        road.Tell(refusal);
         return;
     }
-    CString display;
-    // Resolved again: the quote may have moved while the question was open.
-    const double price = ResolveOrderPrice(priceText, kind, display);
-    if (!IsValidPrice(price) && !HasRealOrderPrice(priceText, kind)) {
-        return;
+    if (IsClosing(kind)) {
+        const int closable = ClosableOfSide(ticket.instrumentId, kind);
+        if (closable <= 0) {
+            road.Tell(L"没有该合约的持仓可平！");
+            return;
+        }
+        if (!road.CapAtClosable(ticket, closable)) {
+            return;
+        }
+        // Resolved again: the quote may have moved while the question was open.
+        ticket.price = ResolveOrderPrice(priceText, kind, ticket.priceText);
+        if (!IsValidPrice(ticket.price) && !HasRealOrderPrice(priceText, kind)) {
+            return;
+        }
     }
 
     OrderConfirm::OrderConfirmParam param;
-    param.nSide = kind == kBuyOpen ? 0 : kind == kSellOpen ? 1 : 2;
+    param.nSide = kind == OrderKind::BuyOpen ? 0 : kind == OrderKind::SellOpen ? 1 : 2;
     param.nMode = 0;
     param.strTitle = L"下单确认";
     CThostFtdcTradingAccountField account{};
@@ -412,12 +379,9 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     param.bDefaultCancel = false;
     param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
     param.strContractCode = manager->GetDictCode(code);
-    param.strPrice = display;
-    param.strVolume = volumeShown;
-    param.strCostEstimate = EstimateConfirmMargin(requested, IsBuyingKind(kind));
-    if (ShowOrderConfirm(m_hWnd, param) == 1) {
-        SendOrderOfKind(kind, gbkCode, price, volume);
-    }
+    // The margin of the lots that will go out, also when a close was capped.
+    param.strCostEstimate = EstimateConfirmMargin(ticket.lots, IsBuying(kind));
+    road.ConfirmAndSend(ticket, param);
 }
 
 bool DTradeCTP::EstimateFuturesMargin(int lots, double& margin) const {

@@ -259,11 +259,12 @@ void DTradeCTP::RefreshOrderButtons() {
     const CString typed = m_pPriceEdit != nullptr ? CString(m_pPriceEdit->GetText().GetData()) : CString();
     struct Line {
         const wchar_t* name;
-        int kind;
+        OrderKind kind;
         const wchar_t* caption;
     };
-    for (const Line& line : {Line{L"order_trade_buy", kBuyOpen, L"买多"}, Line{L"order_trade_sell", kSellOpen, L"卖空"},
-                             Line{L"order_trade_closePosition", kSellClose, L"平仓"}}) {
+    for (const Line& line : {Line{L"order_trade_buy", OrderKind::BuyOpen, L"买多"},
+                             Line{L"order_trade_sell", OrderKind::SellOpen, L"卖空"},
+                             Line{L"order_trade_closePosition", OrderKind::SellClose, L"平仓"}}) {
         if (DButtonDeal* button = FindButton(line.name)) {
             CString display;
             button->SetText1(FormatPrice(ResolveOrderPrice(typed, line.kind, display)));

@@ -391,9 +391,9 @@ void DTradeCTP::OnClick(TNotifyUI& msg) {
         }
         RecordUsage(L"CTP.trade.reset");
     } else if (is(L"order_trade_buy")) {
-        OnOrderButton(kBuyOpen);
+        OnOrderButton(OrderKind::BuyOpen);
     } else if (is(L"order_trade_sell")) {
-        OnOrderButton(kSellOpen);
+        OnOrderButton(OrderKind::SellOpen);
     } else if (is(L"order_trade_closePosition")) {
         OnCloseButton();
     } else if (is(L"order_panel_link")) {

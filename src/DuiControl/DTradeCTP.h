@@ -4,6 +4,7 @@
 
 #include "CStringT.h"
 #include "CtpRecords.h"
+#include "OrderKind.h"
 
 #include <cstdint>
 #include <string>
@@ -34,18 +35,15 @@ public:
     void UpdateMarketSubscription();
     CControlUI* CreateControl(LPCTSTR pstrClass) override;
 
-    // Order kinds of the senders, the price resolution and the confirmation.
-    enum OrderKind { kBuyOpen = 0, kSellOpen = 1, kSellClose = 2, kBuyClose = 3 };
-
     // Order entry.
-    double ResolveOrderPrice(const CString& text, int kind, CString& display);
+    double ResolveOrderPrice(const CString& text, OrderKind kind, CString& display);
     double GetCurrentPrice();
     int StepPrice(bool up);
     int StepVolume(bool up);
     void SetCounterLabel(LPCTSTR name, int64_t count, LPCTSTR prefix);
     void SetVolumeText(int64_t count);
     bool ValidateOrderInput();
-    void SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText, int kind);
+    void SendOrderWithConfirm(const CString& code, const CString& priceText, const CString& volumeText, OrderKind kind);
     CString EstimateConfirmMargin(int volume, bool buySide);
     bool GetOptionCostTexts(CString& premium, CString& margin, int& found);
     void UpdateOrderButtonCaptions();
@@ -145,7 +143,7 @@ private:
 
     // Order entry.
     bool ReadOrderInput(CString& code, CString& priceText, CString& volumeText);
-    void OnOrderButton(int kind);
+    void OnOrderButton(OrderKind kind);
     void OnCloseButton();
     void OnPriceButton(bool up);
     void OnVolumeButton(bool up);
@@ -153,13 +151,12 @@ private:
     void ShowMessage(LPCTSTR text);
     bool AskUser(LPCTSTR text);
     int FindClosableForClose(char& direction);
-    int ClosableOfSide(const std::string& code, int kind) const;
-    bool HasRealOrderPrice(const CString& priceText, int kind);
+    int ClosableOfSide(const std::string& code, OrderKind kind) const;
+    bool HasRealOrderPrice(const CString& priceText, OrderKind kind);
     bool HasInstrumentAndQuote() const;
     // The long margin by money of lots of the current futures contract at its last price; false without a margin
     // rate, a last price, or a margin to speak of.
     bool EstimateFuturesMargin(int lots, double& margin) const;
-    bool LimitToClosable(const std::string& code, int kind, int& volume, CString& volumeText);
     CString FormatPrice(double price) const;
     DButtonDeal* FindButton(LPCTSTR name) const;
 

@@ -7,13 +7,12 @@
 #include "CSimTradeDataMgr.h"
 #include "CtpFieldText.h"
 #include "CtpPriceValue.h"
-#include "DlgMessageBox.h"
 #include "ExchangeNames.h"
 #include "FuturesText.h"
 #include "IDuidlgFactory.h"
-#include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
 #include "OrderPriceWords.h"
+#include "OrderRoad.h"
 #include "QuoteColours.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -103,6 +102,8 @@ void DTradeCtpPositionList::SetData(const std::vector<CThostFtdcInvestorPosition
     if (&records != &m_records) {
         m_records = records;
     }
+    // A position closed today stays in the day's answer with no lots: nothing to show or close.
+    std::erase_if(m_records, [](const CThostFtdcInvestorPositionField& position) { return position.Position == 0; });
     InvalidateList();
 }
 
@@ -272,11 +273,12 @@ void DTradeCtpPositionList::OnCloseMenuCommand(const CString& text) {
                                       [this](const auto& position) { return IsSamePosition(position, m_menuRecord); });
     const CThostFtdcInvestorPositionField position = current != m_records.end() ? *current : m_menuRecord;
     const int volume = current != m_records.end() ? ClosableVolume(position) : 0;
-    QuickClosePosition(GbkToWide(FieldText(position.InstrumentID)), word, IntText(volume), IsLong(position) ? 2 : 3);
+    QuickClosePosition(GbkToWide(FieldText(position.InstrumentID)), word, IntText(volume),
+                       CloseKindOf(position.PosiDirection));
 }
 
 double DTradeCtpPositionList::GetQuickClosePrice(const CString& code, const CString& priceType, CString& priceText,
-                                                 int kind) {
+                                                 OrderKind kind) {
     CThostFtdcDepthMarketDataField quote{};
     if (!CCtpTradeDataMgr::GetInstance()->GetDepthMarketData(WideToGbk(code.GetString()), quote)) {
         return 0.0;
@@ -286,37 +288,36 @@ double DTradeCtpPositionList::GetQuickClosePrice(const CString& code, const CStr
         priceText.Format(L"%s(限价)", priceType.GetString());
         return _wtof(priceType);
     }
-    if (priceType != L"最新价" && (kind < 0 || kind > 3)) {
-        return 0.0;
-    }
     priceText.Format(L"%.2f(%s)", price, priceType.GetString());
     return price;
 }
 
-void DTradeCtpPositionList::ShowMessage(const CString& text) const {
-    DlgMessageBox(m_hOwner, text, L"提示", 0, 0, L"", 70, false);
-}
-
 void DTradeCtpPositionList::QuickClosePosition(const CString& code, const CString& priceType, const CString& volumeText,
-                                               int kind) {
+                                               OrderKind kind) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    const int volume = _wtoi(volumeText);
-    if (volume <= 0) {
-        ShowMessage(L"没有该合约的持仓可平！");
+    const OrderRoad road(m_hOwner);
+    if (_wtoi(volumeText) <= 0) {
+        road.Tell(L"没有该合约的持仓可平！");
         return;
     }
-    CString priceText;
-    const double price = GetQuickClosePrice(code, priceType, priceText, kind);
+    OrderTicket ticket;
+    ticket.instrumentId = WideToGbk(code.GetString());
+    ticket.kind = kind;
+    CString refusal;
+    if (!OrderRoad::ReadLots(volumeText.GetString(), ticket.lots, refusal)) {
+        road.Tell(refusal);
+        return;
+    }
+    ticket.price = GetQuickClosePrice(code, priceType, ticket.priceText, kind);
     // Never at 0 for want of a quote, nor against an empty side of the book.
-    if (!IsValidPrice(price)) {
+    if (!IsValidPrice(ticket.price)) {
         CString text;
         text.Format(L"%s暂无有效价格，平仓委托未发出", priceType.GetString());
-        ShowMessage(text);
+        road.Tell(text);
         return;
     }
-    const std::string gbkCode = WideToGbk(code.GetString());
     OrderConfirm::OrderConfirmParam param;
-    param.nSide = kind == 0 ? 0 : kind == 1 ? 1 : 2;
+    param.nSide = kind == OrderKind::BuyOpen ? 0 : kind == OrderKind::SellOpen ? 1 : 2;
     param.nMode = 0;
     param.nReserved1 = 0;
     CThostFtdcTradingAccountField account{};
@@ -326,16 +327,12 @@ void DTradeCtpPositionList::QuickClosePosition(const CString& code, const CStrin
     param.strSecondAccount.Empty();
     CThostFtdcInstrumentField instrument{};
     param.strInstrumentName =
-        manager->GetInstrument(gbkCode, instrument)
+        manager->GetInstrument(ticket.instrumentId, instrument)
             ? InstrumentNameOf(instrument)
-            : GbkToWide(CSimTradeDataMgr::GetInstance()->GetInstrumentInfo(gbkCode).InstrumentName);
+            : GbkToWide(CSimTradeDataMgr::GetInstance()->GetInstrumentInfo(ticket.instrumentId).InstrumentName);
     param.strContractCode = code;
     param.strOperation = OrderOperationText(kind);
-    param.strPrice = priceText;
-    param.strVolume = volumeText;
     param.bCenterOnOwner = false;
     param.bShowSecondAccount = false;
-    if (ShowOrderConfirm(m_hOwner, param) == 1) {
-        SendOrderOfKind(kind, gbkCode, price, volume);
-    }
+    road.ConfirmAndSend(ticket, param);
 }

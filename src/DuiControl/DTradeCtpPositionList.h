@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DTradeCtpCompactList.h"
+#include "OrderKind.h"
 
 #include <memory>
 #include <vector>
@@ -31,9 +32,9 @@ public:
     void OnCloseMenuCommand(const CString& text);
     // The price of the word for the kind from the code's quote, with its text "%.2f(word)"; any other word is a
     // limit price, "word(限价)". Without a quote 0, and the text is left as it was.
-    double GetQuickClosePrice(const CString& code, const CString& priceType, CString& priceText, int kind);
+    double GetQuickClosePrice(const CString& code, const CString& priceType, CString& priceText, OrderKind kind);
     // Confirms and sends the close; nothing without a volume or a real price, and the user is told why.
-    void QuickClosePosition(const CString& code, const CString& priceType, const CString& volumeText, int kind);
+    void QuickClosePosition(const CString& code, const CString& priceType, const CString& volumeText, OrderKind kind);
 
     // The floating profit of the position at the last price: positive when it gains, for either side.
     static double FloatingProfit(const CThostFtdcInvestorPositionField& position, double lastPrice, int volumeMultiple);
@@ -41,7 +42,6 @@ public:
     static int ClosableVolume(const CThostFtdcInvestorPositionField& position);
 
 private:
-    void ShowMessage(const CString& text) const;
     void FillRow(CControlUI* pItem, const CThostFtdcInvestorPositionField& position,
                  const CThostFtdcInstrumentField& instrument);
 

@@ -230,7 +230,8 @@ TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
     auto closed = Position("cu2702", "SHFE", '3', 0, 0);
     StoreRawPositions({today, history, shortOption, shortFutures, closed});
     Tick();
-    ASSERT_EQ(positions->GetItemCount(), 5);
+    // The position closed for the day has no lots: no row.
+    ASSERT_EQ(positions->GetItemCount(), 4);
 
     const std::wstring shfe = ExchangeNameMap::Lookup(L"SHFE").GetString();
     ExpectRow(positions, 0,
@@ -276,12 +277,6 @@ TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
                {L"item_label_market_name", ExchangeNameMap::Lookup(L"DCE").GetString()}});
     EXPECT_EQ(ColourOf(positions, 3, L"item_label_profit"), RiseColour());
     EXPECT_EQ(ColourOf(positions, 3, L"item_label_direction"), FallColour());
-    // Closed for the day: no average price, no percentage.
-    ExpectRow(positions, 4,
-              {{L"item_label_num", L"0"},
-               {L"item_label_openavg", L"--"},
-               {L"item_label_profit", L"0.00"},
-               {L"item_label_profit_percent", L"--"}});
 }
 
 TEST_F(CompactListsTest, AReusedPositionRowShowsItsNewRecordOrNothing) {
@@ -462,7 +457,7 @@ TEST_F(CompactListsTest, QuickCloseSendsTheClosableVolumeAtThePriceOfTheWord) {
         {"cu2702", '2', 5, 0, L"对手价", 86090, 86110, 86100, nullptr, L"卖出平仓", L"86090.00(对手价)", 86090, 5},
         {"cu2702", '2', 5, 0, L"排队价", 86090, 86110, 86100, nullptr, L"卖出平仓", L"86110.00(排队价)", 86110, 5},
         {"m2705", '3', 4, 1, L"最新价", 2949, 2951, 2950, nullptr, L"买入平仓", L"2950.00(最新价)", 2950, 3},
-        {"m2705", '3', 4, 0, L"市价", 2949, 2951, 2950, nullptr, L"买入平仓", L"92000.00(市价)", 92000, 4},
+        {"m2705", '3', 4, 0, L"市价", 2949, 2951, 2950, nullptr, L"买入平仓", L"3190.00(市价)", 3190, 4},
         {"cu2702", '2', 5, 5, L"市价", 86090, 86110, 86100, L"没有该合约的持仓可平！"},
         {"cu2702", '2', 2, 3, L"对手价", 86090, 86110, 86100, L"没有该合约的持仓可平！"},
         {"m2705", '3', 4, 0, L"对手价", 2949, DBL_MAX, 2950, L"对手价暂无有效价格，平仓委托未发出"},

@@ -277,7 +277,7 @@ TEST_F(PositionListTest, ClosePricesFollowThePriceKindAndTheSide) {
     };
     const PriceCase table[] = {
         {'2', 0, 2980, L"对手价"}, {'3', 0, 2990, L"对手价"}, {'2', 1, 2985, L"最新价"}, {'2', 2, 2990, L"排队价"},
-        {'3', 2, 2980, L"排队价"}, {'2', 3, 80000, L"市价"},  {'3', 3, 92000, L"市价"},  {'2', 4, 2980, L"对手价"},
+        {'3', 2, 2980, L"排队价"}, {'2', 3, 2770, L"市价"},   {'3', 3, 3190, L"市价"},   {'2', 4, 2980, L"对手价"},
     };
     const int decimals = m_probe->GetPriceDecimals("m2705");
     for (const PriceCase& p : table) {

@@ -4,7 +4,9 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DialogProbe.h"
+#include "EditInput.h"
 #include "GuiTesting.h"
+#include "CEditCtrlUI.h"
 #include "TextHelpers.h"
 
 #include <gtest/gtest.h>
@@ -55,21 +57,97 @@ TEST_F(TradeWindowTest, OrderInputIsCheckedBeforeAnythingIsSent) {
     }
 }
 
+// What the trader types or pastes into the real edits is either what the confirmation offers and what goes out,
+// or refused with a word before anything is shown: never turned into another number.
+TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
+    StoreAccount("000001");
+    // cu2702: tick 10, limits 80000 to 92000.
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    TypeCode(L"cu2702");
+    struct Case {
+        const wchar_t* edit;
+        const wchar_t* input;
+        bool paste;
+        const wchar_t* kept;    // the edit's text afterwards
+        const wchar_t* balloon; // the edit's refusal, or null
+        const wchar_t* message; // the order's refusal, or null when it is confirmed
+        int lots = 0;           // sent
+        double price = 0;
+    };
+    const std::wstring nines(300, L'9');
+    const Case cases[] = {
+        {L"numberEdit", L"-5", false, L"-5", nullptr, L"委托数量应大于0"},
+        {L"numberEdit", L"0.5", false, L"0.5", nullptr, L"委托数量应为整数"},
+        {L"numberEdit", L"1e9", false, L"1e9", nullptr, L"委托数量应为整数"},
+        {L"numberEdit", L"1000000000", true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
+        {L"numberEdit", nines.c_str(), true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
+        {L"numberEdit", L"123456", false, L"12345", L"此处最多可输入5个字符", nullptr, 12345, 86010},
+        {L"numberEdit", L"05", false, L"05", nullptr, nullptr, 5, 86010},
+        {L"numberEdit", L"3", true, L"3", nullptr, nullptr, 3, 86010},
+        {L"priceEdit", L"86125", false, L"86125", nullptr, L"委托价格86125不是最小变动价位10的整数倍"},
+        {L"priceEdit", L"92030", false, L"92030", nullptr, L"委托价格92030高于涨停价92000"},
+        {L"priceEdit", L"79990", true, L"79990", nullptr, L"委托价格79990低于跌停价80000"},
+        {L"priceEdit", L"1e9", false, L"1e9", nullptr, L"委托价格1000000000高于涨停价92000"},
+        {L"priceEdit", nines.c_str(), true, L"", L"粘贴的内容超过255个字符，未粘贴", L"请输入委托价格"},
+        {L"priceEdit", L"86020", false, L"86020", nullptr, nullptr, 1, 86020},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SetEdit(L"priceEdit", L"对手价");
+        SetEdit(L"numberEdit", L"1");
+        auto* edit = static_cast<CEditCtrlUI*>(Control(c.edit));
+        edit->SetText(L"");
+        edit->SetFocus();
+        GuiTesting::Flush();
+        HWND native = edit->GetNativeEditHWND();
+        ASSERT_NE(native, nullptr);
+        if (c.paste) {
+            PutOnClipboard(native, c.input);
+            SendMessageW(native, WM_PASTE, 0, 0);
+        } else {
+            for (const wchar_t* p = c.input; *p != L'\0'; ++p) {
+                SendMessageW(native, WM_CHAR, *p, 1);
+            }
+        }
+        EXPECT_EQ(Text(c.edit), c.kept);
+        if (c.balloon != nullptr) {
+            EXPECT_EQ(ShownBalloonText(), c.balloon);
+        }
+        Manager().SetFocus(nullptr);
+        GuiTesting::Flush();
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        const auto sent = SentOrders();
+        if (c.message != nullptr) {
+            EXPECT_TRUE(Shows(answers.messages, c.message));
+            EXPECT_TRUE(answers.confirmation.empty());
+            EXPECT_EQ(sent.size(), before);
+            continue;
+        }
+        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(Shows(answers.confirmation, std::to_wstring(c.lots) + L" 手"));
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back().VolumeTotalOriginal, c.lots);
+        EXPECT_DOUBLE_EQ(sent.back().LimitPrice, c.price);
+    }
+}
+
 TEST_F(TradeWindowTest, PriceWordsTakeTheirSideOfTheBook) {
     TypeCode(L"cu2702");
     StoreQuote("cu2702", 86000, 86010, 86005);
     struct Case {
         const wchar_t* word;
-        int kind;
+        OrderKind kind;
         double price;
         const wchar_t* display;
     };
     const Case cases[] = {
-        {L"排队价", DTradeCTP::kBuyOpen, 86000, L"86000(排队价)"}, {L"排队价", DTradeCTP::kSellOpen, 86010, nullptr},
-        {L"对手价", DTradeCTP::kBuyOpen, 86010, L"86010(对手价)"}, {L"对手价", DTradeCTP::kSellClose, 86000, nullptr},
-        {L"对手价", DTradeCTP::kBuyClose, 86010, nullptr},         {L"市价", DTradeCTP::kBuyOpen, 92000, nullptr},
-        {L"市价", DTradeCTP::kSellOpen, 80000, nullptr},           {L"最新价", DTradeCTP::kSellOpen, 86005, nullptr},
-        {L"86020", DTradeCTP::kSellOpen, 86020, L"86020(限价)"},   {L"对手价", 7, 0, nullptr},
+        {L"排队价", OrderKind::BuyOpen, 86000, L"86000(排队价)"}, {L"排队价", OrderKind::SellOpen, 86010, nullptr},
+        {L"对手价", OrderKind::BuyOpen, 86010, L"86010(对手价)"}, {L"对手价", OrderKind::SellClose, 86000, nullptr},
+        {L"对手价", OrderKind::BuyClose, 86010, nullptr},         {L"市价", OrderKind::BuyOpen, 92000, nullptr},
+        {L"市价", OrderKind::SellOpen, 80000, nullptr},           {L"最新价", OrderKind::SellOpen, 86005, nullptr},
+        {L"86020", OrderKind::SellOpen, 86020, L"86020(限价)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -82,8 +160,8 @@ TEST_F(TradeWindowTest, PriceWordsTakeTheirSideOfTheBook) {
     // An empty side of the book is no price to buy or sell at.
     StoreQuote("cu2702", 86000, DBL_MAX, 86005);
     CString display;
-    EXPECT_FALSE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", DTradeCTP::kBuyOpen, display)));
-    EXPECT_TRUE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", DTradeCTP::kSellOpen, display)));
+    EXPECT_FALSE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", OrderKind::BuyOpen, display)));
+    EXPECT_TRUE(IsValidPrice(m_window->ResolveOrderPrice(L"对手价", OrderKind::SellOpen, display)));
 }
 
 TEST_F(TradeWindowTest, ABuyGoesOutAtTheConfirmedPriceAndVolume) {
@@ -238,12 +316,18 @@ TEST_F(TradeWindowTest, StepsOfPriceAndVolume) {
         bool up;
         const wchar_t* result;
     };
+    // An order has at least one lot: no step offers 0 or less.
     for (const Case& c :
-         {Case{L"9999", true, L"9999"}, Case{L"0", false, L"0"}, Case{L"-3", false, L"9999"}, Case{L"4", true, L"5"}}) {
+         {Case{L"9999", true, L"9999"}, Case{L"2", false, L"1"}, Case{L"1", false, L"1"}, Case{L"0", false, L"1"},
+          Case{L"-3", false, L"1"}, Case{L"-3", true, L"1"}, Case{L"4", true, L"5"}}) {
+        SCOPED_TRACE(testing::Message() << "step " << (c.up ? "up" : "down"));
         SetEdit(L"numberEdit", c.start);
         EXPECT_EQ(m_window->StepVolume(c.up), 1);
         EXPECT_EQ(Text(L"numberEdit"), c.result);
     }
+    SetEdit(L"numberEdit", L"1");
+    Click(L"minusNumber");
+    EXPECT_EQ(Text(L"numberEdit"), L"1");
     SetEdit(L"numberEdit", L"9999");
     Click(L"plusNumber");
     EXPECT_EQ(Text(L"numberEdit"), L"10000");

@@ -41,6 +41,26 @@ HWND ConfirmationWindow() {
     return order != nullptr ? order : GuiTesting::FindThreadWindow(L"反手确认");
 }
 
+struct DayLimits {
+    double lower;
+    double upper;
+};
+
+// Today's limit-down and limit-up prices of the test contracts, around the prices the tests trade them at.
+DayLimits DayLimitsOf(const char* instrument) {
+    const std::string code(instrument);
+    if (code == "m2705") {
+        return {2770, 3190};
+    }
+    if (code == "sc2703") {
+        return {450.0, 515.0};
+    }
+    if (code == "cu2702C82000") {
+        return {2, 8000};
+    }
+    return {80000, 92000};
+}
+
 } // namespace
 
 void TradeWindowTest::SetUp() {
@@ -117,8 +137,9 @@ void TradeWindowTest::StoreQuote(const char* instrument, double bid, double ask,
     quote.AskPrice1 = ask;
     quote.BidVolume1 = bidVolume;
     quote.AskVolume1 = askVolume;
-    quote.UpperLimitPrice = 92000;
-    quote.LowerLimitPrice = 80000;
+    const DayLimits limits = DayLimitsOf(instrument);
+    quote.UpperLimitPrice = limits.upper;
+    quote.LowerLimitPrice = limits.lower;
     quote.PreSettlementPrice = 86000;
     quote.PreClosePrice = 86080;
     quote.OpenInterest = 210010;

@@ -9,13 +9,12 @@
 #include "CRichEditUI.h"
 #include "CScrollBarUI.h"
 #include "DuiTestHelpers.h"
+#include "EditInput.h"
 #include "TestCustomControl.h"
 #include "TestSkinWindow.h"
 #include "WindowCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <commctrl.h>
 
 #include <memory>
 #include <string>
@@ -171,41 +170,6 @@ TEST_F(InputRoutingTest, EditKeepsItsCharacterLimit) {
     EXPECT_STREQ(edit->GetText(), L"1234567");
 }
 
-// The visible balloon of this thread's edits, with its text; empty when none shows.
-std::wstring ShownRefusal() {
-    struct Found {
-        std::wstring text;
-    } found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (_wcsicmp(name, L"tooltips_class32") == 0 && IsWindowVisible(window)) {
-                wchar_t text[256] = {};
-                TTTOOLINFOW tool{};
-                tool.cbSize = sizeof(tool);
-                SendMessageW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
-                tool.lpszText = text;
-                SendMessageW(window, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-                reinterpret_cast<Found*>(data)->text = text;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.text;
-}
-
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 TEST_F(InputRoutingTest, EditRefusesWhatItCannotHoldWholeAndSaysSo) {
     auto* edit = window->Find<CEditCtrlUI>(L"edt_account");
     edit->SetMaxChar(5);
@@ -214,7 +178,7 @@ TEST_F(InputRoutingTest, EditRefusesWhatItCannotHoldWholeAndSaysSo) {
     HWND native = edit->GetNativeEditHWND();
     ASSERT_NE(native, nullptr);
     SendMessageW(native, EM_SETSEL, 2, 2);
-    EXPECT_EQ(ShownRefusal(), L"");
+    EXPECT_EQ(ShownBalloonText(), L"");
 
     struct Case {
         const wchar_t* pasted;
@@ -240,7 +204,7 @@ TEST_F(InputRoutingTest, EditRefusesWhatItCannotHoldWholeAndSaysSo) {
         PumpPending();
         EXPECT_STREQ(edit->GetText(), c.after);
         if (*c.balloon != L'\0') {
-            EXPECT_EQ(ShownRefusal(), c.balloon);
+            EXPECT_EQ(ShownBalloonText(), c.balloon);
         }
     }
 
@@ -249,10 +213,10 @@ TEST_F(InputRoutingTest, EditRefusesWhatItCannotHoldWholeAndSaysSo) {
     SendMessageW(native, EM_SETSEL, 1, 1);
     Type(native, L"-.e");
     EXPECT_STREQ(edit->GetText(), L"1");
-    EXPECT_EQ(ShownRefusal(), L"此处只能输入数字");
+    EXPECT_EQ(ShownBalloonText(), L"此处只能输入数字");
     Type(native, L"23456");
     EXPECT_STREQ(edit->GetText(), L"12345");
-    EXPECT_EQ(ShownRefusal(), L"此处最多可输入5个字符");
+    EXPECT_EQ(ShownBalloonText(), L"此处最多可输入5个字符");
 }
 
 TEST_F(InputRoutingTest, SetTextNotifiesOnlyWhenAsked) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "OrderTicket.h"
+
+#include "CStringT.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace OrderConfirm {
+struct OrderConfirmParam;
+}
+
+// The one road of every order the windows send (the order entry, the compact and the full positions lists, close
+// and reverse): the lots read from what was typed, the order checked against its contract as the exchange would
+// check it, a close capped at what is closable with the user's consent, the confirmation, and the sender of the
+// session. Every refusal is told to the user before anything is sent. UI thread only.
+class OrderRoad {
+public:
+    explicit OrderRoad(HWND owner) : m_hOwner(owner) {}
+
+    // The lots of a volume text: a whole number above 0, blanks around it allowed. False with the refusal.
+    static bool ReadLots(const std::wstring& text, int& lots, CString& refusal);
+    // The exchange's rules for one limit order of the contract: the lots within its smallest and largest limit
+    // order, the price a real price on the price tick and within today's limit-down and limit-up prices.
+    static bool Check(const OrderTicket& ticket, CString& refusal);
+
+    // Tells the user what was refused.
+    void Tell(const CString& text) const;
+    bool Ask(const CString& question) const;
+    // Lots above closable: asks whether to close what is closable instead and takes it when the user agrees.
+    bool CapAtClosable(OrderTicket& ticket, int closable) const;
+    // Checks the ticket, shows it in the confirmation (its price text and lots filled in from the ticket) and sends
+    // it once confirmed. True when it went out.
+    bool ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderConfirmParam& confirmation) const;
+    // The session's sender of the kind.
+    static void Send(const OrderTicket& ticket);
+
+private:
+    HWND m_hOwner;
+};
