@@ -1,3 +1,4 @@
+#include "CTradeCoperation.h"
 #include "DialogProbe.h"
 #include "GuiTesting.h"
 #include "ModalScript.h"
@@ -69,6 +70,51 @@ TEST_F(TradeWindowTest, AFrontThatRefusesEveryOrderOpensOneErrorBoxAtATime) {
     EXPECT_TRUE(Shows(boxes[0], L"共200条提示，此为最新一条"));
     EXPECT_TRUE(Shows(boxes[1], L"报单已全成交或已撤销，不能再撤"));
     EXPECT_TRUE(Shows(boxes[1], L"共5条提示，此为最新一条"));
+}
+
+} // namespace
+
+namespace {
+
+CThostFtdcOrderField RejectedOrder(const char* orderRef, char submitStatus, const wchar_t* reason) {
+    CThostFtdcOrderField order = {};
+    SetFieldText(order.InstrumentID, std::string("cu2702"));
+    SetFieldText(order.ExchangeID, std::string("SHFE"));
+    SetFieldText(order.OrderRef, std::string(orderRef));
+    SetFieldText(order.InsertTime, std::string("10:15:02"));
+    SetFieldText(order.StatusMsg, Gbk(reason));
+    order.OrderStatus = THOST_FTDC_OST_Canceled;
+    order.OrderSubmitStatus = submitStatus;
+    order.Direction = THOST_FTDC_D_Buy;
+    order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
+    order.LimitPrice = 92030;
+    order.VolumeTotalOriginal = 1;
+    return order;
+}
+
+// A refused order or cancel reaches the trader as a notice on screen, without a box to answer.
+TEST_F(TradeWindowTest, ARefusedOrderOrCancelIsShownWithItsReason) {
+    m_probe->m_hTradeWnd = m_window->GetHWND();
+    EXPECT_EQ(GuiTesting::FindThreadWindow(L"委托失败"), nullptr);
+    m_probe->BuildOrderNotice(
+        RejectedOrder("901", THOST_FTDC_OSS_InsertRejected, L"已撤单报单被拒绝SHFE:价格超过涨停板"));
+    GuiTesting::Flush();
+    HWND notice = GuiTesting::FindThreadWindow(L"委托失败");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(OpenBoxes(), 0);
+    EXPECT_NE(GetForegroundWindow(), notice);
+    SaveWindowPng(notice, L"trade_notice_order_refused");
+    const auto kept = CTradeCoperation::GetInstance()->GetRecentMsgs();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept.back().MsgContent, L"原因:已撤单报单被拒绝SHFE:价格超过涨停板");
+
+    m_probe->BuildOrderNotice(RejectedOrder("902", THOST_FTDC_OSS_CancelRejected, L"报单已全成交或已撤销，不能再撤"));
+    GuiTesting::Flush();
+    EXPECT_NE(GuiTesting::FindThreadWindow(L"撤单失败"), nullptr);
+    // A click takes the notices away.
+    HWND popup = GuiTesting::FindThreadWindow(L"撤单失败");
+    SendMessageW(popup, WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(popup));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "TradeCom.h"
 #include "TradeDataId.h"
+#include "TradeNoticePopup.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ int CTradeCoperation::PushMsgCTP(const tagTradeMsgInfo* notice) {
     m_notices.push_back(*notice);
     if (m_notices.size() > kMaxNotices) {
         m_notices.pop_front();
+    }
+    if (TradeNoticePopup::MustShow(*notice)) {
+        TradeNoticePopup::GetInstance()->Show(*notice);
     }
     RspInfo info;
     info.nDataId = notice->TradeMsgKind == 11 ? FT_PUSH_TRADE : FT_PUSH_ORDER;

@@ -28,8 +28,9 @@ public:
 
     // Takes a copy of a notice of the CTP session (kinds 3 .. 10 orders, 11 trades), keeps the latest
     // kMaxNotices, and tells the callbacks of FT_PUSH_ORDER (order notices) or FT_PUSH_TRADE (trade notices): the
-    // RspInfo carries the notice's title as its text and its detail line as its message. Nonzero when the notice
-    // was taken; a null notice or an unknown kind is refused.
+    // RspInfo carries the notice's title as its text and its detail line as its message. A refused order or cancel
+    // ("委托失败", "撤单失败") is shown to the trader in the notice popup. Nonzero when the notice was taken; a null
+    // notice or an unknown kind is refused.
     int PushMsgCTP(const tagTradeMsgInfo* notice);
     // The kept notices, oldest first.
     std::vector<tagTradeMsgInfo> GetRecentMsgs() const;
