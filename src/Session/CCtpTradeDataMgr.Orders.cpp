@@ -44,27 +44,32 @@ void CCtpTradeDataMgr::SellOpen(const std::string& code, double price, int volum
                                      FieldText(instrument.ExchangeID));
 }
 
-void CCtpTradeDataMgr::CloseLong(const std::string& code, double price, int volume) {
-    ClosePosition(code, price, volume, THOST_FTDC_PD_Long, kSellClose);
+std::vector<int> CCtpTradeDataMgr::CloseLong(const std::string& code, double price, int volume) {
+    return ClosePosition(code, price, volume, THOST_FTDC_PD_Long, kSellClose);
 }
 
-void CCtpTradeDataMgr::CloseShort(const std::string& code, double price, int volume) {
-    ClosePosition(code, price, volume, THOST_FTDC_PD_Short, kBuyClose);
+std::vector<int> CCtpTradeDataMgr::CloseShort(const std::string& code, double price, int volume) {
+    return ClosePosition(code, price, volume, THOST_FTDC_PD_Short, kBuyClose);
 }
 
-void CCtpTradeDataMgr::ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind) {
+std::vector<int> CCtpTradeDataMgr::ClosePosition(const std::string& code, double price, int volume, char posiDirection,
+                                                 int kind) {
+    std::vector<int> sent;
     if (m_pTradeHandler == nullptr) {
-        return;
+        return sent;
     }
     const std::string instrumentId = GetCtpCode(code);
     CThostFtdcInstrumentField instrument = {};
     if (!GetInstrument(instrumentId, instrument)) {
-        return;
+        return sent;
     }
     const std::string exchangeId = FieldText(instrument.ExchangeID);
     for (const CloseLeg& leg : SplitClose(exchangeId, volume, TodayClosable(instrumentId, posiDirection))) {
-        m_pTradeHandler->SendOrderInsert(instrumentId, price, leg.volume, kind, leg.offsetFlag, exchangeId);
+        if (m_pTradeHandler->SendOrderInsert(instrumentId, price, leg.volume, kind, leg.offsetFlag, exchangeId) == 0) {
+            sent.push_back(CTradeHandler::LastOrderRef());
+        }
     }
+    return sent;
 }
 
 int CCtpTradeDataMgr::TodayClosable(const std::string& instrumentId, char posiDirection) const {

@@ -219,8 +219,9 @@ public:
 
     void BuyOpen(const std::string& code, double price, int volume);
     void SellOpen(const std::string& code, double price, int volume);
-    void CloseLong(const std::string& code, double price, int volume);
-    void CloseShort(const std::string& code, double price, int volume);
+    // The closes answer the OrderRefs of the orders that went out (one, or two when a close is split).
+    std::vector<int> CloseLong(const std::string& code, double price, int volume);
+    std::vector<int> CloseShort(const std::string& code, double price, int volume);
     // Cancels the order the record names (FrontID, SessionID, OrderRef), when it is still working: by the day's
     // own record of that order when the session knows it, else by the record given.
     void CancelOrderRecord(const CThostFtdcOrderField& order);
@@ -465,7 +466,7 @@ protected:
     };
     // The orders of a close: on SHFE and INE today's part closes with '3' and the rest with '4', elsewhere one '1'.
     static std::vector<CloseLeg> SplitClose(const std::string& exchangeId, int volume, int todayClosable);
-    void ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind);
+    std::vector<int> ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind);
     int TodayClosable(const std::string& instrumentId, char posiDirection) const;
     // Under the order lock: the working list follows today's orders.
     void RebuildWorkingOrders();

@@ -1,6 +1,7 @@
 #include "CFuturesSessionLink.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "CtpFieldText.h"
 #include "CtpPriceValue.h"
 
 #include "FuturesInterface.h"
@@ -95,12 +96,27 @@ bool CFuturesSessionLink::GetQuote(const std::string& code, QuoteStockInfo& out)
     return true;
 }
 
-void CFuturesSessionLink::ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) {
-    if (posiDirection == THOST_FTDC_PD_Long) {
-        m_manager.CloseLong(instrumentId, price, volume);
-    } else {
-        m_manager.CloseShort(instrumentId, price, volume);
+std::vector<int> CFuturesSessionLink::ClosePosition(const std::string& instrumentId, char posiDirection, double price,
+                                                    int volume) {
+    return posiDirection == THOST_FTDC_PD_Long ? m_manager.CloseLong(instrumentId, price, volume)
+                                               : m_manager.CloseShort(instrumentId, price, volume);
+}
+
+bool CFuturesSessionLink::GetOrderState(int orderRef, const std::string& instrumentId,
+                                        FUTURES::SessionOrderState& out) {
+    const std::string ref = std::to_string(orderRef);
+    const auto orders = m_manager.AllOrders();
+    // The newest return of the reference: OrderRefs are unique within the run, and the instrument keeps another
+    // session's order of the same number apart.
+    for (auto it = orders->rbegin(); it != orders->rend(); ++it) {
+        if (FieldText(it->OrderRef) == ref && FieldText(it->InstrumentID) == instrumentId) {
+            out.finished = it->OrderStatus == THOST_FTDC_OST_AllTraded || it->OrderStatus == THOST_FTDC_OST_Canceled;
+            out.traded = it->VolumeTraded;
+            out.statusMsg = FieldText(it->StatusMsg);
+            return true;
+        }
     }
+    return false;
 }
 
 void CFuturesSessionLink::OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) {

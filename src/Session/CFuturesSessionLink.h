@@ -25,8 +25,10 @@ public:
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> GetPositions() override;
     int GetServerIndex() override;
     bool GetQuote(const std::string& code, QuoteStockInfo& out) override;
-    void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
+    std::vector<int> ClosePosition(const std::string& instrumentId, char posiDirection, double price,
+                                   int volume) override;
     void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
+    bool GetOrderState(int orderRef, const std::string& instrumentId, FUTURES::SessionOrderState& out) override;
 
 private:
     void OnAnswer(const RspInfo& answer);

@@ -26,6 +26,10 @@ constexpr OrderKind kOrderKinds[] = {
 
 } // namespace
 
+int CTradeHandler::LastOrderRef() {
+    return g_nOrderRef;
+}
+
 int CTradeHandler::SendOrderInsert(const std::string& instrumentId, double price, int volume, int kind, char offsetFlag,
                                    const std::string& exchangeId) {
     if (kind < 0 || kind > 3) {

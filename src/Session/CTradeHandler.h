@@ -87,6 +87,8 @@ public:
     // exchangeId is the instrument's own exchange. Answers what ReqOrderInsert returned (0 sent).
     int SendOrderInsert(const std::string& instrumentId, double price, int volume, int kind, char offsetFlag,
                         const std::string& exchangeId);
+    // The OrderRef of the last order insert of the run, 0 before the first.
+    static int LastOrderRef();
     // Cancels the order by its own identity: FrontID, SessionID and OrderRef, and ExchangeID and OrderSysID.
     int SendOrderAction(CThostFtdcOrderField order);
 

@@ -354,6 +354,19 @@ TEST_F(PositionListTest, TheCloseButtonAsksForAPositionThenClosesTheChosenOne) {
 
 // --- Close and reverse ---
 
+// The front's answer to the close of a reverse: its order all traded; then the service looks again.
+void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent) {
+    CThostFtdcOrderField order = {};
+    memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
+    memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
+    order.OrderStatus = THOST_FTDC_OST_AllTraded;
+    order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
+    order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
+    order.VolumeTraded = sent.VolumeTotalOriginal;
+    manager.UpdateOrderFromReturn(order);
+    FUTURES::BackHandInterface::GetInstance()->CheckPendingCloses();
+}
+
 TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
     StoreQuote("sc2703", 482.1, 482.3, 482.2);
     Load({{"sc2703", "INE", '3', '1', 2, 964000}});
@@ -362,6 +375,9 @@ TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
     RunAnswering([&] { result = List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"空反多"));
+    // The open waits for the close.
+    ASSERT_EQ(SentOrders().size(), 1u);
+    FillLastOrder(*m_probe, SentOrders()[0]);
     const auto orders = SentOrders();
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[0].Direction, THOST_FTDC_D_Buy);
@@ -405,6 +421,8 @@ TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {
             GuiTesting::Flush();
         },
         answers);
+    ASSERT_EQ(SentOrders().size(), 1u);
+    FillLastOrder(*m_probe, SentOrders()[0]);
     const auto orders = SentOrders();
     ASSERT_EQ(orders.size(), 2u);
     EXPECT_EQ(orders[0].Direction, THOST_FTDC_D_Sell);

@@ -2,6 +2,7 @@
 
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
+#include "TerminalText.h"
 #include "TradeDataId.h"
 
 #include <cmath>
@@ -29,18 +30,101 @@ int BackHandInterface::RequestBackHandSave(const BackHandSave& request) {
     // The record keeps the price as a float: 3456.2 comes back as 3456.19995, which the exchange refuses.
     const double price = RoundToTick(request.fPrice, item.dPriceTick);
     if (session == nullptr) {
-        Reply(requestId, L"反手失败：交易连接不可用");
-    } else if (volume <= 0) {
-        Reply(requestId, L"反手失败：没有可平的持仓");
-    } else if (!std::isfinite(price) || price <= 0.0) {
-        Reply(requestId, L"反手失败：委托价格无效");
-    } else {
-        const char held = request.nLong == 1 ? '2' : '3';
-        const char reverse = request.nLong == 1 ? '3' : '2';
-        session->ClosePosition(instrumentId, held, price, volume);
-        session->OpenPosition(instrumentId, reverse, price, volume);
+        Reply(requestId, kFailed, L"反手失败：交易连接不可用");
+        return requestId;
     }
+    if (volume <= 0) {
+        Reply(requestId, kFailed, L"反手失败：没有可平的持仓");
+        return requestId;
+    }
+    if (!std::isfinite(price) || price <= 0.0) {
+        Reply(requestId, kFailed, L"反手失败：委托价格无效");
+        return requestId;
+    }
+    PendingReverse pending;
+    pending.requestId = requestId;
+    pending.instrumentId = instrumentId;
+    pending.reverse = request.nLong == 1 ? '3' : '2';
+    pending.price = price;
+    pending.volume = volume;
+    pending.closeRefs = session->ClosePosition(instrumentId, request.nLong == 1 ? '2' : '3', price, volume);
+    pending.sentAt = GetTickCount();
+    if (pending.closeRefs.empty()) {
+        Reply(requestId, kFailed, L"反手失败：平仓委托未能发出，未开新仓");
+        return requestId;
+    }
+    m_pending.push_back(std::move(pending));
+    StartTimer();
     return requestId;
+}
+
+void BackHandInterface::CheckPendingCloses() {
+    // Settling replies to the windows, which may send another request: work on a copy.
+    std::vector<PendingReverse> pending;
+    pending.swap(m_pending);
+    for (const PendingReverse& reverse : pending) {
+        if (!Settle(reverse)) {
+            m_pending.push_back(reverse);
+        }
+    }
+    if (m_pending.empty()) {
+        StopTimer();
+    }
+}
+
+bool BackHandInterface::Settle(const PendingReverse& pending) {
+    IFuturesSession* session = FuturesInterface::GetInstance()->GetSession();
+    const bool silent = GetTickCount() - pending.sentAt > kNoReturnMilliseconds;
+    int closed = 0;
+    std::string reason;
+    for (const int ref : pending.closeRefs) {
+        SessionOrderState state;
+        const bool known = session != nullptr && session->GetOrderState(ref, pending.instrumentId, state);
+        if (known && !state.finished) {
+            return false;
+        }
+        if (!known && !silent) {
+            return false;
+        }
+        closed += known ? state.traded : 0;
+        if (known && state.traded == 0 && reason.empty()) {
+            reason = state.statusMsg;
+        }
+    }
+    if (closed > 0 && session != nullptr) {
+        session->OpenPosition(pending.instrumentId, pending.reverse, pending.price, closed);
+    }
+    if (closed == pending.volume) {
+        Reply(pending.requestId, kDone, CString());
+        return true;
+    }
+    CString message;
+    if (closed == 0) {
+        message = L"反手失败：平仓委托未成交，未开新仓";
+    } else {
+        message.Format(L"反手未全部完成：平仓成交%d手（共%d手），反向开仓%d手", closed, pending.volume, closed);
+    }
+    if (!reason.empty()) {
+        message += (L"。原因:" + TerminalText::GbkToWide(reason)).c_str();
+    } else if (silent && closed == 0) {
+        message += L"。原因:平仓委托未被接受";
+    }
+    Reply(pending.requestId, kFailed, message);
+    return true;
+}
+
+void BackHandInterface::StartTimer() {
+    if (m_timer == 0) {
+        m_timer = SetTimer(nullptr, 0, kCheckMilliseconds,
+                           [](HWND, UINT, UINT_PTR, DWORD) { GetInstance()->CheckPendingCloses(); });
+    }
+}
+
+void BackHandInterface::StopTimer() {
+    if (m_timer != 0) {
+        KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
 }
 
 void BackHandInterface::RegistReplyCallback(const relay::delegate& callback, bool remove) {
@@ -51,10 +135,10 @@ void BackHandInterface::RegistReplyCallback(const relay::delegate& callback, boo
     }
 }
 
-void BackHandInterface::Reply(int requestId, const wchar_t* message) {
+void BackHandInterface::Reply(int requestId, int result, const CString& message) {
     RspInfo reply;
     reply.nDataId = BACKHAND_RSP_SAVE;
-    reply.nResult = 0;
+    reply.nResult = result;
     reply.nRequestId = requestId;
     reply.strMessage = message;
     m_replies.Invoke(reply);

@@ -5,12 +5,18 @@
 
 #include "CStringT.h"
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 namespace FUTURES {
 
-// The terminal's close-and-reverse service. A request closes the position and opens the opposite one of the same
-// volume through the program's session (FuturesInterface's session): the close goes first, then the open, both at
-// the request's price put on the contract's tick grid. A request that cannot go out is answered at once to the
-// reply callbacks with a result other than 1 and the reason as message. UI thread only.
+// The terminal's close-and-reverse service. A request closes the position through the program's session
+// (FuturesInterface's session) and waits for the close: once its orders are done, the opposite position is opened
+// for exactly the lots the close traded, at the request's price put on the contract's tick grid, so the trader
+// never holds both sides. The outcome goes to the reply callbacks: result 1 when the whole position was reversed;
+// otherwise kFailed with what was closed and opened and the exchange's reason. UI thread only.
 class BackHandInterface {
 public:
     static BackHandInterface* GetInstance();
@@ -30,12 +36,38 @@ public:
     // Registers (remove false) or removes a reply callback.
     void RegistReplyCallback(const relay::delegate& callback, bool remove = false);
 
+    // Looks at the closes that are waited for: the service's timer runs it while any is.
+    void CheckPendingCloses();
+
+    static constexpr int kDone = 1;
+    static constexpr int kFailed = -1;
+    // How often the closes are looked at, and how long a close may go without any return before it counts as
+    // refused (a front that refuses an insert sends no order return).
+    static constexpr UINT kCheckMilliseconds = 200;
+    static constexpr DWORD kNoReturnMilliseconds = 10000;
+
 private:
-    void Reply(int requestId, const wchar_t* message);
+    struct PendingReverse {
+        int requestId = 0;
+        std::string instrumentId;
+        char reverse = 0;
+        double price = 0.0;
+        int volume = 0;
+        std::vector<int> closeRefs;
+        DWORD sentAt = 0;
+    };
+
+    // True when the close is done (or counts as refused) and the reverse was opened or given up.
+    bool Settle(const PendingReverse& pending);
+    void Reply(int requestId, int result, const CString& message);
+    void StartTimer();
+    void StopTimer();
 
     int m_nTradeSource = 0;
     int m_nLastRequest = 0;
     relay::delegate m_replies;
+    std::vector<PendingReverse> m_pending;
+    UINT_PTR m_timer = 0;
 };
 
 } // namespace FUTURES

@@ -8,6 +8,13 @@
 
 namespace FUTURES {
 
+// Where an order of this session stands, from its latest order return.
+struct SessionOrderState {
+    bool finished = false; // all traded, cancelled or refused: nothing more of it will trade
+    int traded = 0;
+    std::string statusMsg; // GBK
+};
+
 // The program's CTP session as the trade library's services reach it: the program implements it and installs it
 // with FuturesInterface::SetSession. Every call comes on the UI thread. A query only starts: the program hands
 // the answer to FuturesInterface::OnSessionAnswer once it is in. Codes are GBK; an instrument id is a CTP code,
@@ -27,9 +34,12 @@ public:
     // The latest quote of a dictionary code; false when the session has none.
     virtual bool GetQuote(const std::string& code, QuoteStockInfo& out) = 0;
     // Orders of the close-and-reverse service: close (part of) the position of a direction ('2' long, '3' short),
-    // or open one in that direction, at a limit price.
-    virtual void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) = 0;
+    // answering the OrderRefs of the orders that went out, or open one in that direction, at a limit price.
+    virtual std::vector<int> ClosePosition(const std::string& instrumentId, char posiDirection, double price,
+                                           int volume) = 0;
     virtual void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) = 0;
+    // The state of this run's order of the instrument with the OrderRef; false while no return of it has come.
+    virtual bool GetOrderState(int orderRef, const std::string& instrumentId, SessionOrderState& out) = 0;
 
 protected:
     ~IFuturesSession() = default;

@@ -59,11 +59,25 @@ public:
         out = found->second;
         return true;
     }
-    void ClosePosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+    // A close goes out as one order whose OrderRef is its place among the orders, or is refused at once.
+    std::vector<int> ClosePosition(const std::string& instrumentId, char posiDirection, double price,
+                                   int volume) override {
+        if (refuseCloses) {
+            return {};
+        }
         orders.push_back({"close", instrumentId, posiDirection, price, volume});
+        return {static_cast<int>(orders.size())};
     }
     void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
         orders.push_back({"open", instrumentId, posiDirection, price, volume});
+    }
+    bool GetOrderState(int orderRef, const std::string&, FUTURES::SessionOrderState& out) override {
+        const auto found = states.find(orderRef);
+        if (found == states.end()) {
+            return false;
+        }
+        out = found->second;
+        return true;
     }
 
     struct Order {
@@ -74,6 +88,8 @@ public:
         int volume;
     };
     std::vector<Order> orders;
+    std::map<int, FUTURES::SessionOrderState> states;
+    bool refuseCloses = false;
     std::vector<std::string> queries;
     std::map<std::string, double> ratios;
     std::vector<MoxCCHZCXRes_FT30014> positions;
@@ -379,26 +395,75 @@ FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price,
     return request;
 }
 
-TEST_F(FuturesServiceTest, AReverseClosesThenOpensTheOppositeOnTheTickGrid) {
-    BackHandReplies replies;
+FUTURES::SessionOrderState Done(int traded, const char* statusMsg = "") {
+    FUTURES::SessionOrderState state;
+    state.finished = true;
+    state.traded = traded;
+    state.statusMsg = statusMsg;
+    return state;
+}
+
+// The close goes first and alone; the opposite position is opened only once the close is done, for the lots it
+// traded: the trader never holds both sides.
+TEST_F(FuturesServiceTest, AReverseOpensOnlyWhatItsCloseTraded) {
+    struct Case {
+        const char* name;
+        std::vector<FUTURES::SessionOrderState> states; // the close's returns, one a check
+        int opened;                                     // lots of the opposite open, 0 none
+        int result;
+        const wchar_t* message;
+    };
+    FUTURES::SessionOrderState working;
+    working.traded = 1;
+    const Case cases[] = {
+        {"filled", {Done(3)}, 3, FUTURES::BackHandInterface::kDone, L""},
+        {"filled after resting part-filled", {working, Done(3)}, 3, FUTURES::BackHandInterface::kDone, L""},
+        {"refused by the exchange",
+         {Done(0, "\xbc\xdb\xb8\xf1\xb3\xac\xb9\xfd\xd5\xc7\xcd\xa3\xb0\xe5")},
+         0,
+         FUTURES::BackHandInterface::kFailed,
+         L"反手失败：平仓委托未成交，未开新仓。原因:价格超过涨停板"},
+        {"part-filled, then cancelled",
+         {working, Done(1)},
+         1,
+         FUTURES::BackHandInterface::kFailed,
+         L"反手未全部完成：平仓成交1手（共3手），反向开仓1手"},
+    };
     FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
-    // sc moves by 0.1: the float of 482.3 is 482.29998779, which the exchange would refuse.
-    const int first = backhand->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
-    ASSERT_EQ(session.orders.size(), 2u);
-    EXPECT_EQ(session.orders[0].kind, "close");
-    EXPECT_EQ(session.orders[0].posiDirection, '3');
-    EXPECT_EQ(session.orders[1].kind, "open");
-    EXPECT_EQ(session.orders[1].posiDirection, '2');
-    for (const auto& order : session.orders) {
-        EXPECT_EQ(order.instrumentId, "sc2703");
-        EXPECT_EQ(order.volume, 3);
-        EXPECT_NEAR(order.price, 482.3, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackHandReplies replies;
+        session.orders.clear();
+        session.states.clear();
+        // sc moves by 0.1: the float of 482.3 is 482.29998779, which the exchange would refuse.
+        const int id = backhand->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
+        ASSERT_EQ(session.orders.size(), 1u);
+        EXPECT_EQ(session.orders[0].kind, "close");
+        EXPECT_EQ(session.orders[0].posiDirection, '3');
+        EXPECT_EQ(session.orders[0].volume, 3);
+        EXPECT_NEAR(session.orders[0].price, 482.3, 1e-9);
+        // No return yet: nothing more goes out.
+        backhand->CheckPendingCloses();
+        EXPECT_EQ(session.orders.size(), 1u);
+        for (const FUTURES::SessionOrderState& state : c.states) {
+            session.states[1] = state;
+            backhand->CheckPendingCloses();
+        }
+        ASSERT_EQ(session.orders.size(), c.opened > 0 ? 2u : 1u);
+        if (c.opened > 0) {
+            EXPECT_EQ(session.orders[1].kind, "open");
+            EXPECT_EQ(session.orders[1].posiDirection, '2');
+            EXPECT_EQ(session.orders[1].volume, c.opened);
+            EXPECT_NEAR(session.orders[1].price, 482.3, 1e-9);
+        }
+        ASSERT_EQ(replies.received.size(), 1u);
+        EXPECT_EQ(replies.received[0].nRequestId, id);
+        EXPECT_EQ(replies.received[0].nResult, c.result);
+        EXPECT_EQ(std::wstring(replies.received[0].strMessage.GetString()), c.message);
+        // Settled once: later checks send and say nothing more.
+        backhand->CheckPendingCloses();
+        EXPECT_EQ(replies.received.size(), 1u);
     }
-    EXPECT_TRUE(replies.received.empty());
-    const int second = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
-    EXPECT_GT(second, first);
-    EXPECT_EQ(session.orders[2].posiDirection, '2');
-    EXPECT_EQ(session.orders[3].posiDirection, '3');
 }
 
 TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
@@ -406,14 +471,16 @@ TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
     FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
     const int noVolume = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 0, 0));
     const int noPrice = backhand->RequestBackHandSave(Reverse("cu2702", 1, 0.0f, 1, 0));
+    session.refuseCloses = true;
+    const int closeRefused = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
     service->SetSession(nullptr);
     const int noSession = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
     EXPECT_TRUE(session.orders.empty());
-    ASSERT_EQ(replies.received.size(), 3u);
-    const int ids[] = {noVolume, noPrice, noSession};
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(replies.received.size(), 4u);
+    const int ids[] = {noVolume, noPrice, closeRefused, noSession};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(replies.received[i].nRequestId, ids[i]);
-        EXPECT_NE(replies.received[i].nResult, 1);
+        EXPECT_EQ(replies.received[i].nResult, FUTURES::BackHandInterface::kFailed);
         EXPECT_FALSE(replies.received[i].strMessage.IsEmpty());
     }
 }
