@@ -26,10 +26,14 @@ constexpr int kPagesPerTurn = 8;
 
 Connection::Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy, LoopWaker& waker)
     : m_socket(socket), m_side(side), m_policy(policy), m_waker(waker), m_reader(side, ctp::wire::Sender::Client),
-      m_lastFrame(Clock::now()) {}
+      m_since(Clock::now()), m_lastFrame(m_since) {}
 
 Connection::~Connection() {
     closesocket(m_socket);
+}
+
+bool Connection::NotLoggedInWithin(Clock::time_point now, std::chrono::milliseconds grace) const {
+    return !m_paused && !m_handler->LoggedIn() && now - m_since >= grace;
 }
 
 void Connection::Attend() {

@@ -67,6 +67,10 @@ public:
     bool Finished() const { return m_finished; }
     // A connection whose request is being worked on elsewhere cannot end before the answer.
     bool Busy() const { return m_paused; }
+    // What a full port may drop for a newcomer: a connection that has not said hello, or one that has not logged in
+    // within grace of its start. Loop's thread.
+    bool SaidNothing() const { return !m_handshakeDone && !m_paused; }
+    bool NotLoggedInWithin(Clock::time_point now, std::chrono::milliseconds grace) const;
 
     // SessionLink, from any thread.
     void Send(std::span<const std::uint8_t> frames) override;
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<FrameHandler> m_handler;
     ctp::wire::FrameReader m_reader;
     bool m_handshakeDone = false;
+    const Clock::time_point m_since;
     Clock::time_point m_lastFrame;
     Clock::time_point m_partialSince;
     bool m_partial = false;
