@@ -202,6 +202,10 @@ bool ControlChannel::StartPort(const std::string& address, int port, std::string
         return false;
     }
     m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    // As the fronts' ports: no other program takes it over while this one listens.
+    const BOOL exclusive = TRUE;
+    setsockopt(m_listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+               sizeof exclusive);
     int length = sizeof local;
     u_long nonBlocking = 1;
     if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
