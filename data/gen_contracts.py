@@ -219,10 +219,27 @@ FILTERED = [
     (114, "m", "m9999", "豆粕主连", 1, 3),
 ]
 
+# The lots of one limit order, largest and smallest, from the exchanges' contract rules: SHFE and INE take 500 lots
+# (cu, al, zn, rb ... sc), DCE and CZCE 1000 (WH is stated at 1000), CFFEX 20 for the stock index futures and options
+# (IF, IH, IC, IM, IO) and 50 for the treasury futures. GFEX, and every exchange's options outside CFFEX, take the stated
+# default of their exchange where no figure of the product was found: GFEX 1000, SHFE/INE options 100, DCE and CZCE
+# options 1000, GFEX options 1000. The smallest is one lot everywhere.
+LIMIT_ORDER_LOTS = {"SHFE": 500, "INE": 500, "DCE": 1000, "CZCE": 1000, "CFFEX": 20, "GFEX": 1000}
+OPTION_LIMIT_ORDER_LOTS = {"SHFE": 100, "INE": 100, "DCE": 1000, "CZCE": 1000, "CFFEX": 20, "GFEX": 1000}
+PRODUCT_LIMIT_ORDER_LOTS = {"T": 50, "TF": 50, "TS": 50}
+MIN_LIMIT_ORDER_LOTS = 1
+
+
+def limit_order_lots(exchange, product, option):
+    table = OPTION_LIMIT_ORDER_LOTS if option else LIMIT_ORDER_LOTS
+    return [PRODUCT_LIMIT_ORDER_LOTS.get(product, table[exchange]), MIN_LIMIT_ORDER_LOTS]
+
+
 PRODUCT_HEADER = ["market", "submarket", "exchange", "product_id", "option_call_product_id", "option_put_product_id",
                   "product_name", "price_tick", "decimals", "volume_multiple", "long_margin_ratio",
                   "short_margin_ratio", "limit_ratio", "open_commission", "close_commission",
-                  "close_today_commission", "commission_by_volume"]
+                  "close_today_commission", "commission_by_volume", "max_limit_order_volume",
+                  "min_limit_order_volume"]
 UNIT_HEADER = ["market", "submarket", "measurement_unit", "quote_unit"]
 CONTRACT_HEADER = ["market", "submarket", "exchange", "product_id", "ctp_code", "dict_code", "name", "pinyin", "kind",
                    "rank", "product_class", "underlying", "option_type", "strike", "pre_settlement", "pre_close",
@@ -426,7 +443,7 @@ def build():
             units.append([market, sub, *UNITS[product]])
             products.append([market, sub, exchange, product, "", "", name, tick, decimals(tick), multiple,
                              Decimal(margin), Decimal(margin), Decimal(limit), *map(Decimal, commission[:3]),
-                             commission[3]])
+                             commission[3], *limit_order_lots(exchange, product, False)])
             main_ahead = months_ahead(main)
             for yymm in months:
                 ahead = months_ahead(yymm)
@@ -452,7 +469,7 @@ def build():
         units.append([market, sub, *UNITS[product]])
         products.append([market, sub, exchange, call_id, call_id, put_id, f"{option_name}期权", tick, decimals(tick),
                          multiple, Decimal(0), Decimal(futures[4]), Decimal(futures[5]),
-                         *map(Decimal, commission), 1])
+                         *map(Decimal, commission), 1, *limit_order_lots(exchange, product, True)])
         for yymm in months:
             underlying = futures_code(exchange, product, yymm)
             forward, underlying_expiry = futures_by_code[underlying]

@@ -16,15 +16,24 @@ constexpr std::size_t kMaxQueuedBytes = 8 * 1024 * 1024;
 // The largest sent chunk that is kept for the next: a busy session's turns need no fresh memory (which costs a page
 // fault a page under Wine), an idle one holds little.
 constexpr std::size_t kMaxSpareBytes = 4 * 1024 * 1024;
+// A streamed answer makes its next page once the outbox holds less than this, a page at a time, and a few pages a
+// turn, so that one large answer neither fills the memory nor keeps the loop from the other connections.
+constexpr std::size_t kStreamLowWater = 256 * 1024;
+constexpr std::size_t kPageBytes = 64 * 1024;
+constexpr int kPagesPerTurn = 8;
 
 } // namespace
 
 Connection::Connection(SOCKET socket, ctp::wire::Side side, ConnectionPolicy& policy, LoopWaker& waker)
     : m_socket(socket), m_side(side), m_policy(policy), m_waker(waker), m_reader(side, ctp::wire::Sender::Client),
-      m_lastFrame(Clock::now()) {}
+      m_since(Clock::now()), m_lastFrame(m_since) {}
 
 Connection::~Connection() {
     closesocket(m_socket);
+}
+
+bool Connection::NotLoggedInWithin(Clock::time_point now, std::chrono::milliseconds grace) const {
+    return !m_paused && !m_handler->LoggedIn() && now - m_since >= grace;
 }
 
 void Connection::Attend() {
@@ -70,6 +79,7 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
             }
             sent += static_cast<std::size_t>(count);
         }
+        m_sentBytes += sent;
         frames = frames.subspan(sent);
         if (frames.empty()) {
             return;
@@ -94,6 +104,49 @@ void Connection::Send(std::span<const std::uint8_t> frames) {
     }
 }
 
+void Connection::Stream(std::shared_ptr<AnswerSource> source) {
+    std::lock_guard lock(m_outLock);
+    if (m_closing || m_writeFailed) {
+        return;
+    }
+    m_streams.push_back(std::move(source));
+    m_streaming = true;
+    Attend();
+}
+
+bool Connection::WantsPageLocked() const {
+    return !m_streams.empty() && !m_writeFailed && m_outBytes < kStreamLowWater;
+}
+
+bool Connection::Pump(Clock::time_point now) {
+    for (int page = 0; page < kPagesPerTurn; ++page) {
+        AnswerSource* source = nullptr;
+        {
+            std::lock_guard lock(m_outLock);
+            if (!WantsPageLocked()) {
+                return !m_writeFailed;
+            }
+            source = m_streams.front().get();
+        }
+        m_page.Clear();
+        const bool whole = source->Produce(m_page, kPageBytes);
+        Send(m_page.Bytes());
+        if (whole) {
+            std::lock_guard lock(m_outLock);
+            m_streams.pop_front();
+            if (m_streams.empty()) {
+                // The requests that waited are read again, and a frame begun before has its time from now.
+                m_streaming = false;
+                m_partialSince = now;
+                Attend();
+            }
+        }
+    }
+    // More pages are due: the loop comes back once it has looked at the others.
+    Attend();
+    return true;
+}
+
 bool Connection::MakeDurableLocked() {
     if (m_side != ctp::wire::Side::Trader || m_policy.FlushJournal()) {
         return true;
@@ -115,6 +168,7 @@ bool Connection::FlushLocked(Clock::time_point now) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
         }
         m_outOffset += static_cast<std::size_t>(count);
+        m_sentBytes += static_cast<std::size_t>(count);
         if (m_outOffset == chunk.bytes.size()) {
             m_outBytes -= chunk.bytes.size();
             KeepSpare(chunk.bytes);
@@ -134,7 +188,7 @@ void Connection::KeepSpare(std::vector<std::uint8_t>& bytes) {
 
 short Connection::Interest() {
     short events = 0;
-    if (!m_paused && !m_closing) {
+    if (!m_paused && !m_closing && !m_streaming) {
         events |= POLLRDNORM;
     }
     std::lock_guard lock(m_outLock);
@@ -149,7 +203,7 @@ bool Connection::TimedOut(Clock::time_point now) const {
         return false;
     }
     return now - m_lastFrame >= std::chrono::milliseconds(m_policy.IdleTimeoutMs()) ||
-           (m_partial && now - m_partialSince >= std::chrono::milliseconds(m_policy.FrameTimeoutMs()));
+           (m_partial && !m_streaming && now - m_partialSince >= std::chrono::milliseconds(m_policy.FrameTimeoutMs()));
 }
 
 Connection::Clock::time_point Connection::NextWake() {
@@ -157,7 +211,7 @@ Connection::Clock::time_point Connection::NextWake() {
     auto wake = Clock::time_point::max();
     if (!m_paused) {
         wake = m_lastFrame + std::chrono::milliseconds(m_policy.IdleTimeoutMs());
-        if (m_partial) {
+        if (m_partial && !m_streaming) {
             wake = std::min(wake, m_partialSince + std::chrono::milliseconds(m_policy.FrameTimeoutMs()));
         }
     }
@@ -174,7 +228,7 @@ bool Connection::NeedsAttention(Clock::time_point now) {
         return true;
     }
     std::lock_guard lock(m_outLock);
-    return !m_out.empty() && m_out.front().due <= now;
+    return (!m_out.empty() && m_out.front().due <= now) || WantsPageLocked();
 }
 
 bool Connection::HandleFrame(const ctp::wire::Frame& frame) {
@@ -225,7 +279,7 @@ bool Connection::Dispatch(Clock::time_point now) {
     bool good = true;
     bool completed = false;
     bool needMore = false;
-    while (good && !m_paused) {
+    while (good && !m_paused && !m_streaming) {
         ctp::wire::Frame frame;
         const auto result = m_reader.Next(frame);
         if (result == ctp::wire::FrameReader::Result::NeedMore) {
@@ -251,7 +305,7 @@ bool Connection::Dispatch(Clock::time_point now) {
 
 bool Connection::ReadAvailable(Clock::time_point now) {
     std::uint8_t buffer[kReadChunk];
-    for (int round = 0; round < kReadsPerTurn && !m_paused; ++round) {
+    for (int round = 0; round < kReadsPerTurn && !m_paused && !m_streaming; ++round) {
         const int count = recv(m_socket, reinterpret_cast<char*>(buffer), static_cast<int>(kReadChunk), 0);
         if (count == 0) {
             return false;
@@ -285,7 +339,14 @@ bool Connection::Serve(short events, Clock::time_point now) {
             return false;
         }
     }
-    if (TimedOut(now)) {
+    {
+        std::lock_guard lock(m_outLock);
+        if (m_streaming && m_sentBytes != m_sentSeen) {
+            m_lastFrame = now;
+        }
+        m_sentSeen = m_sentBytes;
+    }
+    if (TimedOut(now) || !Pump(now)) {
         return false;
     }
     std::lock_guard lock(m_outLock);

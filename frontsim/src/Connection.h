@@ -2,6 +2,7 @@
 
 #include "FrameHandler.h"
 #include "FrameReader.h"
+#include "FrameWriter.h"
 #include "LoopWaker.h"
 #include "SessionLink.h"
 #include "WireProtocol.h"
@@ -66,9 +67,14 @@ public:
     bool Finished() const { return m_finished; }
     // A connection whose request is being worked on elsewhere cannot end before the answer.
     bool Busy() const { return m_paused; }
+    // What a full port may drop for a newcomer: a connection that has not said hello, or one that has not logged in
+    // within grace of its start. Loop's thread.
+    bool SaidNothing() const { return !m_handshakeDone && !m_paused; }
+    bool NotLoggedInWithin(Clock::time_point now, std::chrono::milliseconds grace) const;
 
     // SessionLink, from any thread.
     void Send(std::span<const std::uint8_t> frames) override;
+    void Stream(std::shared_ptr<AnswerSource> source) override;
     void Close() override;
     void Pause() override { m_paused = true; }
     void Resume() override;
@@ -88,6 +94,10 @@ private:
     bool Uncork();
     bool HandleFrame(const ctp::wire::Frame& frame);
     bool TimedOut(Clock::time_point now) const;
+    // Makes pages of the streamed answers while the outbox is low; false when the connection must end.
+    bool Pump(Clock::time_point now);
+    // Under m_outLock: a streamed answer waits for room in the outbox.
+    bool WantsPageLocked() const;
     // Under m_outLock: sends what is due; false when the socket failed.
     bool FlushLocked(Clock::time_point now);
     // Under m_outLock, before frames of a trading connection go out: the journal on the disk. When it cannot be, what
@@ -104,6 +114,7 @@ private:
     std::unique_ptr<FrameHandler> m_handler;
     ctp::wire::FrameReader m_reader;
     bool m_handshakeDone = false;
+    const Clock::time_point m_since;
     Clock::time_point m_lastFrame;
     Clock::time_point m_partialSince;
     bool m_partial = false;
@@ -118,6 +129,14 @@ private:
     std::size_t m_outOffset = 0;
     std::size_t m_outBytes = 0;
     bool m_writeFailed = false;
+    // Answers streamed as the peer takes them, in order; while one is left the session's requests wait unread.
+    // Pages are made on the loop's thread only.
+    std::deque<std::shared_ptr<AnswerSource>> m_streams;
+    std::atomic<bool> m_streaming{false};
+    // Bytes the socket has taken; while an answer streams, its progress is the peer's sign of life.
+    std::size_t m_sentBytes = 0;
+    std::size_t m_sentSeen = 0;
+    ctp::wire::FrameWriter m_page;
     // While the loop works through what one turn of reads brought, replies collect here and go out in one send, after
     // one flush of the journal for all the changes they tell of.
     bool m_corked = false;

@@ -26,10 +26,10 @@ CThostFtdcInstrumentField Contract::ToInstrument() const {
     record.ProductClass = IsOption() ? THOST_FTDC_PC_Options : THOST_FTDC_PC_Futures;
     record.DeliveryYear = DatePart(expireDate, 0, 4);
     record.DeliveryMonth = DatePart(expireDate, 4, 2);
-    record.MaxMarketOrderVolume = MaxLimitOrderVolume();
+    record.MaxMarketOrderVolume = maxLimitOrderVolume;
     record.MinMarketOrderVolume = 1;
-    record.MaxLimitOrderVolume = MaxLimitOrderVolume();
-    record.MinLimitOrderVolume = 1;
+    record.MaxLimitOrderVolume = maxLimitOrderVolume;
+    record.MinLimitOrderVolume = minLimitOrderVolume;
     record.VolumeMultiple = volumeMultiple;
     record.PriceTick = priceTick;
     CopyText(record.CreateDate, openDate);

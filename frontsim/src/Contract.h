@@ -24,6 +24,9 @@ struct Contract {
     double closeCommission = 0;
     double closeTodayCommission = 0;
     bool commissionByVolume = true;
+    // The lots one limit order may carry, as the exchange sets them for the product.
+    int maxLimitOrderVolume = 1;
+    int minLimitOrderVolume = 1;
     std::string underlying; // options only
     int optionType = 0;     // 1 call, 2 put
     double strike = 0;
@@ -38,7 +41,6 @@ struct Contract {
     bool SplitsTodayPosition() const { return exchangeId == "SHFE" || exchangeId == "INE"; }
     // Market orders are not taken on SHFE and INE.
     bool TakesMarketOrders() const { return !SplitsTodayPosition(); }
-    int MaxLimitOrderVolume() const { return IsOption() ? 200 : exchangeId == "CFFEX" ? 20 : 500; }
 
     // Commission of volume lots at price; closeToday selects the close-today rate.
     double Commission(bool isOpen, bool closeToday, double price, int volume) const;

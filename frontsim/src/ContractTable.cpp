@@ -25,6 +25,8 @@ struct Product {
     double closeCommission = 0;
     double closeTodayCommission = 0;
     bool byVolume = true;
+    int maxLimitOrderVolume = 0;
+    int minLimitOrderVolume = 0;
 };
 
 Row SplitLine(std::string_view line) {
@@ -102,15 +104,15 @@ bool ContractTable::Load(const std::string& dataDir, std::string& error) {
 bool ContractTable::Parse(std::string_view productsCsv, std::string_view contractsCsv, std::string& error) {
     std::vector<Row> productRows;
     std::vector<Row> contractRows;
-    if (!ReadRows(productsCsv, 17, productRows, error, "products.csv") ||
+    if (!ReadRows(productsCsv, 19, productRows, error, "products.csv") ||
         !ReadRows(contractsCsv, 19, contractRows, error, "contracts.csv")) {
         return false;
     }
     std::map<std::string, Product> products;
     for (const Row& r : productRows) {
-        products[Key(r[0], r[1])] =
-            Product{r[2],          Utf8ToGbk(r[6]), Number(r[7]),  Whole(r[8]),   Whole(r[9]),   Number(r[10]),
-                    Number(r[11]), Number(r[12]),   Number(r[13]), Number(r[14]), Number(r[15]), r[16] == "1"};
+        products[Key(r[0], r[1])] = Product{r[2],          Utf8ToGbk(r[6]), Number(r[7]),  Whole(r[8]),   Whole(r[9]),
+                                            Number(r[10]), Number(r[11]),   Number(r[12]), Number(r[13]), Number(r[14]),
+                                            Number(r[15]), r[16] == "1",    Whole(r[17]),  Whole(r[18])};
     }
     m_contracts.clear();
     m_byId.clear();
@@ -145,6 +147,8 @@ bool ContractTable::Parse(std::string_view productsCsv, std::string_view contrac
         c.closeCommission = p.closeCommission;
         c.closeTodayCommission = p.closeTodayCommission;
         c.commissionByVolume = p.byVolume;
+        c.maxLimitOrderVolume = p.maxLimitOrderVolume;
+        c.minLimitOrderVolume = p.minLimitOrderVolume;
         c.underlying = r[11];
         c.optionType = Whole(r[12]);
         c.strike = Number(r[13]);
@@ -154,8 +158,10 @@ bool ContractTable::Parse(std::string_view productsCsv, std::string_view contrac
         c.openDate = r[17];
         c.expireDate = r[18];
         if (c.instrumentId.empty() || c.priceTick <= 0 || c.volumeMultiple <= 0 || c.preSettlement <= 0 ||
+            c.minLimitOrderVolume < 1 || c.maxLimitOrderVolume < c.minLimitOrderVolume ||
             m_byId.count(c.instrumentId) != 0) {
-            error = "contracts.csv: " + c.instrumentId + " is empty, duplicated or has no tick, size or price";
+            error = "contracts.csv: " + c.instrumentId +
+                    " is empty, duplicated or has no tick, size, price or order size limits";
             return false;
         }
         m_contracts.push_back(std::move(c));

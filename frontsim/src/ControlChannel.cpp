@@ -202,6 +202,10 @@ bool ControlChannel::StartPort(const std::string& address, int port, std::string
         return false;
     }
     m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    // As the fronts' ports: no other program takes it over while this one listens.
+    const BOOL exclusive = TRUE;
+    setsockopt(m_listener, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&exclusive),
+               sizeof exclusive);
     int length = sizeof local;
     u_long nonBlocking = 1;
     if (m_listener == INVALID_SOCKET || bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
@@ -260,7 +264,12 @@ bool ControlChannel::ReadFrom(Client& client) {
     for (;;) {
         const int count = recv(client.socket, buffer, sizeof buffer, 0);
         if (count == 0) {
-            return false;
+            // A last command without its line end is a command all the same.
+            client.doneSending = true;
+            if (!client.in.empty() && !client.skipping) {
+                client.in += '\n';
+            }
+            return TakeLines(client);
         }
         if (count == SOCKET_ERROR) {
             return WSAGetLastError() == WSAEWOULDBLOCK;
@@ -289,8 +298,8 @@ void ControlChannel::PortLoop() {
     while (!m_stopping) {
         polled.assign({{m_listener, POLLRDNORM, 0}});
         for (const Client& client : m_clients) {
-            polled.push_back(
-                {client.socket, static_cast<short>(POLLRDNORM | (client.out.empty() ? 0 : POLLWRNORM)), 0});
+            const short read = client.doneSending ? 0 : POLLRDNORM;
+            polled.push_back({client.socket, static_cast<short>(read | (client.out.empty() ? 0 : POLLWRNORM)), 0});
         }
         // A short wait, so that Stop is seen soon.
         if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), 100) <= 0) {
@@ -299,7 +308,8 @@ void ControlChannel::PortLoop() {
         for (std::size_t i = 0; i < m_clients.size(); ++i) {
             Client& client = m_clients[i];
             const short events = polled[i + 1].revents;
-            const bool keep = (events == 0 || ReadFrom(client)) && WriteTo(client);
+            const bool keep =
+                (events == 0 || client.doneSending || ReadFrom(client)) && WriteTo(client) && !Finished(client);
             if (!keep) {
                 closesocket(client.socket);
                 client.socket = INVALID_SOCKET;

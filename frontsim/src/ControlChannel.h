@@ -39,6 +39,8 @@ private:
         std::string out;
         // After a line too long to be a command: the rest of it is let fall.
         bool skipping = false;
+        // The client closed its sending side: it is answered, then the connection ends.
+        bool doneSending = false;
     };
 
     std::string Book(const std::string& line);
@@ -46,9 +48,12 @@ private:
     void AfterAnswer();
     void PortLoop();
     void AcceptClients();
-    // False when the client is to go: its end, a socket error, or answers it does not read.
+    // False when the client is to go: a socket error, or answers it does not read. Its end of sending is not: what
+    // it asked is answered first.
     bool ReadFrom(Client& client);
     bool WriteTo(Client& client);
+    // Whether the loop is done with the client once its answers are written.
+    static bool Finished(const Client& client) { return client.doneSending && client.out.empty(); }
     // Answers every whole line; false once the client has left too much unread.
     bool TakeLines(Client& client);
 

@@ -10,6 +10,8 @@ public:
     virtual ~FrameHandler() = default;
     virtual void OnFrame(const ctp::wire::Frame& frame) = 0;
     virtual void OnTopicResume(const ctp::wire::TopicResumePayload&) {}
+    // Whether an investor is logged in on the connection; from the loop's thread, at any time.
+    virtual bool LoggedIn() const = 0;
     // The connection is gone; called once, from the connection's thread.
     virtual void OnClosed() = 0;
 };

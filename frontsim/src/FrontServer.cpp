@@ -206,6 +206,9 @@ void FrontServer::Deliver(SessionLink& requester, const Replies& replies) {
             requester.Send(chunk.frames.Bytes());
         }
     }
+    if (replies.StreamedRest()) {
+        requester.Stream(replies.StreamedRest());
+    }
     SendPrivate(replies);
 }
 
@@ -312,8 +315,12 @@ bool FrontServer::SaveNow(std::string& error) {
 
 void FrontServer::SaveIfDirty() {
     std::lock_guard lock(m_broker.Mutex());
-    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod || !m_state->SaveDue() ||
-        !m_broker.TakeDirty()) {
+    if (!m_state || std::chrono::steady_clock::now() - m_lastSave < kSavePeriod || !m_state->SaveDue()) {
+        return;
+    }
+    // A journal as large as the state is folded whatever filled it: a login changes only the numbers handed out,
+    // which leaves the broker clean. A save that is owed waits for a change.
+    if (!m_broker.TakeDirty() && !m_state->JournalHoldsEntries()) {
         return;
     }
     std::string error;

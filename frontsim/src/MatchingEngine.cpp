@@ -73,7 +73,7 @@ int MatchingEngine::CheckFields(const CThostFtdcInputOrderField& in, Plan& plan)
     plan.volume = in.VolumeTotalOriginal;
     const char offset = in.CombOffsetFlag[0];
     const char hedge = in.CombHedgeFlag[0];
-    if (plan.volume <= 0 || plan.volume > c.MaxLimitOrderVolume() ||
+    if (plan.volume < c.minLimitOrderVolume || plan.volume > c.maxLimitOrderVolume ||
         (in.Direction != THOST_FTDC_D_Buy && in.Direction != THOST_FTDC_D_Sell)) {
         return ctp_error::kBadField;
     }
@@ -597,7 +597,7 @@ int MatchingEngine::MaxOrderVolume(const SessionIdentity& session, CThostFtdcQry
                               contract->Commission(true, false, price, 1);
         const double available = account->Figures(m_broker.Quotes(), m_broker.Margins()).available;
         query.MaxVolume = perLot > 0 ? static_cast<int>(std::max(0.0, std::floor(available / perLot + 1e-9)))
-                                     : contract->MaxLimitOrderVolume();
+                                     : contract->maxLimitOrderVolume;
         return ctp_error::kNone;
     }
     const CloseBucket bucket = !contract->SplitsTodayPosition()               ? CloseBucket::Any

@@ -4,6 +4,7 @@
 #include "FrameWriter.h"
 #include "FrontHost.h"
 
+#include <atomic>
 #include <vector>
 
 namespace frontsim {
@@ -19,6 +20,7 @@ public:
 
     void OnFrame(const ctp::wire::Frame& frame) override;
     void OnClosed() override {}
+    bool LoggedIn() const override { return m_loggedIn; }
 
     // Sends the quotes of every subscribed code; the caller holds the broker's lock.
     void Publish(QuoteFrames& frames);
@@ -31,7 +33,7 @@ private:
     FrontHost& m_host;
     SessionLink& m_link;
     int m_frontId;
-    bool m_loggedIn = false;
+    std::atomic<bool> m_loggedIn{false};
     std::vector<const InstrumentQuote*> m_subscribed; // in subscription order
     std::vector<const InstrumentQuote*> m_pendingSnapshots;
 };

@@ -59,7 +59,7 @@ void PortLoop::AcceptAll(Clock::time_point now) {
         if (s == INVALID_SOCKET) {
             return;
         }
-        if (static_cast<int>(m_connections.size()) >= m_maxConnections) {
+        if (static_cast<int>(m_connections.size()) >= m_maxConnections && !MakeRoom(now)) {
             // A full front turns a newcomer away at once, as a broker's front at its session limit does.
             closesocket(s);
             ++m_refused;
@@ -79,6 +79,25 @@ void PortLoop::AcceptAll(Clock::time_point now) {
         std::lock_guard lock(m_lock);
         m_connections.push_back(std::move(connection));
     }
+}
+
+bool PortLoop::MakeRoom(Clock::time_point now) {
+    // Those that said nothing go first, the oldest of them: a flood's connections are older than a newcomer's, so a
+    // client that came among them has its time to say hello. Then those that did not log in within their time.
+    const auto grace = std::chrono::milliseconds(m_policy.FrameTimeoutMs());
+    auto victim = std::find_if(m_connections.begin(), m_connections.end(),
+                               [](const auto& connection) { return connection->SaidNothing(); });
+    if (victim == m_connections.end()) {
+        victim = std::find_if(m_connections.begin(), m_connections.end(),
+                              [&](const auto& connection) { return connection->NotLoggedInWithin(now, grace); });
+    }
+    if (victim == m_connections.end()) {
+        return false;
+    }
+    (*victim)->Finish();
+    ++m_refused;
+    Remove({victim->get()});
+    return true;
 }
 
 int PortLoop::PollTimeout(Clock::time_point now) {

@@ -17,8 +17,9 @@
 namespace frontsim {
 
 // One listening port and every connection accepted on it, served by one thread that waits in WSAPoll: idle
-// connections cost a socket and a little memory, not a thread. Beyond the port's cap a new connection is closed at
-// once and counted.
+// connections cost a socket and a little memory, not a thread. At the port's cap a connection that has not said hello,
+// or has not logged in within its time, gives its place to a newcomer; without one the newcomer is closed at once. Both
+// are counted.
 class PortLoop {
 public:
     using MakeHandler = std::function<std::unique_ptr<FrameHandler>(Connection&)>;
@@ -44,6 +45,8 @@ private:
 
     void Run();
     void AcceptAll(Clock::time_point now);
+    // A full port drops a connection that holds a place without using it, if it has one; false when it has none.
+    bool MakeRoom(Clock::time_point now);
     // One pass over the connections the poll or the clock points at; the ended ones are taken out.
     void ServeAll(const std::vector<WSAPOLLFD>& polled, const std::vector<Connection*>& order, Clock::time_point now);
     int PollTimeout(Clock::time_point now);

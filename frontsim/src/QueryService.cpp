@@ -7,7 +7,9 @@
 #include "SettlementStatement.h"
 #include "TradingCalendar.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace frontsim {
 
@@ -31,7 +33,46 @@ bool InTimeRange(std::string_view time, std::string_view start, std::string_view
     return (start.empty() || time >= start) && (end.empty() || time <= end);
 }
 
+bool OrderMatches(const CThostFtdcQryOrderField& q, const CThostFtdcOrderField& r) {
+    return Matches(FieldText(q.InstrumentID), FieldText(r.InstrumentID)) &&
+           Matches(FieldText(q.ExchangeID), FieldText(r.ExchangeID)) &&
+           Matches(FieldText(q.OrderSysID), FieldText(r.OrderSysID)) &&
+           InTimeRange(FieldText(r.InsertTime), FieldText(q.InsertTimeStart), FieldText(q.InsertTimeEnd));
+}
+
+bool TradeMatches(const CThostFtdcQryTradeField& q, const CThostFtdcTradeField& t) {
+    return Matches(FieldText(q.InstrumentID), FieldText(t.InstrumentID)) &&
+           Matches(FieldText(q.ExchangeID), FieldText(t.ExchangeID)) &&
+           Matches(FieldText(q.TradeID), FieldText(t.TradeID)) &&
+           InTimeRange(FieldText(t.TradeTime), FieldText(q.TradeTimeStart), FieldText(q.TradeTimeEnd));
+}
+
 } // namespace
+
+template <class Record>
+void QueryService::Stream(MessageKind kind, int requestId, Replies& out, std::function<bool(Record&)> next) {
+    // One record is held back, so that the one before it knows whether it is the last.
+    struct Held {
+        bool started = false;
+        Record record = {};
+    };
+    out.Stream(
+        std::make_shared<SteppedAnswer>(m_broker.Mutex(), [kind, requestId, next = std::move(next),
+                                                           held = Held{}](ctp::wire::FrameWriter& frames) mutable {
+            if (!held.started) {
+                held.started = true;
+                if (!next(held.record)) {
+                    frames.Append<Record>(kind, nullptr, requestId, true);
+                    return true;
+                }
+            }
+            Record following = {};
+            const bool more = next(following);
+            frames.Append(kind, &held.record, requestId, !more);
+            held.record = following;
+            return !more;
+        }));
+}
 
 template <class Record>
 bool QueryService::Admit(const SessionIdentity& s, const char* brokerId, const char* investorId, MessageKind kind,
@@ -112,17 +153,19 @@ void QueryService::Orders(const SessionIdentity& s, const CThostFtdcQryOrderFiel
     if (!Admit<CThostFtdcOrderField>(s, q.BrokerID, q.InvestorID, kind, requestId, out)) {
         return;
     }
-    std::vector<CThostFtdcOrderField> records;
-    for (const OrderEntry& order : m_broker.Orders().All()) {
-        const CThostFtdcOrderField& r = order.record;
-        if (order.investorId == s.investorId && Matches(FieldText(q.InstrumentID), FieldText(r.InstrumentID)) &&
-            Matches(FieldText(q.ExchangeID), FieldText(r.ExchangeID)) &&
-            Matches(FieldText(q.OrderSysID), FieldText(r.OrderSysID)) &&
-            InTimeRange(FieldText(r.InsertTime), FieldText(q.InsertTimeStart), FieldText(q.InsertTimeEnd))) {
-            records.push_back(r);
-        }
-    }
-    AnswerAll(kind, records, requestId, out);
+    const std::deque<OrderEntry>& orders = m_broker.Orders().All();
+    std::size_t index = 0;
+    const std::size_t end = orders.size();
+    Stream<CThostFtdcOrderField>(
+        kind, requestId, out, [&orders, investor = s.investorId, q, index, end](auto& r) mutable {
+            for (; index < std::min(end, orders.size()); ++index) {
+                if (orders[index].investorId == investor && OrderMatches(q, orders[index].record)) {
+                    r = orders[index++].record;
+                    return true;
+                }
+            }
+            return false;
+        });
 }
 
 void QueryService::Trades(const SessionIdentity& s, const CThostFtdcQryTradeField& q, int requestId, Replies& out) {
@@ -130,16 +173,19 @@ void QueryService::Trades(const SessionIdentity& s, const CThostFtdcQryTradeFiel
     if (!Admit<CThostFtdcTradeField>(s, q.BrokerID, q.InvestorID, kind, requestId, out)) {
         return;
     }
-    std::vector<CThostFtdcTradeField> records;
-    for (const CThostFtdcTradeField& t : m_broker.Trades()) {
-        if (FieldText(t.InvestorID) == s.investorId && Matches(FieldText(q.InstrumentID), FieldText(t.InstrumentID)) &&
-            Matches(FieldText(q.ExchangeID), FieldText(t.ExchangeID)) &&
-            Matches(FieldText(q.TradeID), FieldText(t.TradeID)) &&
-            InTimeRange(FieldText(t.TradeTime), FieldText(q.TradeTimeStart), FieldText(q.TradeTimeEnd))) {
-            records.push_back(t);
-        }
-    }
-    AnswerAll(kind, records, requestId, out);
+    const std::vector<CThostFtdcTradeField>& trades = m_broker.Trades();
+    std::size_t index = 0;
+    const std::size_t end = trades.size();
+    Stream<CThostFtdcTradeField>(
+        kind, requestId, out, [&trades, investor = s.investorId, q, index, end](auto& r) mutable {
+            for (; index < std::min(end, trades.size()); ++index) {
+                if (FieldText(trades[index].InvestorID) == investor && TradeMatches(q, trades[index])) {
+                    r = trades[index++];
+                    return true;
+                }
+            }
+            return false;
+        });
 }
 
 void QueryService::MarginRates(const SessionIdentity& s, const CThostFtdcQryInstrumentMarginRateField& q, int requestId,
@@ -325,16 +371,30 @@ void QueryService::ConfirmSettlement(const SessionIdentity& s, const CThostFtdcS
 }
 
 void QueryService::ReplayPrivateFlow(const SessionIdentity& s, Replies& out) {
-    for (const OrderEntry& order : m_broker.Orders().All()) {
-        if (order.investorId == s.investorId) {
-            out.Answer(MessageKind::TdOnRtnOrder, &order.record, 0, true);
-        }
-    }
-    for (const CThostFtdcTradeField& trade : m_broker.Trades()) {
-        if (FieldText(trade.InvestorID) == s.investorId) {
-            out.Answer(MessageKind::TdOnRtnTrade, &trade, 0, true);
-        }
-    }
+    const std::deque<OrderEntry>& orders = m_broker.Orders().All();
+    const std::vector<CThostFtdcTradeField>& trades = m_broker.Trades();
+    // What comes after the login reaches the session as returns: the replay ends where the day stood at the login.
+    std::size_t order = 0;
+    std::size_t trade = 0;
+    const std::size_t orderEnd = orders.size();
+    const std::size_t tradeEnd = trades.size();
+    out.Stream(
+        std::make_shared<SteppedAnswer>(m_broker.Mutex(), [&orders, &trades, investor = s.investorId, order, trade,
+                                                           orderEnd, tradeEnd](ctp::wire::FrameWriter& frames) mutable {
+            for (; order < std::min(orderEnd, orders.size()); ++order) {
+                if (orders[order].investorId == investor) {
+                    frames.Append(MessageKind::TdOnRtnOrder, &orders[order++].record, 0, true);
+                    return false;
+                }
+            }
+            for (; trade < std::min(tradeEnd, trades.size()); ++trade) {
+                if (FieldText(trades[trade].InvestorID) == investor) {
+                    frames.Append(MessageKind::TdOnRtnTrade, &trades[trade++], 0, true);
+                    return false;
+                }
+            }
+            return true;
+        }));
 }
 
 } // namespace frontsim

@@ -4,6 +4,7 @@
 #include "Replies.h"
 #include "SessionIdentity.h"
 
+#include <functional>
 #include <vector>
 
 namespace frontsim {
@@ -39,7 +40,7 @@ public:
                            Replies& out);
 
     // The private flow of the day again, for a session that asked for it from the start: every order in its
-    // latest state, then every trade.
+    // latest state, then every trade. Streamed, as the day's orders and trades are: there may be any number of them.
     void ReplayPrivateFlow(const SessionIdentity& s, Replies& out);
 
 private:
@@ -47,6 +48,10 @@ private:
     template <class Record>
     bool Admit(const SessionIdentity& s, const char* brokerId, const char* investorId, ctp::wire::MessageKind kind,
                int requestId, Replies& out);
+    // The answer of the records next walks to (it fills the next one and answers true, or false at the end), made as
+    // the peer takes them; next runs under the broker's lock.
+    template <class Record>
+    void Stream(ctp::wire::MessageKind kind, int requestId, Replies& out, std::function<bool(Record&)> next);
     template <class Record>
     static void AnswerAll(ctp::wire::MessageKind kind, const std::vector<Record>& records, int requestId, Replies& out);
 

@@ -51,6 +51,8 @@ public:
     // work bounded however large the day's state grows (and the journal to replay after a crash no larger than the
     // state). Also when a save is owed.
     bool SaveDue() const;
+    // Under the broker's lock: whether the journal holds anything a save would fold.
+    bool JournalHoldsEntries() const { return m_journalBytes > 0; }
 
 private:
     bool CheckFolder(std::string& error) const;

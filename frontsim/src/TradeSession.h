@@ -4,6 +4,7 @@
 #include "FrontHost.h"
 #include "SessionIdentity.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -18,6 +19,7 @@ public:
     void OnFrame(const ctp::wire::Frame& frame) override;
     void OnTopicResume(const ctp::wire::TopicResumePayload& resume) override;
     void OnClosed() override;
+    bool LoggedIn() const override { return m_loggedIn; }
 
 private:
     void Handle(const ctp::wire::Frame& frame, Replies& out);
@@ -39,7 +41,7 @@ private:
     bool m_authenticated = false;
     std::string m_authenticatedUser;
     std::string m_userProductInfo;
-    bool m_loggedIn = false;
+    std::atomic<bool> m_loggedIn{false};
     SessionIdentity m_identity;
     int m_privateResume = 2; // THOST_TERT_QUICK
     long long m_highestOrderRef = 0;

@@ -20,6 +20,12 @@ std::string Environment(const char* name) {
     return length > 0 && length < sizeof value ? value : "";
 }
 
+template <std::size_t N> void Put(char (&field)[N], const std::string& text) {
+    std::snprintf(field, N, "%s", text.c_str());
+}
+
+} // namespace
+
 std::string NextFlowPath() {
     static std::atomic<int> counter{0};
     const std::string folder = ArtifactPath("frontsim_flow");
@@ -35,12 +41,6 @@ std::string NextFlowPath() {
     }
     return path + "\\";
 }
-
-template <std::size_t N> void Put(char (&field)[N], const std::string& text) {
-    std::snprintf(field, N, "%s", text.c_str());
-}
-
-} // namespace
 
 std::string DataDir() {
     const std::string source = Environment("CTP_SOURCE_DIR");

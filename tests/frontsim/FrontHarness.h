@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+// A flow folder of its own for every API object.
+std::string NextFlowPath();
 // Folders the tests read and write.
 std::string DataDir();
 std::string ArtifactPath(const std::string& name);

@@ -1,6 +1,8 @@
 #include "ControlChannel.h"
 #include "FrameWriter.h"
 #include "FrontHarness.h"
+#include "StateJournal.h"
+#include "StateStore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,9 @@
 
 #include <tlhelp32.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -278,3 +282,111 @@ TEST_F(FrontLimitsTest, SessionsAreServedWhileTheMarketWalksManySteps) {
 }
 
 } // namespace
+
+namespace {
+
+long long SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        return -1;
+    }
+    return static_cast<long long>(data.nFileSizeLow) | static_cast<long long>(data.nFileSizeHigh) << 32;
+}
+
+} // namespace
+
+TEST_F(FrontLimitsTest, AFloodOfIdleConnectionsDoesNotKeepAGoodClientOut) {
+    constexpr int kCap = 40;
+    InProcessFront front({}, [](frontsim::FrontConfig& config) { config.maxConnections = kCap; });
+    const int port = front.Server().TradePorts()[0];
+    std::vector<SOCKET> flood;
+    for (int i = 0; i < kCap; ++i) {
+        flood.push_back(Connect(port));
+    }
+    ASSERT_TRUE(WaitStatus(front, "trade_connections=" + std::to_string(kCap) + " "));
+    // The flood goes on while the client comes, logs in and works.
+    std::atomic<bool> flooding{true};
+    std::thread more([&] {
+        std::vector<SOCKET> opened;
+        while (flooding) {
+            opened.push_back(Connect(port));
+            Sleep(5);
+        }
+        for (SOCKET s : opened) {
+            closesocket(s);
+        }
+    });
+    TraderProbe probe(front.TradeAddress());
+    EXPECT_TRUE(probe.Ready("000001", "123456"));
+    EXPECT_EQ(probe.Account().PreBalance, 1000000);
+    flooding = false;
+    more.join();
+    // The flood's oldest went first.
+    EXPECT_TRUE(FrontCloses(flood.front()));
+    EXPECT_EQ(front.Server().Status().find(" refused=0 "), std::string::npos);
+    for (SOCKET s : flood) {
+        closesocket(s);
+    }
+}
+
+TEST_F(FrontLimitsTest, AFullPortKeepsTheConnectionsThatLoggedIn) {
+    InProcessFront front({}, [](frontsim::FrontConfig& config) {
+        config.maxConnections = 2;
+        config.frameTimeoutMs = 200;
+    });
+    TraderProbe first(front.TradeAddress());
+    ASSERT_TRUE(first.Ready("000001", "123456"));
+    const SOCKET hello = Connect(front.Server().TradePorts()[0]);
+    ASSERT_TRUE(Handshake(hello, Side::Trader));
+    Sleep(300);
+    // The one that said hello but did not log in within its time goes; the logged-in session stays.
+    const SOCKET next = Connect(front.Server().TradePorts()[0]);
+    EXPECT_TRUE(FrontCloses(hello));
+    EXPECT_TRUE(Handshake(next, Side::Trader));
+    const SOCKET refused = Connect(front.Server().TradePorts()[0]);
+    EXPECT_TRUE(FrontCloses(refused));
+    EXPECT_EQ(first.Account().PreBalance, 1000000);
+    EXPECT_TRUE(first.spi.log.Named(0, "OnFrontDisconnected").empty());
+    for (SOCKET s : {hello, next, refused}) {
+        closesocket(s);
+    }
+}
+
+TEST_F(FrontLimitsTest, LoginsAloneFoldTheJournalOnceItIsAsLargeAsTheStateFile) {
+    const std::string state = ArtifactPath("frontsim_login_fold.state");
+    DeleteFileA(state.c_str());
+    DeleteFileA((state + ".journal").c_str());
+    InProcessFront front(state, [](frontsim::FrontConfig& config) { config.quoteIntervalMs = 100; });
+    std::string error;
+    ASSERT_TRUE(front.Server().SaveNow(error)) << error;
+    const long long stateSize = SizeOf(state);
+    ASSERT_GT(stateSize, 0);
+    TraderProbe probe(front.TradeAddress());
+    ASSERT_TRUE(probe.Ready("000001", "123456"));
+    ASSERT_GT(SizeOf(state + ".journal"), 0);
+    // What a login leaves in the journal, many times: the session number it handed out.
+    frontsim::Broker& broker = front.GetBroker();
+    while (SizeOf(state + ".journal") < stateSize) {
+        std::lock_guard lock(broker.Mutex());
+        ++broker.Counters().sessionId;
+        front.Server().MakeDurable();
+    }
+    bool folded = false;
+    for (int i = 0; i < 100 && !folded; ++i) {
+        Sleep(50);
+        folded = SizeOf(state + ".journal") == 0;
+    }
+    EXPECT_TRUE(folded);
+    // The real logins are in the fold too: the next session number follows every one handed out.
+    const int handedOut = [&] {
+        std::lock_guard lock(broker.Mutex());
+        return broker.Counters().sessionId;
+    }();
+    frontsim::Broker reread(broker.Config(), broker.Contracts());
+    ASSERT_TRUE(reread.Init(error)) << error;
+    std::string text;
+    bool found = false;
+    ASSERT_TRUE(frontsim::StateJournal::ReadAll(state, text, found, error)) << error;
+    ASSERT_TRUE(frontsim::StateStore::Apply(reread, text, error)) << error;
+    EXPECT_EQ(reread.Counters().sessionId, handedOut);
+}

@@ -1,3 +1,4 @@
+#include "BusyDay.h"
 #include "FrontHarness.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,14 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -67,6 +75,7 @@ public:
     }
 
     bool Started() const { return m_started; }
+    HANDLE Handle() const { return m_process; }
 
     // The next line of its standard output; empty once the output ended.
     std::string ReadLine() {
@@ -339,3 +348,183 @@ TEST(FrontProcessTest, AStatePlaceThatCannotHoldTheStateRefusesTheStart) {
 }
 
 } // namespace
+
+// Counts the records of the order and trade answers, in the order they come, without keeping them.
+class BusyDaySpi : public RecordingTraderSpi {
+public:
+    struct Tally {
+        std::atomic<long long> records{0};
+        std::atomic<bool> whole{false};
+        long long lastKey = 0;
+        bool inOrder = true;
+
+        void Add(const char* key, bool isLast) {
+            const long long number = std::atoll(key);
+            inOrder = inOrder && number > lastKey;
+            lastKey = number;
+            ++records;
+            whole = isLast;
+        }
+    };
+
+    Tally orders;
+    Tally trades;
+
+    void OnRspQryOrder(CThostFtdcOrderField* order, CThostFtdcRspInfoField*, int, bool isLast) override {
+        orders.Add(order ? order->OrderSysID : "0", isLast);
+    }
+    void OnRspQryTrade(CThostFtdcTradeField* trade, CThostFtdcRspInfoField*, int, bool isLast) override {
+        trades.Add(trade ? trade->TradeID : "0", isLast);
+    }
+};
+
+std::size_t WorkingSet(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    return K32GetProcessMemoryInfo(process, &counters, sizeof counters) ? counters.WorkingSetSize : 0;
+}
+
+// Waits for the whole answer, sampling the front's working set meanwhile; the largest sample.
+std::size_t WaitWhole(const BusyDaySpi::Tally& tally, HANDLE front) {
+    std::size_t largest = 0;
+    for (const ULONGLONG end = GetTickCount64() + 120000; !tally.whole && GetTickCount64() < end; Sleep(20)) {
+        largest = std::max(largest, WorkingSet(front));
+    }
+    return largest;
+}
+
+TEST(FrontProcessTest, ADayOfAHundredThousandOrdersAndTradesIsAnsweredWholeWithTheFrontsMemoryBounded) {
+    constexpr int kRecords = 100000;
+    // Each answer is far larger than the outbox a connection may leave unread.
+    constexpr std::size_t kMostGrowth = 48 * 1024 * 1024;
+    const std::string state = FreshState("frontsim_busy_day.state");
+    std::string error;
+    ASSERT_TRUE(frontsim::WriteBusyDayState(DataDir(), state, "000001", kRecords, kRecords, error)) << error;
+    FrontProcess front(FrontArguments(state));
+    ASSERT_TRUE(front.Started());
+    const ReadyFront ports = ReadyFront::Of(front);
+    ASSERT_GT(ports.trade, 0);
+
+    BusyDaySpi spi;
+    CThostFtdcTraderApi* api = CThostFtdcTraderApi::CreateFtdcTraderApi(NextFlowPath().c_str());
+    api->RegisterSpi(&spi);
+    api->SubscribePrivateTopic(THOST_TERT_QUICK);
+    api->SubscribePublicTopic(THOST_TERT_QUICK);
+    std::string address = ports.TradeAddress();
+    api->RegisterFront(address.data());
+    api->Init();
+    ASSERT_TRUE(spi.log.WaitFor(0, "OnFrontConnected"));
+    CThostFtdcReqAuthenticateField authenticate = {};
+    std::strcpy(authenticate.BrokerID, "9999");
+    std::strcpy(authenticate.UserID, "000001");
+    std::strcpy(authenticate.AppID, "simnow_client_test");
+    std::strcpy(authenticate.AuthCode, "0000000000000000");
+    api->ReqAuthenticate(&authenticate, 1);
+    ASSERT_FALSE(spi.log.WaitAnswer(0, "OnRspAuthenticate", 1).empty());
+    CThostFtdcReqUserLoginField login = {};
+    std::strcpy(login.BrokerID, "9999");
+    std::strcpy(login.UserID, "000001");
+    std::strcpy(login.Password, "123456");
+    api->ReqUserLogin(&login, 2);
+    const auto loggedIn = spi.log.WaitAnswer(0, "OnRspUserLogin", 2);
+    ASSERT_FALSE(loggedIn.empty());
+    ASSERT_EQ(loggedIn.back().errorId, 0);
+    const std::size_t before = WorkingSet(front.Handle());
+    ASSERT_GT(before, 0u);
+
+    CThostFtdcQryOrderField orders = {};
+    std::strcpy(orders.BrokerID, "9999");
+    std::strcpy(orders.InvestorID, "000001");
+    ASSERT_EQ(api->ReqQryOrder(&orders, 3), 0);
+    const std::size_t duringOrders = WaitWhole(spi.orders, front.Handle());
+    CThostFtdcQryTradeField trades = {};
+    std::strcpy(trades.BrokerID, "9999");
+    std::strcpy(trades.InvestorID, "000001");
+    ASSERT_EQ(api->ReqQryTrade(&trades, 4), 0);
+    const std::size_t duringTrades = WaitWhole(spi.trades, front.Handle());
+
+    EXPECT_EQ(spi.orders.records, kRecords);
+    EXPECT_TRUE(spi.orders.inOrder);
+    EXPECT_EQ(spi.trades.records, kRecords);
+    EXPECT_TRUE(spi.trades.inOrder);
+    EXPECT_TRUE(spi.log.Named(0, "OnFrontDisconnected").empty());
+    EXPECT_LT(std::max(duringOrders, duringTrades), before + kMostGrowth)
+        << "before " << before << " orders " << duringOrders << " trades " << duringTrades;
+    api->Release();
+}
+
+// Winsock for the sockets a test opens itself.
+struct Winsock {
+    Winsock() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+    ~Winsock() { WSACleanup(); }
+    Winsock(const Winsock&) = delete;
+    Winsock& operator=(const Winsock&) = delete;
+};
+
+// Sends a command without its line end, closes the sending side, and reads what comes until the front closes.
+std::string HalfClosedCommand(int port, const std::string& command) {
+    const SOCKET s = Connect(port);
+    send(s, command.data(), static_cast<int>(command.size()), 0);
+    shutdown(s, SD_SEND);
+    std::string answer;
+    char buffer[256];
+    for (int count; (count = recv(s, buffer, sizeof buffer, 0)) > 0;) {
+        answer.append(buffer, static_cast<std::size_t>(count));
+    }
+    closesocket(s);
+    return answer;
+}
+
+TEST(FrontProcessTest, AControlClientThatClosedItsSendingSideGetsItsAnswers) {
+    const Winsock winsock;
+    const std::string state = FreshState("frontsim_half_close.state");
+    FrontProcess front(FrontArguments(state));
+    ASSERT_TRUE(front.Started());
+    const ReadyFront ports = ReadyFront::Of(front);
+    ASSERT_GT(ports.control, 0);
+    EXPECT_EQ(HalfClosedCommand(ports.control, "status\nhelp").rfind("ok day=", 0), 0u);
+    EXPECT_NE(HalfClosedCommand(ports.control, "status\nhelp").find("\nok commands:"), std::string::npos);
+    EXPECT_EQ(HalfClosedCommand(ports.control, "quit\n"), "ok\n");
+    EXPECT_EQ(front.Wait(), 0);
+}
+
+TEST(FrontProcessTest, AKilledFrontListensAgainOnItsPortsWhileItsConnectionsAreInTimeWait) {
+    const Winsock winsock;
+    const std::string state = FreshState("frontsim_rebind.state");
+    auto first = std::make_unique<FrontProcess>(FrontArguments(state));
+    ASSERT_TRUE(first->Started());
+    const ReadyFront ports = ReadyFront::Of(*first);
+    ASSERT_GT(ports.trade, 0);
+    std::vector<SOCKET> connections;
+    for (int i = 0; i < 50; ++i) {
+        connections.push_back(Connect(i % 2 ? ports.md : ports.trade));
+        ASSERT_TRUE(Handshake(connections.back(), i % 2 ? ctp::wire::Side::MarketData : ctp::wire::Side::Trader));
+    }
+    ASSERT_EQ(ControlCommand(ports.control, "status").rfind("ok day=", 0), 0u);
+    const std::string samePorts = "--trade-ports " + std::to_string(ports.trade) + " --md-ports " +
+                                  std::to_string(ports.md) + " --control-port " + std::to_string(ports.control) +
+                                  " --quote-ms 60000 --data \"" + DataDir() + "\" --state \"";
+    // While it runs, no second front takes its ports.
+    FrontProcess intruder(samePorts + FreshState("frontsim_rebind_other.state") + "\"");
+    ASSERT_TRUE(intruder.Started());
+    EXPECT_EQ(intruder.Wait(), 2);
+    // Killed, the front's side closed first: closing ours leaves its side of every connection in TIME-WAIT.
+    first->Kill();
+    for (SOCKET s : connections) {
+        EXPECT_TRUE(FrontCloses(s));
+        closesocket(s);
+    }
+    FrontProcess again(samePorts + state + "\"");
+    ASSERT_TRUE(again.Started());
+    const ReadyFront back = ReadyFront::Of(again);
+    EXPECT_EQ(back.trade, ports.trade);
+    EXPECT_EQ(back.md, ports.md);
+    EXPECT_EQ(back.control, ports.control);
+    TraderProbe probe(back.TradeAddress());
+    EXPECT_TRUE(probe.Ready("000001", "123456"));
+    EXPECT_EQ(ControlCommand(back.control, "quit"), "ok");
+    EXPECT_EQ(again.Wait(), 0);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <windows.h>
 
 #include <cfloat>
@@ -148,6 +150,18 @@ TEST_F(FrontQueryTest, AnswersCarryTheFieldsOfARealFront) {
         probe.Ask<CThostFtdcQryInstrumentField>(&CThostFtdcTraderApi::ReqQryInstrument, "OnRspQryInstrument");
     ExpectWellFormed(all);
     EXPECT_EQ(all.size(), 404u);
+    // The order size limits of the exchanges' rules, product by product.
+    const std::map<std::string, int> largest{{"cu2702", 500},  {"sc2702", 500},       {"m2705", 1000},
+                                             {"SR705", 1000},  {"IF2701", 20},        {"T2703", 50},
+                                             {"si2702", 1000}, {"IO2701-C-4650", 20}, {"m2703-C-2850", 1000}};
+    for (const Callback& c : all) {
+        const auto record = c.As<CThostFtdcInstrumentField>();
+        EXPECT_EQ(record.MinLimitOrderVolume, 1) << record.InstrumentID;
+        EXPECT_GE(record.MaxLimitOrderVolume, record.MinLimitOrderVolume) << record.InstrumentID;
+        if (const auto found = largest.find(record.InstrumentID); found != largest.end()) {
+            EXPECT_EQ(record.MaxLimitOrderVolume, found->second) << record.InstrumentID;
+        }
+    }
 
     const auto depth = probe.Ask<CThostFtdcQryDepthMarketDataField>(
         &CThostFtdcTraderApi::ReqQryDepthMarketData, "OnRspQryDepthMarketData",

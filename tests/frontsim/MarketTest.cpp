@@ -49,7 +49,8 @@ TEST(ContractTableTest, KeepsTheTradeableInstrumentsUnderTheirCtpCodes) {
 }
 
 TEST(ContractTableTest, RefusesRowsItCannotRead) {
-    const std::string products = "header\n113,1,SHFE,cu,,,沪铜,10,0,5,0.09,0.09,0.07,0.00005,0.00005,0.0001,0\n";
+    const std::string row = "113,1,SHFE,cu,,,沪铜,10,0,5,0.09,0.09,0.07,0.00005,0.00005,0.0001,0,";
+    const std::string products = "header\n" + row + "500,1\n";
     const std::string contract = "113,1,SHFE,cu,cu2702,cu2702,沪铜2702,HT2702,1,1,1,,,,86000,86080,210000,"
                                  "20260224,20270215\n";
     ContractTable table;
@@ -61,6 +62,12 @@ TEST(ContractTableTest, RefusesRowsItCannotRead) {
     EXPECT_NE(error.find("duplicated"), std::string::npos) << error;
     EXPECT_FALSE(table.Parse("header\n", "header\n" + contract, error));
     EXPECT_NE(error.find("has no product row"), std::string::npos) << error;
+    // Order size limits that no order could meet.
+    for (const char* limits : {"0,1", "500,0", "5,10"}) {
+        SCOPED_TRACE(limits);
+        EXPECT_FALSE(table.Parse("header\n" + row + limits + "\n", "header\n" + contract, error));
+        EXPECT_NE(error.find("order size limits"), std::string::npos) << error;
+    }
 }
 
 TEST(QuoteGeneratorTest, TheWalkStaysOnTheGridWithinTheLimits) {
