@@ -92,6 +92,8 @@ void CCtpTradeDataMgr::AddContract(const tagTradeStockName& record) {
     SetFieldText(instrument.ExchangeID, market->exchange);
     SetInstrumentName(instrument, FieldText(record.szName));
     instrument.VolumeMultiple = config->GetVolumeMultiple(record.wMarket, record.nSubMarket);
+    instrument.MaxLimitOrderVolume = config->GetMaxLimitOrderVolume(record.wMarket, record.nSubMarket);
+    instrument.MinLimitOrderVolume = config->GetMinLimitOrderVolume(record.wMarket, record.nSubMarket);
     instrument.ProductClass = market->productClass;
     std::string product;
     if (market->productClass == '1') {

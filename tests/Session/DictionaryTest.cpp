@@ -103,6 +103,9 @@ TEST_F(DictionaryTest, FuturesInstrumentRecord) {
     EXPECT_EQ(instrument.ProductClass, '1');
     EXPECT_EQ(instrument.VolumeMultiple, 10);
     EXPECT_EQ(instrument.PriceTick, 0.0);
+    // The exchange's limit-order sizes of the product, from the table the front shares.
+    EXPECT_EQ(instrument.MaxLimitOrderVolume, 500);
+    EXPECT_EQ(instrument.MinLimitOrderVolume, 1);
     EXPECT_EQ(instrument.OptionsType, '\0');
     EXPECT_EQ(m_manager.m_setExchanges, (std::set<std::string>{"SHFE"}));
     EXPECT_EQ(m_manager.m_mapExchangeProducts.at("SHFE"), (std::set<std::string>{"rb"}));

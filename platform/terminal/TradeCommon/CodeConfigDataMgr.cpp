@@ -56,6 +56,16 @@ int CodeConfigDataMgr::GetVolumeMultiple(int market, int subMarket) const {
     return product != nullptr && product->volumeMultiple > 0 ? product->volumeMultiple : 1;
 }
 
+int CodeConfigDataMgr::GetMaxLimitOrderVolume(int market, int subMarket) const {
+    const auto* product = ContractTable::Instance().FindProduct(market, subMarket);
+    return product != nullptr ? product->maxLimitOrderVolume : 0;
+}
+
+int CodeConfigDataMgr::GetMinLimitOrderVolume(int market, int subMarket) const {
+    const auto* product = ContractTable::Instance().FindProduct(market, subMarket);
+    return product != nullptr ? product->minLimitOrderVolume : 0;
+}
+
 bool CodeConfigDataMgr::GetFutureProductID(int market, int subMarket, std::string& productId) const {
     const auto* product = ContractTable::Instance().FindProduct(market, subMarket);
     if (product == nullptr || IsOptionProduct(*product)) {

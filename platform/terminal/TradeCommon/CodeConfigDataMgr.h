@@ -15,6 +15,9 @@ public:
     double GetPriceTick(int market, int subMarket) const;
     // Contract size; 1 for an unknown product.
     int GetVolumeMultiple(int market, int subMarket) const;
+    // The exchange's largest and smallest lots of one limit order of the product; 0 when the table has none.
+    int GetMaxLimitOrderVolume(int market, int subMarket) const;
+    int GetMinLimitOrderVolume(int market, int subMarket) const;
     // The futures product id; false (and an empty product) for an unknown or option product.
     bool GetFutureProductID(int market, int subMarket, std::string& product) const;
     // The call and put product ids of an option product (equal except on CZCE); false (both empty) otherwise.

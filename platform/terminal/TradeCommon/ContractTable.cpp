@@ -102,6 +102,8 @@ bool ContractTable::Load(const std::wstring& dataDir) {
         product.priceTick = ToDouble(row, "price_tick");
         product.decimals = ToInt(row, "decimals");
         product.volumeMultiple = ToInt(row, "volume_multiple");
+        product.maxLimitOrderVolume = ToInt(row, "max_limit_order_volume");
+        product.minLimitOrderVolume = ToInt(row, "min_limit_order_volume");
         m_productIndex[{product.market, product.subMarket}] = m_products.size();
         m_products.push_back(std::move(product));
     }

@@ -20,6 +20,8 @@ public:
         double priceTick = 0.0;
         int decimals = 0;
         int volumeMultiple = 0;
+        int maxLimitOrderVolume = 0; // lots of one limit order; 0 when the table has no figure
+        int minLimitOrderVolume = 0;
         std::string measurementUnit; // what a lot is counted in
         std::string quoteUnit;
     };
