@@ -2,6 +2,7 @@
 
 #include "CCefScriptParser.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <memory>
 #include <vector>
@@ -249,6 +250,7 @@ void CCefBrowserWnd::SetText(const std::wstring& text) {
     }
     if (m_view.GetSafeHwnd() != nullptr) {
         m_view.SetWindowText(shown.c_str());
+        FitHorizontalBar();
     }
 }
 
@@ -318,6 +320,38 @@ void CCefBrowserWnd::ApplyTextRect() {
     text.DeflateRect(m_padding.left, m_padding.top, m_padding.right, m_padding.bottom);
     if (text.Width() > 0 && text.Height() > 0) {
         m_view.SendMessage(EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&text));
+    }
+    FitHorizontalBar();
+}
+
+// Like a page in a browser, the text shows a horizontal scroll bar only while a line is wider than the page; the
+// edit itself keeps a bar it does not need (disabled) in sight.
+void CCefBrowserWnd::FitHorizontalBar() {
+    CRect room;
+    m_view.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    CString text;
+    m_view.GetWindowText(text);
+    HDC dc = ::GetDC(m_view.GetSafeHwnd());
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(m_view.SendMessage(WM_GETFONT)));
+    int widest = 0;
+    for (int start = 0; start <= text.GetLength();) {
+        int end = text.Find(L"\r\n", start);
+        if (end < 0) {
+            end = text.GetLength();
+        }
+        SIZE size{};
+        ::GetTextExtentPoint32W(dc, text.GetString() + start, end - start, &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+        start = end + 2;
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(m_view.GetSafeHwnd(), dc);
+    const bool needed = widest > room.Width();
+    const bool shown = (m_view.GetStyle() & WS_HSCROLL) != 0;
+    if (needed != shown) {
+        // The bar takes its height from the edit, whose formatting rectangle then starts afresh.
+        ::ShowScrollBar(m_view.GetSafeHwnd(), SB_HORZ, needed ? TRUE : FALSE);
+        ApplyTextRect();
     }
 }
 

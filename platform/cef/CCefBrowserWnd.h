@@ -56,6 +56,7 @@ private:
     void LoadPage();
     void ApplyStyle();
     void ApplyTextRect();
+    void FitHorizontalBar();
     void SetText(const std::wstring& text);
     void ReleaseResources();
     bool ForwardKey(UINT nKey);

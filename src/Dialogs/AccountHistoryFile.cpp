@@ -57,6 +57,10 @@ bool AccountHistoryFile::ReadRememberAccount() const {
     return ReadInt(kRemember) != 0;
 }
 
+bool AccountHistoryFile::HasRememberChoice() const {
+    return !ReadText(kRemember).IsEmpty();
+}
+
 void AccountHistoryFile::WriteOptions(bool hide, bool remember) const {
     CString value;
     value.Format(L"%d", hide ? 1 : 0);

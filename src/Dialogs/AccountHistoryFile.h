@@ -24,6 +24,8 @@ public:
     // HideUserName and SaveUserName, written as "%d".
     bool ReadHideAccount() const;
     bool ReadRememberAccount() const;
+    // Whether SaveUserName was ever written: a first start has no choice of the user to show.
+    bool HasRememberChoice() const;
     void WriteOptions(bool hide, bool remember) const;
 
     static std::vector<CString> SplitAccounts(const CString& text);

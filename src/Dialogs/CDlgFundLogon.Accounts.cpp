@@ -27,7 +27,10 @@ void CDlgFundLogon::LoadAccountHistory() {
         m_accountBox.SetAccountText(CString());
         m_account.Empty();
     }
-    m_chkRemember.SetCheck(TRUE);
+    // The box shows the choice the user saved; only a first start, with nothing saved yet, offers remembering.
+    if (!m_historyFile.HasRememberChoice()) {
+        m_chkRemember.SetCheck(TRUE);
+    }
 }
 
 void CDlgFundLogon::FillAccountList() {
@@ -87,7 +90,12 @@ LRESULT CDlgFundLogon::OnAccountSelected(WPARAM, LPARAM) {
     UpdateData(TRUE);
     const int index = m_accountBox.GetCursel();
     if (index >= 0 && index < static_cast<int>(m_history.size())) {
-        m_account = m_history[static_cast<size_t>(index)];
+        const CString& chosen = m_history[static_cast<size_t>(index)];
+        // The password typed for one account would be a wrong try, towards the lock-out, for another.
+        if (chosen != m_account) {
+            m_editPassword.SetWindowText(L"");
+        }
+        m_account = chosen;
     }
     UpdateData(FALSE);
     return 1;

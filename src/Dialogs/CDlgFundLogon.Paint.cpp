@@ -87,6 +87,9 @@ void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
     }
     PaintStatusLine(dc, canvas, colours);
     const int H = client.Height();
+    // The hotline keeps its look whether or not the code row, painted just before it, is shown.
+    canvas.SetFont(m_fontText);
+    canvas.SetTextColor(colours.muted);
     canvas.DrawText(L"客服热线：000-000-0000", CRect(Scale(5), H - Scale(34), W, H - Scale(16)),
                     DT_CENTER | kTextFlags);
 }
@@ -134,8 +137,6 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
         canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
     }
     if (!m_bCodeRow) {
-        // The hotline below takes the status line's colour.
-        canvas.SetTextColor(colours.muted);
         return;
     }
     const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();

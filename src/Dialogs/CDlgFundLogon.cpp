@@ -569,7 +569,10 @@ void CDlgFundLogon::RunLogonClick() {
                 agreement->DoModal();
             }
         }
-        if (!CCommonConfig::IsConfirmRiskByUser()) {
+        // "同意" shows the answer just given, not the agreement the dialog started with.
+        const bool agreed = CCommonConfig::IsConfirmRiskByUser();
+        m_chkAgree.SetCheck(agreed ? TRUE : FALSE);
+        if (!agreed) {
             return;
         }
     }

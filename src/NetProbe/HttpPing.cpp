@@ -36,6 +36,16 @@ private:
     int m_error;
 };
 
+// The probe's Ctrl-C handler for the length of one command-line run: the program that called the probe gets its
+// console handling back as it was.
+class ConsoleStopHandler {
+public:
+    ConsoleStopHandler() { SetConsoleCtrlHandler(OnConsoleCtrl, TRUE); }
+    ~ConsoleStopHandler() { SetConsoleCtrlHandler(OnConsoleCtrl, FALSE); }
+    ConsoleStopHandler(const ConsoleStopHandler&) = delete;
+    ConsoleStopHandler& operator=(const ConsoleStopHandler&) = delete;
+};
+
 void PrintHeader(TeeStream& output, int argc, const char* const argv[]) {
     output.Print("-----------------------------------------------------------------\n");
     // One write for the line: the probes of the latency test print side by side.
@@ -149,7 +159,7 @@ double HttpPingMain(int argc, const char* const argv[]) {
         output.Printf("\n** Requesting %s from %s:\n", settings.path.c_str(), settings.host.c_str());
         output.Print("(for various reasons, kbit/s is an approximation)\n");
     }
-    SetConsoleCtrlHandler(OnConsoleCtrl, TRUE);
+    const ConsoleStopHandler stopHandler;
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     const WinsockSession winsock;
     if (winsock.Error() != 0) {

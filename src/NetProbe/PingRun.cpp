@@ -124,7 +124,8 @@ int PingRun::Run() {
             return source;
         }
     }
-    while (!IsProbeStopRequested() && (m_settings.continuous || m_made < m_settings.count)) {
+    // A probe skipped for want of an address uses up its turn too, or a name that never resolves never ends the run.
+    while (!IsProbeStopRequested() && (m_settings.continuous || m_made + m_skipped < m_settings.count)) {
         const bool everyN = m_settings.resolveEvery > 0 && m_made > 0 && m_made % m_settings.resolveEvery == 0;
         if (m_lastResolveFailed || everyN) {
             ResolveAgain();
@@ -146,7 +147,7 @@ int PingRun::Run() {
         const bool success = m_previous == 1;
         if ((m_settings.stopAfterSuccess && success) ||
             (m_settings.giveUpAfter > 0 && m_giveUpFailures >= m_settings.giveUpAfter) ||
-            (!m_settings.continuous && m_made >= m_settings.count) || Pause(m_timeSlot)) {
+            (!m_settings.continuous && m_made + m_skipped >= m_settings.count) || Pause(m_timeSlot)) {
             break;
         }
     }

@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -268,6 +270,67 @@ TEST_F(SettlementDialogTest, StatementAndQuestionInBothSkins) {
         EXPECT_FALSE(script.GaveUp());
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(questionBackground, skin == 2 ? 0xFFFFFFFFu : 0xFF1F1F1Fu);
+    }
+}
+
+// The broker's statements are 120 half-width cells wide: rules of dashes and tables of Chinese headings.
+const std::wstring kWideStatement = std::wstring(120, L'-') + L"\r\n" + std::wstring(60, L'铜') + L"\r\n" + L"|" +
+                                    std::wstring(118, L' ') + L"|\r\n" + std::wstring(120, L'-');
+
+class WideStatementTest : public SettlementDialogTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        ASSERT_NE(m_env.Env(), nullptr);
+        m_probe->AppendSettlementText(Gbk(kWideStatement.c_str()), true);
+        const std::wstring resources = std::wstring(CPaintManagerUI::GetInstancePath().GetData()) + L"resource\\";
+        CPaintManagerUI::SetResourcePath(resources.c_str());
+    }
+
+    // The widest line in the page's font and the width the page gives its text, in pixels.
+    static std::pair<int, int> WidestLineAndRoom(CDlgSettlementConfirm& dialog) {
+        CCefTextView& view = dialog.GetBrowser()->GetTextView();
+        CRect room;
+        view.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+        HDC dc = ::GetDC(view.GetSafeHwnd());
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(view.SendMessage(WM_GETFONT)));
+        int widest = 0;
+        size_t start = 0;
+        while (start <= kWideStatement.size()) {
+            const size_t end = std::min(kWideStatement.find(L"\r\n", start), kWideStatement.size());
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc, kWideStatement.c_str() + start, static_cast<int>(end - start), &size);
+            widest = std::max(widest, static_cast<int>(size.cx));
+            start = end + 2;
+        }
+        ::SelectObject(dc, old);
+        ::ReleaseDC(view.GetSafeHwnd(), dc);
+        return {widest, room.Width()};
+    }
+};
+
+TEST_F(WideStatementTest, AStatementOfTheBrokersWidthFitsItsPageInBothSkins) {
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        CDlgSettlementConfirm dialog;
+        ModalScript script;
+        RunModal(dialog, script, {[&] {
+                     if (!PageShows(dialog, kWideStatement)) {
+                         return false;
+                     }
+                     const auto [widest, room] = WidestLineAndRoom(dialog);
+                     // No line needs the horizontal scroll bar, and none is shown.
+                     EXPECT_LE(widest, room);
+                     EXPECT_EQ(dialog.GetBrowser()->GetTextView().GetStyle() & WS_HSCROLL, 0u);
+                     ::RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr,
+                                    RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                     const std::wstring name = std::wstring(L"settlement_wide_") + (skin == 2 ? L"white" : L"dark");
+                     EXPECT_FALSE(SaveWindowPng(dialog.GetSafeHwnd(), name.c_str()).empty());
+                     dialog.PostMessage(WM_SETTLEMENT_CLOSE);
+                     return true;
+                 }});
+        EXPECT_EQ(script.Done(), 1u);
     }
 }
 

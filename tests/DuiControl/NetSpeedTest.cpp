@@ -259,6 +259,15 @@ TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
                  EXPECT_EQ(
                      dialog.GetContent()->GetPaintManager()->FindSubControlByName(row, L"item_label_name")->GetWidth(),
                      323);
+                 // The window's own parts follow the dark skin.
+                 CPaintManagerUI* manager = dialog.GetContent()->GetPaintManager();
+                 for (const wchar_t* part : {L"net_root", L"net_columns", L"net_list"}) {
+                     SCOPED_TRACE(testing::Message() << part);
+                     CControlUI* control = manager->FindControl(part);
+                     const DWORD colour = control != nullptr ? control->GetBkColor() : 0xFFFFFFFF;
+                     EXPECT_LT(((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF), 3u * 0x40)
+                         << std::hex << colour;
+                 }
                  EXPECT_FALSE(SaveWindowPng(dialog.GetContent()->GetHWND(), L"netspeed_dark_150").empty());
                  ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0);
                  return true;

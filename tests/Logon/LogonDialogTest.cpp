@@ -1,5 +1,8 @@
+#include "CCommonConfig.h"
 #include "CFundListWnd.h"
 #include "CPackager.h"
+#include "CTradeServerManager.h"
+#include "DialogTesting.h"
 #include "CSysDPI.h"
 #include "FixedDpi.h"
 #include "GuiTesting.h"
@@ -16,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -397,6 +401,125 @@ TEST_F(LogonDialogTest, SoftKeyboardEditsThePassword) {
     dialog.reset();
     // Without a login dialog the callback does nothing.
     CDlgFundLogon::OnSoftKeyInput(0, L"x");
+}
+
+// The dialog's client area as it paints it, one 0x00RRGGBB value a pixel, rows from the top.
+std::vector<DWORD> PaintedPixels(CDlgFundLogon& dialog, const CRect& area) {
+    CRect client;
+    dialog.GetClientRect(&client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = client.Width();
+    info.bmiHeader.biHeight = -client.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    dialog.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::GdiFlush();
+    std::vector<DWORD> pixels;
+    const auto* rows = static_cast<const DWORD*>(bits);
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            pixels.push_back(rows[y * client.Width() + x] & 0xFFFFFF);
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return pixels;
+}
+
+TEST_F(LogonDialogTest, TheHotlineKeepsItsLookOnceTheCodeRowShows) {
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        auto dialog = Open();
+        Settle();
+        const int H = CDlgFundLogon::kHeight;
+        const CRect hotline(5, H - 34, CDlgFundLogon::kWidth - 1, H - 16);
+        const std::vector<DWORD> before = PaintedPixels(*dialog, hotline);
+        dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+        Settle();
+        EXPECT_TRUE(PaintedPixels(*dialog, hotline) == before);
+        dialog->DestroyWindow();
+    }
+}
+
+TEST_F(LogonDialogTest, TheSoftKeyboardLeavesTheCodeRowAndTheLoginButtonFree) {
+    ASSERT_TRUE(DialogTesting::InstallFactories());
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        WriteHistory(L"10012345", L"10012345,", L"0", L"1");
+        auto dialog = Open();
+        dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_SOFT_KEYBOARD, BN_CLICKED), 0);
+        HWND keyboard = nullptr;
+        ASSERT_TRUE(LogonTesting::Pump([&keyboard] {
+            keyboard = GuiTesting::FindThreadWindow(L"软键盘");
+            return keyboard != nullptr;
+        }));
+        Settle();
+        CRect board;
+        ::GetWindowRect(keyboard, &board);
+        for (const int id : {IDC_LOGON_VERIFY_CODE, IDC_LOGON_REFRESH_CODE, IDC_LOGON_SUBMIT, IDC_LOGON_PASSWORD,
+                             IDC_LOGON_REMEMBER_ACCOUNT, IDC_LOGON_AGREE}) {
+            SCOPED_TRACE(testing::Message() << "control " << id);
+            CRect control;
+            ::GetWindowRect(Item(*dialog, id), &control);
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&board, &control)) << board.left << "," << board.top;
+        }
+        // It still hangs beside the password line (y 259 of the dialog at the screen's corner), where the user types.
+        CRect keyButton;
+        ::GetWindowRect(Item(*dialog, IDC_LOGON_SOFT_KEYBOARD), &keyButton);
+        EXPECT_GE(board.left, keyButton.right);
+        EXPECT_EQ(board.top, 259);
+        const std::wstring name = std::wstring(L"logon_") + SkinName(skin) + L"_code_keyboard";
+        EXPECT_TRUE(LogonTesting::SaveComposedPng(dialog->GetSafeHwnd(), keyboard, name.c_str()));
+        // Hidden, the dialog closes the keyboard, so the next skin gets a keyboard of its own.
+        dialog->ShowWindow(SW_HIDE);
+        EXPECT_FALSE(::IsWindow(keyboard));
+        dialog->DestroyWindow();
+    }
+}
+
+TEST_F(LogonDialogTest, DecliningTheRiskAgreementLeavesAgreeUnchecked) {
+    ASSERT_TRUE(DialogTesting::InstallFactories());
+    CTradeServerManager* servers = CTradeServerManager::GetInstance();
+    const bool needed = servers->m_bNeedRiskAgreement;
+    const bool agreed = CCommonConfig::IsConfirmRiskByUser();
+    servers->m_bNeedRiskAgreement = true;
+    CCommonConfig::SetConfirmRiskByUser(false);
+    WriteHistory(L"10012345", L"10012345,", L"0", L"1");
+    auto dialog = Open();
+    HWND agree = Item(*dialog, IDC_LOGON_AGREE);
+    EXPECT_EQ(::SendMessageW(agree, BM_GETCHECK, 0, 0), BST_CHECKED);
+    ::SetWindowTextW(Item(*dialog, IDC_LOGON_PASSWORD), L"pw123456");
+    bool asked = false;
+    GuiTesting::RunWithTicks(
+        [&dialog] {
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_SUBMIT, BN_CLICKED), 0);
+            return INT_PTR{0};
+        },
+        [&asked] {
+            HWND agreement = GuiTesting::FindThreadWindow(L"电子交易风险揭示书");
+            if (agreement == nullptr) {
+                return false;
+            }
+            asked = true;
+            ::PostMessageW(agreement, WM_COMMAND, IDCANCEL, 0);
+            return true;
+        });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(dialog->IsLoggingIn());
+    EXPECT_EQ(::SendMessageW(agree, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    dialog->DestroyWindow();
+    servers->m_bNeedRiskAgreement = needed;
+    CCommonConfig::SetConfirmRiskByUser(agreed);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ enum class Action { None, Save, SaveTwice, Delete };
 struct HistoryCase {
     const char* name;
     Keys before;
-    // The account box right after the dialog opened.
+    // The account box and the remember check box right after the dialog opened.
     const wchar_t* shown;
+    bool remembered;
     Action action;
     const wchar_t* account; // Save: the account logged in with
     bool remember;          // Save: the remember check box at the login
@@ -38,6 +39,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"no final comma",
          {L"", L"1001,2002", L"0", L"1"},
          L"1001",
+         true,
          Action::None,
          nullptr,
          false,
@@ -47,6 +49,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"save twice",
          {nullptr, nullptr, nullptr, nullptr},
          L"",
+         true,
          Action::SaveTwice,
          L"3003",
          true,
@@ -56,6 +59,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"save adds at the end",
          {L"1001", L"1001,", L"0", L"1"},
          L"1001",
+         true,
          Action::Save,
          L"2002",
          true,
@@ -65,6 +69,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"unchecked remember forgets the account",
          {L"2002", L"1001,2002,", L"0", L"1"},
          L"2002",
+         true,
          Action::Save,
          L"1001",
          false,
@@ -74,6 +79,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"delete the current account",
          {L"1001", L"1001,2002,", L"0", L"1"},
          L"1001",
+         true,
          Action::Delete,
          nullptr,
          false,
@@ -83,6 +89,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"delete another entry",
          {L"1001", L"1001,2002,", L"0", L"1"},
          L"1001",
+         true,
          Action::Delete,
          nullptr,
          false,
@@ -92,6 +99,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"SaveUserName 0 starts empty",
          {L"1001", L"", L"0", L"0"},
          L"",
+         false,
          Action::None,
          nullptr,
          false,
@@ -101,6 +109,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"SaveUserName 0 starts empty beside older accounts",
          {L"1001", L"2002,", L"0", L"0"},
          L"",
+         false,
          Action::None,
          nullptr,
          false,
@@ -110,6 +119,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"negative delete index",
          {L"1001", L"1001,2002,", L"0", L"1"},
          L"1001",
+         true,
          Action::Delete,
          nullptr,
          false,
@@ -119,6 +129,7 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         {"delete index past the end",
          {L"1001", L"1001,2002,", L"0", L"1"},
          L"1001",
+         true,
          Action::Delete,
          nullptr,
          false,
@@ -133,8 +144,9 @@ TEST_F(LogonDialogTest, RememberedAccountsRoundTripThroughTheFile) {
         auto dialog = Open();
         CFundLogonDlg& box = dialog->GetAccountBox();
         EXPECT_STREQ(box.GetAccountText(), c.shown);
-        // The remember check box is shown selected whatever the file said.
-        EXPECT_EQ(::SendMessageW(Item(*dialog, IDC_LOGON_REMEMBER_ACCOUNT), BM_GETCHECK, 0, 0), BST_CHECKED);
+        // The remember check box shows what was saved; a first start offers remembering.
+        EXPECT_EQ(::SendMessageW(Item(*dialog, IDC_LOGON_REMEMBER_ACCOUNT), BM_GETCHECK, 0, 0),
+                  c.remembered ? BST_CHECKED : BST_UNCHECKED);
         switch (c.action) {
         case Action::None:
             break;
@@ -217,6 +229,42 @@ TEST_F(LogonDialogTest, AHiddenAccountLogsInWithTheRealEntry) {
     EXPECT_FALSE(edit->GetPwdFlag());
     EXPECT_STREQ(box.GetAccountText(), L"10012345");
     EXPECT_STREQ(list->GetDisplayText(0), L"10012345");
+    dialog->DestroyWindow();
+}
+
+TEST_F(LogonDialogTest, ChoosingAnotherAccountEmptiesThePassword) {
+    WriteHistory(L"10012345", L"10012345,20026789,", L"0", L"1");
+    auto dialog = Open();
+    CFundLogonDlg& box = dialog->GetAccountBox();
+    CFundListWnd* list = box.GetList();
+    ASSERT_NE(list, nullptr);
+    HWND password = Item(*dialog, IDC_LOGON_PASSWORD);
+    const auto choose = [&](int row) {
+        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsHiding() == FALSE; }));
+        box.SendMessage(WM_TC_BUTTON_CLICK, CFundLogonDlg::IDC_ACCOUNT);
+        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() != FALSE; }));
+        LogonTesting::PostClick(list->GetSafeHwnd(), POINT{20, row * 37 + 18});
+        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() == FALSE; }));
+        Settle();
+    };
+    struct Step {
+        const char* what;
+        int row;
+        const wchar_t* account;
+        const wchar_t* password;
+    };
+    const Step steps[] = {
+        {"another account", 1, L"20026789", L""},
+        {"the same account again", 1, L"20026789", L"typed"},
+        {"back to the first", 0, L"10012345", L""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        ::SetWindowTextW(password, L"typed");
+        ASSERT_NO_FATAL_FAILURE(choose(step.row));
+        EXPECT_STREQ(dialog->GetAccount(), step.account);
+        EXPECT_STREQ(Text(password), step.password);
+    }
     dialog->DestroyWindow();
 }
 

@@ -2,13 +2,16 @@
 #include "LoopbackServer.h"
 #include "PingRun.h"
 #include "ProbeAttempt.h"
+#include "ProbeConsole.h"
 #include "TeeStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +115,51 @@ TEST_F(ProbeTest, TheCommandLineKeepsItsFixedResults) {
     EXPECT_EQ(HttpPingMain(3, noHost), 1.0);
     const char* unresolvable[] = {"xxxx", "no-such-host.invalid", "80"};
     EXPECT_EQ(HttpPingMain(3, unresolvable), 10.0);
+}
+
+TEST_F(ProbeTest, ResolvingAgainEndsAfterTheCountWhenEveryProbeIsSkipped) {
+    ProbeSettings settings = Loopback(80);
+    settings.host = "no-such-host.invalid";
+    settings.count = 3;
+    settings.resolveEvery = 0;
+    int result = -1;
+    double time = 0.0;
+    auto run = std::async(std::launch::async, [&] { return Run(settings, result, time); });
+    if (run.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // The Ctrl-C of the console is the only way to end a run that would not end by itself.
+        OnConsoleCtrl(CTRL_C_EVENT);
+        run.wait();
+        ClearProbeStop();
+        FAIL() << "the run went on past its count: " << run.get();
+    }
+    const std::string log = run.get();
+    EXPECT_EQ(result, PingRun::NONE_SUCCEEDED);
+    size_t skipped = 0;
+    for (size_t at = log.find("No host to ping.\n"); at != std::string::npos;
+         at = log.find("No host to ping.\n", at + 1)) {
+        ++skipped;
+    }
+    EXPECT_EQ(skipped, 3u) << log;
+    EXPECT_NE(log.find("probes sent: 0 successed  : 0 failed: 0 (0.00%)\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("     3 skipped due to failed DNS lookup.\n"), std::string::npos) << log;
+}
+
+TEST_F(ProbeTest, TheCommandLineGivesTheConsoleHandlerBackWhenItEnds) {
+    const QuietListener listener;
+    const std::string port = std::to_string(listener.Port());
+    const char* measured[] = {"xxxx", "127.0.0.1", port.c_str()};
+    const char* unresolvable[] = {"xxxx", "no-such-host.invalid", "80"};
+    for (const char* const* argv : {measured, unresolvable}) {
+        SCOPED_TRACE(argv[1]);
+        HttpPingMain(3, argv);
+        SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+        // Removing a handler that is not installed fails; one left behind would come off here.
+        int left = 0;
+        while (left < 10 && SetConsoleCtrlHandler(OnConsoleCtrl, FALSE)) {
+            ++left;
+        }
+        EXPECT_EQ(left, 0);
+    }
 }
 
 TEST_F(ProbeTest, HttpRequestLinesDirectAndThroughAProxy) {

@@ -183,6 +183,34 @@ TEST_F(CefBrowser, ShowsTheStatementWithItsLineBreaksInAMonospacedFace) {
     EXPECT_FALSE(SaveWindowPng(host.m_hWnd, L"cef_settlement").empty());
 }
 
+TEST_F(CefBrowser, ShowsAHorizontalBarOnlyWhileALineIsWiderThanThePage) {
+    ASSERT_TRUE(CreateBrowser(PageUrl(WritePage())));
+    ASSERT_TRUE(WaitLoaded());
+    CCefTextView& view = browser.GetTextView();
+    const struct {
+        const char* what;
+        std::wstring text;
+        bool bar;
+    } cases[] = {
+        {"a short statement", L"交易结算单\r\n" + std::wstring(40, L'-'), false},
+        {"a rule wider than the page", L"交易结算单\r\n" + std::wstring(400, L'-'), true},
+        {"short again", L"交易结算单", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        browser.ExecuteJavaScript(SetTextScript(c.text).c_str());
+        EXPECT_EQ((view.GetStyle() & WS_HSCROLL) != 0, c.bar);
+        if (c.bar) {
+            // The bar that shows lets the user reach the end of the line.
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_ALL;
+            ASSERT_TRUE(::GetScrollInfo(view.GetSafeHwnd(), SB_HORZ, &info));
+            EXPECT_GT(info.nMax - info.nMin + 1, static_cast<int>(info.nPage));
+        }
+    }
+}
+
 TEST_F(CefBrowser, ForwardsOnlyTheRegisteredKeys) {
     ASSERT_TRUE(CreateBrowser(PageUrl(WritePage())));
     browser.AddBrowserSysMsg(27);

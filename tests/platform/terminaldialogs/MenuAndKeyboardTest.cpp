@@ -270,7 +270,7 @@ TEST_F(MenuAndKeyboardTest, SoftKeyboardTypesIntoTheEdit) {
         Flush();
         RECT placed{};
         GetWindowRect(window, &placed);
-        EXPECT_EQ(placed.right, 700);
+        EXPECT_EQ(placed.left, 700);
         EXPECT_EQ(placed.top, 120);
         Capture(window, std::wstring(L"soft_keyboard_") + SkinName(skin));
         password.SetWindowText(L"");

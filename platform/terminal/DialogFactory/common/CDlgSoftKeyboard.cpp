@@ -213,7 +213,15 @@ void CDlgSoftKeyboard::OnShowWindow(BOOL bShow, UINT nStatus) {
     }
     const int width = MulDiv(kWidth, m_nScale, 100);
     const int height = MulDiv(kHeight, m_nScale, 100);
-    SetWindowPos(&CWnd::wndTopMost, m_param.x - width, m_param.y, width, height, SWP_NOACTIVATE);
+    // Hanging to the right of the point, the board leaves the caller's form below and beside it free to use; it
+    // only moves in as far as the screen's edge asks.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromPoint(POINT{m_param.x, m_param.y}, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int left = std::max<int>(work.left, std::min<int>(m_param.x, work.right - width));
+    const int top = std::max<int>(work.top, std::min<int>(m_param.y, work.bottom - height));
+    SetWindowPos(&CWnd::wndTopMost, left, top, width, height, SWP_NOACTIVATE);
 }
 
 void CDlgSoftKeyboard::OnLButtonDown(UINT nFlags, CPoint point) {

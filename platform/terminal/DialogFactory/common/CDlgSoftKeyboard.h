@@ -11,7 +11,8 @@
 // The terminal's on-screen password keyboard (DLG_SOFT_KEYBOARD, 8): a small topmost window with the keys of a
 // QWERTY keyboard, a case switch, 退格, 确定 and 关闭. Each key goes to the caller's callback as LOCK_DLG_PARAM
 // describes; 确定 and 关闭 hide the keyboard, and so does a click anywhere else (it loses the activation). The
-// factory makes it once and keeps it; SetParam places it and takes the callback, the caller shows it.
+// factory makes it once and keeps it; SetParam places it (its top-left corner at the point, inside the screen's
+// work area) and takes the callback, the caller shows it.
 class CDlgSoftKeyboard : public CNrvDialog, public ITextBtnInterface {
 public:
     explicit CDlgSoftKeyboard(CWnd* pParentWnd);
