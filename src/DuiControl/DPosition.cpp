@@ -290,8 +290,11 @@ bool DPosition::Sort(int column, bool ascending) {
         m_nSortColumn = column;
         m_bSortAscending = ascending;
     }
-    std::sort(m_rows.begin(), m_rows.end(),
-              [this](const auto& left, const auto& right) { return CompareRows(left, right); });
+    const size_t col = static_cast<size_t>(m_nSortColumn);
+    const int mode = col < m_columns.size() ? m_columns[col].nCompareMode : 0;
+    const int id = ColumnId(m_nSortColumn);
+    SortByCellText(
+        m_rows, [this, id](const auto& row) { return FormatCellText(row, id); }, mode, m_bSortAscending);
     int focus = -1;
     if (!m_selected.InstrumentID.IsEmpty()) {
         const auto found = std::find_if(m_rows.begin(), m_rows.end(),
@@ -302,16 +305,6 @@ bool DPosition::Sort(int column, bool ascending) {
     }
     m_pGrid->SetFocusRow(focus);
     return true;
-}
-
-bool DPosition::CompareRows(const FUTURES::MoxCCHZCXRes_FT30014& left,
-                            const FUTURES::MoxCCHZCXRes_FT30014& right) const {
-    const size_t col = static_cast<size_t>(m_nSortColumn);
-    const int mode = col < m_columns.size() ? m_columns[col].nCompareMode : 0;
-    const int id = ColumnId(m_nSortColumn);
-    const CString a = FormatCellText(left, id);
-    const CString b = FormatCellText(right, id);
-    return m_bSortAscending ? CompareCellText(a, b, mode) : CompareCellText(b, a, mode);
 }
 
 CString DPosition::FormatCellText(const FUTURES::MoxCCHZCXRes_FT30014& record, int columnId) const {

@@ -51,7 +51,6 @@ public:
     void Refresh(bool rebuild);
     void ApplyColumns(bool firstLoad);
     CString FormatCellText(const FUTURES::MoxCCHZCXRes_FT30014& record, int columnId) const;
-    bool CompareRows(const FUTURES::MoxCCHZCXRes_FT30014& left, const FUTURES::MoxCCHZCXRes_FT30014& right) const;
     FUTURES::MoxCCHZCXRes_FT30014 CopySelectedPosition();
     void ClearSelection();
 
