@@ -206,8 +206,33 @@ void DPosition::OnBackhandSaveReply(const RspInfo& reply) {
 // --- Rows and columns ---
 
 void DPosition::Refresh(bool rebuild) {
-    m_rows.clear();
-    CCtpTradeDataMgr::GetInstance()->GetPositionList(m_rows);
+    Show(ReadSource(), rebuild);
+}
+
+void DPosition::RefreshIfChanged() {
+    ShownSource source = ReadSource();
+    if (source != m_shown) {
+        Show(std::move(source), true);
+    }
+}
+
+DPosition::ShownSource DPosition::ReadSource() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    ShownSource source;
+    manager->GetPositionList(source.positions);
+    TradingAccountEx account = {};
+    if (manager->GetTradingAccountEx(account)) {
+        source.dynamicEquity = account.DynamicEquity;
+        source.currMargin = account.CurrMargin;
+        source.futuresMarketValue = account.FuturesMarketValue;
+    }
+    source.contractsLoaded = manager->IsContractsLoaded();
+    return source;
+}
+
+void DPosition::Show(ShownSource source, bool rebuild) {
+    m_shown = std::move(source);
+    m_rows = m_shown.positions;
     const bool any = !m_rows.empty();
     m_pGrid->SetVisible(any);
     m_pPlaceholder->SetVisible(!any);
