@@ -765,9 +765,10 @@ void CDlgFundLogon::OnTimer(UINT_PTR nIDEvent) {
     }
     if (nIDEvent == TIMER_LOGON_PROGRESS) {
         const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
-        if (m_progressWidth < bar.Width()) {
-            m_progressWidth = std::min(m_progressWidth + 5, static_cast<int>(bar.Width() * m_progressRatio));
-        } else {
+        const int target = static_cast<int>(bar.Width() * m_progressRatio);
+        m_progressWidth = std::min(m_progressWidth + 5, target);
+        // The bar waits at its stage's share for the next step of the chain, which sets the timer again.
+        if (m_progressWidth >= target) {
             KillTimer(TIMER_LOGON_PROGRESS);
         }
         InvalidateRect(&bar, FALSE);

@@ -130,6 +130,10 @@ std::vector<size_t> DHangOrder::RowsNewestFirst(const std::vector<CThostFtdcOrde
 }
 
 void DHangOrder::RequestRefresh() {
+    // The rows are the working orders alone: while they stay as they were, so do the list and its paint.
+    if (m_setCancelling.empty() && CCtpTradeDataMgr::GetInstance()->GetOrdersVersion() == m_nSeenOrdersVersion) {
+        return;
+    }
     Refresh();
 }
 
@@ -141,6 +145,7 @@ void DHangOrder::Refresh() {
     const int focus = m_pGrid->GetFocusRow();
     const bool hadFocus = IsDataRow(focus);
     const OrderKey focused = hadFocus ? KeyOf(m_vecOrders[static_cast<size_t>(focus - 1)]) : OrderKey{};
+    m_nSeenOrdersVersion = CCtpTradeDataMgr::GetInstance()->GetOrdersVersion();
     {
         // Sorted as row numbers and copied once, in display order: moving whole records while sorting them costs
         // many times the copy.

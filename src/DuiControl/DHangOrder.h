@@ -108,6 +108,8 @@ private:
     std::set<OrderKey> m_setCancelling;
     std::vector<int> m_vecCompareModes;
     std::vector<CThostFtdcOrderField> m_vecOrders;
+    // The session's order version the rows were read at.
+    int m_nSeenOrdersVersion = -1;
     DTradeOrderEmpty* m_pEmpty = nullptr;
     bool m_bCallbacks = false;
     // The order a price dialog of this list shows while it runs: only its changes are told to the dialog, which

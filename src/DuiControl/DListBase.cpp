@@ -140,16 +140,30 @@ bool DListBase::OnGridSort(void* list) {
 }
 
 bool DListBase::CompareCellText(CString first, CString second, int mode) {
+    return CompareSortKeys(MakeSortKey(std::move(first), mode), MakeSortKey(std::move(second), mode), mode);
+}
+
+DListBase::SortKey DListBase::MakeSortKey(CString text, int mode) {
+    SortKey key;
+    if (mode == 1) {
+        // Only the thousands separators go: the sign stays, so that a loss sorts below a gain.
+        text.Remove(L',');
+        key.number = _wtof(text);
+    } else if (mode == 2) {
+        key.number = GetKXZSValueFromString(text);
+    } else {
+        key.text = std::move(text);
+    }
+    return key;
+}
+
+bool DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int mode) {
     switch (mode) {
     case 0:
-        return _wcsicoll(first, second) < 0;
+        return _wcsicoll(first.text, second.text) < 0;
     case 1:
-        // Only the thousands separators go: the sign stays, so that a loss sorts below a gain.
-        first.Remove(L',');
-        second.Remove(L',');
-        return _wtof(second) > _wtof(first);
     case 2:
-        return GetKXZSValueFromString(second) > GetKXZSValueFromString(first);
+        return second.number > first.number;
     default:
         return false;
     }

@@ -5,6 +5,10 @@
 #include "IMessageFilterUI.h"
 #include "tagGridCell.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 class CTradeCoperation;
 class DGridCtrl;
 
@@ -34,6 +38,18 @@ public:
     // Whether first sorts before second: mode 0 as text, case-insensitively; mode 1 as numbers with thousands
     // separators; mode 2 as the terminal's display values (units, percentages). Other modes: false.
     static bool CompareCellText(CString first, CString second, int mode);
+    // A cell's text made ready for comparing: by a sort, once a row, not once a comparison.
+    struct SortKey {
+        CString text;
+        double number = 0.0;
+    };
+    static SortKey MakeSortKey(CString text, int mode);
+    // CompareCellText over texts made into keys in the same mode.
+    static bool CompareSortKeys(const SortKey& first, const SortKey& second, int mode);
+    // Reorders the records by the text of one of their cells, made once a record; equal texts keep their order, so
+    // a sort twice over shows the same rows.
+    template <class Record, class TextOf>
+    static void SortByCellText(std::vector<Record>& records, TextOf textOf, int mode, bool ascending);
     // The cell's text colour by the sign of value: rise above 0.00001, fall below -0.00001, neutral between; a
     // selected cell takes the pressed shades.
     static void SignColor(tagGridCell* cell, double value);
@@ -69,3 +85,23 @@ protected:
 private:
     DGridCtrl* CreateGrid() const;
 };
+
+template <class Record, class TextOf>
+void DListBase::SortByCellText(std::vector<Record>& records, TextOf textOf, int mode, bool ascending) {
+    std::vector<SortKey> keys;
+    keys.reserve(records.size());
+    for (const Record& record : records) {
+        keys.push_back(MakeSortKey(textOf(record), mode));
+    }
+    std::vector<size_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        return ascending ? CompareSortKeys(keys[x], keys[y], mode) : CompareSortKeys(keys[y], keys[x], mode);
+    });
+    std::vector<Record> sorted;
+    sorted.reserve(records.size());
+    for (const size_t i : order) {
+        sorted.push_back(std::move(records[i]));
+    }
+    records.swap(sorted);
+}

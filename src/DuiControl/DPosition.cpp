@@ -206,8 +206,33 @@ void DPosition::OnBackhandSaveReply(const RspInfo& reply) {
 // --- Rows and columns ---
 
 void DPosition::Refresh(bool rebuild) {
-    m_rows.clear();
-    CCtpTradeDataMgr::GetInstance()->GetPositionList(m_rows);
+    Show(ReadSource(), rebuild);
+}
+
+void DPosition::RefreshIfChanged() {
+    ShownSource source = ReadSource();
+    if (source != m_shown) {
+        Show(std::move(source), true);
+    }
+}
+
+DPosition::ShownSource DPosition::ReadSource() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    ShownSource source;
+    manager->GetPositionList(source.positions);
+    TradingAccountEx account = {};
+    if (manager->GetTradingAccountEx(account)) {
+        source.dynamicEquity = account.DynamicEquity;
+        source.currMargin = account.CurrMargin;
+        source.futuresMarketValue = account.FuturesMarketValue;
+    }
+    source.contractsLoaded = manager->IsContractsLoaded();
+    return source;
+}
+
+void DPosition::Show(ShownSource source, bool rebuild) {
+    m_shown = std::move(source);
+    m_rows = m_shown.positions;
     const bool any = !m_rows.empty();
     m_pGrid->SetVisible(any);
     m_pPlaceholder->SetVisible(!any);
@@ -290,8 +315,11 @@ bool DPosition::Sort(int column, bool ascending) {
         m_nSortColumn = column;
         m_bSortAscending = ascending;
     }
-    std::sort(m_rows.begin(), m_rows.end(),
-              [this](const auto& left, const auto& right) { return CompareRows(left, right); });
+    const size_t col = static_cast<size_t>(m_nSortColumn);
+    const int mode = col < m_columns.size() ? m_columns[col].nCompareMode : 0;
+    const int id = ColumnId(m_nSortColumn);
+    SortByCellText(
+        m_rows, [this, id](const auto& row) { return FormatCellText(row, id); }, mode, m_bSortAscending);
     int focus = -1;
     if (!m_selected.InstrumentID.IsEmpty()) {
         const auto found = std::find_if(m_rows.begin(), m_rows.end(),
@@ -302,16 +330,6 @@ bool DPosition::Sort(int column, bool ascending) {
     }
     m_pGrid->SetFocusRow(focus);
     return true;
-}
-
-bool DPosition::CompareRows(const FUTURES::MoxCCHZCXRes_FT30014& left,
-                            const FUTURES::MoxCCHZCXRes_FT30014& right) const {
-    const size_t col = static_cast<size_t>(m_nSortColumn);
-    const int mode = col < m_columns.size() ? m_columns[col].nCompareMode : 0;
-    const int id = ColumnId(m_nSortColumn);
-    const CString a = FormatCellText(left, id);
-    const CString b = FormatCellText(right, id);
-    return m_bSortAscending ? CompareCellText(a, b, mode) : CompareCellText(b, a, mode);
 }
 
 CString DPosition::FormatCellText(const FUTURES::MoxCCHZCXRes_FT30014& record, int columnId) const {

@@ -50,9 +50,10 @@ public:
 
     // Takes a fresh copy of the session's positions; rebuild also sets the grid's rows and header anew.
     void Refresh(bool rebuild);
+    // The container's once-a-second refresh: Refresh(true), unless nothing the list shows has changed since.
+    void RefreshIfChanged();
     void ApplyColumns(bool firstLoad);
     CString FormatCellText(const FUTURES::MoxCCHZCXRes_FT30014& record, int columnId) const;
-    bool CompareRows(const FUTURES::MoxCCHZCXRes_FT30014& left, const FUTURES::MoxCCHZCXRes_FT30014& right) const;
     FUTURES::MoxCCHZCXRes_FT30014 CopySelectedPosition();
     void ClearSelection();
 
@@ -127,6 +128,21 @@ private:
     bool IsOptionRecord(const FUTURES::MoxCCHZCXRes_FT30014& record) const;
     bool ShowMenu(int dialogId, int x, int y, bool rowMenu);
 
+    // What the rows and the total row are made from: the positions, the account figures they show or divide by, and
+    // whether the dictionary (names, kinds) was in.
+    struct ShownSource {
+        std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions;
+        double dynamicEquity = 0.0;
+        double currMargin = 0.0;
+        double futuresMarketValue = 0.0;
+        bool contractsLoaded = false;
+
+        bool operator==(const ShownSource&) const = default;
+    };
+    static ShownSource ReadSource();
+    void Show(ShownSource source, bool rebuild);
+
+    ShownSource m_shown;
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> m_rows;
     FUTURES::MoxCCHZCXRes_FT30014 m_selected;
     std::vector<TRADE_POSTION_LIST_COL_ITEM> m_columns;

@@ -40,28 +40,6 @@ std::string KeyOf(const CThostFtdcTradeField& trade) {
     return FieldText(trade.ExchangeID) + "/" + FieldText(trade.TradeID) + "/" + trade.Direction;
 }
 
-// Reorders the records by their texts; equal texts keep their order, so a sort twice over shows the same rows.
-template <class Record, class TextOf>
-void SortByText(std::vector<Record>& records, TextOf textOf, int compareMode, bool ascending) {
-    std::vector<CString> texts;
-    texts.reserve(records.size());
-    for (const Record& record : records) {
-        texts.push_back(textOf(record));
-    }
-    std::vector<size_t> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        return ascending ? DListBase::CompareCellText(texts[x], texts[y], compareMode)
-                         : DListBase::CompareCellText(texts[y], texts[x], compareMode);
-    });
-    std::vector<Record> sorted;
-    sorted.reserve(records.size());
-    for (const size_t i : order) {
-        sorted.push_back(records[i]);
-    }
-    records.swap(sorted);
-}
-
 } // namespace
 
 CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
@@ -241,11 +219,11 @@ void DQuery::SortRecords(int column, bool ascending) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     // Sorted where the session keeps them, under its lock; the texts need the dictionary alone.
     if (IsOrders()) {
-        SortByText(
+        SortByCellText(
             *manager->AllOrders(), [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode,
             ascending);
     } else {
-        SortByText(
+        SortByCellText(
             *manager->TodayTrades(), [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode,
             ascending);
     }

@@ -165,7 +165,7 @@ void DQueryContainer::RefreshAllData() {
         hang->RequestRefresh();
     }
     if (DPosition* positions = PositionList()) {
-        positions->Refresh(true);
+        positions->RefreshIfChanged();
     }
     for (DQuery* list : {TodayList(DQuery::kOrdersMode), TodayList(DQuery::kTradesMode)}) {
         if (list != nullptr) {

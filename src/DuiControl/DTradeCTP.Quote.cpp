@@ -22,6 +22,50 @@ constexpr UINT kEllipsisStyle = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 // The code list of the last successful subscription, for the whole process.
 std::string g_lastSubscribed;
 
+// What that list was made from. The dictionary is published once, so while the held codes and the shown code stay
+// the same, so does the list, and the once-a-second check needs no dictionary look-up.
+struct SubscriptionSource {
+    std::vector<std::string> held;
+    std::string current;
+    bool contractsLoaded = false;
+
+    bool operator==(const SubscriptionSource&) const = default;
+};
+SubscriptionSource g_lastSource;
+
+std::vector<std::string> HeldCodes(CCtpTradeDataMgr* manager) {
+    std::vector<std::string> held;
+    const auto positions = manager->GetInvestorPositions();
+    held.reserve(positions->size());
+    for (const CThostFtdcInvestorPositionField& position : *positions) {
+        held.emplace_back(position.InstrumentID);
+    }
+    return held;
+}
+
+// The known held codes and the shown one, each once, separated by ';'.
+std::string SubscriptionList(CCtpTradeDataMgr* manager, const SubscriptionSource& source) {
+    std::string list;
+    bool currentMet = false;
+    for (const std::string& code : source.held) {
+        if (!manager->IsKnownContract(code)) {
+            continue;
+        }
+        if (!list.empty()) {
+            list += ';';
+        }
+        list += code;
+        currentMet = currentMet || code == source.current;
+    }
+    if (!source.current.empty() && !currentMet) {
+        if (!list.empty()) {
+            list += ';';
+        }
+        list += source.current;
+    }
+    return list;
+}
+
 void SetLabel(CLabelUI* label, const CString& text, DWORD colour) {
     if (label != nullptr) {
         label->SetText(text);
@@ -365,37 +409,19 @@ void DTradeCTP::UpdateMarketSubscription() {
         return;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    // Copied first: the contract checks take the dictionary's lock, not to be taken under the position lock.
-    std::vector<std::string> held;
-    {
-        const auto positions = manager->GetInvestorPositions();
-        for (const CThostFtdcInvestorPositionField& position : *positions) {
-            held.emplace_back(position.InstrumentID);
-        }
-    }
-    std::string list;
-    bool currentMet = false;
-    for (const std::string& code : held) {
-        if (!manager->IsKnownContract(code)) {
-            continue;
-        }
-        if (!list.empty()) {
-            list += ';';
-        }
-        list += code;
-        currentMet = currentMet || code == m_strCurrentCode;
-    }
-    if (!m_strCurrentCode.empty() && !currentMet) {
-        if (!list.empty()) {
-            list += ';';
-        }
-        list += m_strCurrentCode;
-    }
-    if (list == g_lastSubscribed) {
+    // The held codes are copied first: the contract checks take the dictionary's lock, not to be taken under the
+    // position lock.
+    SubscriptionSource source{HeldCodes(manager), m_strCurrentCode, manager->IsContractsLoaded()};
+    if (source == g_lastSource) {
         return;
     }
-    manager->UnsubscribeCodes(g_lastSubscribed);
-    if (manager->SubscribeCodes(list) == 0) {
+    const std::string list = SubscriptionList(manager, source);
+    if (list != g_lastSubscribed) {
+        manager->UnsubscribeCodes(g_lastSubscribed);
+        if (manager->SubscribeCodes(list) != 0) {
+            return;
+        }
         g_lastSubscribed = list;
     }
+    g_lastSource = std::move(source);
 }

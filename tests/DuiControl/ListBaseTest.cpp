@@ -205,6 +205,45 @@ TEST(ListBaseCompare, CellTextsSortAsTextAsSignedNumbersAndAsDisplayValues) {
     }
 }
 
+// Each record's text is made once; rows with equal texts keep their order in both directions, so that a refresh
+// that sorts the same rows again never swaps two of them.
+TEST(ListBaseCompare, ASortByCellTextKeepsEqualTextsInTheirOrderAndCountsEveryTextOnce) {
+    struct Row {
+        const wchar_t* text;
+        int id;
+    };
+    struct Case {
+        int mode;
+        bool ascending;
+        std::vector<int> ids;
+    };
+    const std::vector<Row> rows = {{L"1,200", 1}, {L"-5", 2}, {L"900", 3}, {L"-5", 4}, {L"1,200", 5}};
+    const Case cases[] = {
+        {1, true, {2, 4, 3, 1, 5}},
+        {1, false, {1, 5, 3, 2, 4}},
+        // As text "-5" comes first, then "1,200" before "900".
+        {0, true, {2, 4, 1, 5, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.ascending ? " ascending" : " descending"));
+        std::vector<Row> sorted = rows;
+        int texts = 0;
+        DListBase::SortByCellText(
+            sorted,
+            [&texts](const Row& row) {
+                ++texts;
+                return CString(row.text);
+            },
+            c.mode, c.ascending);
+        std::vector<int> ids;
+        for (const Row& row : sorted) {
+            ids.push_back(row.id);
+        }
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(texts, static_cast<int>(rows.size()));
+    }
+}
+
 TEST(ListBaseSignColor, TheDeadBandKeepsTinyValuesNeutralAndSelectedCellsTakeThePressedShades) {
     ColorStyle::GetInstance()->ApplySkin(1);
     using namespace GlobalConfig;

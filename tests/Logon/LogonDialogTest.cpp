@@ -331,6 +331,36 @@ TEST_F(LogonDialogTest, ALostFrontOrASilentOneEndsTheChainAndTheErrorLineSaysWhy
     }
 }
 
+// The progress bar's timer runs only while the bar moves: once it has reached its stage's share it stops, or a
+// program that sits at the trading window would wake every 30 ms for good.
+TEST_F(LogonDialogTest, TheProgressTimerStopsOnceTheBarHasReachedItsStagesShare) {
+    const struct {
+        const char* name;
+        int stage; // 0: no step of the chain yet
+    } cases[] = {
+        {"login clicked", 0},
+        {"the first step", 6},
+        {"the second step", 7},
+        {"the last step", 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = Open();
+        dialog->SetLogonState(false);
+        const LogonProgressInfo info{c.stage, L"正在登录"};
+        if (c.stage != 0) {
+            dialog->SendMessage(WM_LOGON_PROGRESS, LOGON_PROGRESS_KEY, reinterpret_cast<LPARAM>(&info));
+        }
+        // More ticks than a whole bar needs at 5 pixels a tick.
+        for (int tick = 0; tick < 400; ++tick) {
+            dialog->SendMessage(WM_TIMER, CDlgFundLogon::TIMER_LOGON_PROGRESS, 0);
+        }
+        EXPECT_FALSE(::KillTimer(dialog->GetSafeHwnd(), CDlgFundLogon::TIMER_LOGON_PROGRESS));
+        dialog->SetLogonState(true);
+        dialog->DestroyWindow();
+    }
+}
+
 TEST_F(LogonDialogTest, ResetAndEndMessagesFromOtherModules) {
     auto dialog = Open();
     HWND password = Item(*dialog, IDC_LOGON_PASSWORD);

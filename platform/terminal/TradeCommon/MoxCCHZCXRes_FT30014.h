@@ -67,6 +67,8 @@ struct MoxCCHZCXRes_FT30014 {
     int LongTodayFrozen = 0;
     int ShortYdFrozen = 0;
     int ShortTodayFrozen = 0;
+
+    bool operator==(const MoxCCHZCXRes_FT30014&) const = default;
 };
 
 } // namespace FUTURES
