@@ -147,11 +147,95 @@ TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
 
 TEST_F(AssetPanelTest, MarkToMarketTakesTheLastPriceOrTheSettlementPrice) {
     // cu: 5 t a lot. Long 2 bought for 850000 and short 1 sold for 430500, settled at 86000.
-    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000}, {"cu2702", "SHFE", '3', '1', 1, 430500, 86000},
+    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000},
+                    {"cu2702", "SHFE", '3', '1', 1, 430500, 86000},
                     {"zz2705", "CZCE", '2', '1', 9, 1, 100}});
     EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 10000 + 500);
     StoreQuote("cu2702", 86090, 86110, 86100);
     EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 11000 + 0);
+}
+
+// A raw position with its cost offset, of today ('1') or of earlier days ('2').
+struct CostedPosition {
+    const char* instrument;
+    const char* exchange;
+    char direction;
+    char date;
+    int position;
+    double positionCost;
+    double costOffset;
+};
+
+// Yesterday's equity, today's and the floating profit are kept apart: the balance has moved since yesterday, the
+// positions carry cost offsets, and both sides, both days, a future and an option are held.
+TEST_F(AssetPanelTest, CurrentEquityAndFloatingProfitAreTodaysAtTheLastPrice) {
+    const ScopedSkinColour dark(1);
+    ShowPanel();
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("m2705", 2930, 2950, 2940);
+    StoreQuote("cu2702C82000", 4390, 4410, 4400);
+    // Each term is (lots × last × multiplier − (PositionCost − PositionCostOffset)) × (+1 long, −1 short):
+    //   cu long, earlier days: 2 × 86100 × 5 = 861,000 − (850,000 − 1,000)   = +12,000
+    //   cu short, today:       1 × 86100 × 5 = 430,500 − (432,000 − 500)     = −1,000, short: +1,000
+    //   m short, earlier days: 3 × 2940 × 10 =  88,200 − (89,000 − 300)      = −500, short:   +500
+    //   option long, today:    2 × 4400 × 5  =  44,000 − (40,000 − 200)      = +4,200
+    // The panel's floating profit is 17,700 (17,300 without the offsets). The session's equity counts the futures
+    // only: 1,012,500 + 13,500 − PositionProfit 2,500 = 1,023,500, against yesterday's 1,000,000.
+    const CostedPosition rows[] = {
+        {"cu2702", "SHFE", '2', '2', 2, 850000, 1000},
+        {"cu2702", "SHFE", '3', '1', 1, 432000, 500},
+        {"m2705", "DCE", '3', '2', 3, 89000, 300},
+        {"cu2702C82000", "SHFE", '2', '1', 2, 40000, 200},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CThostFtdcInvestorPositionField record = {};
+        SetFieldText(record.InstrumentID, rows[i].instrument);
+        SetFieldText(record.ExchangeID, rows[i].exchange);
+        record.PosiDirection = rows[i].direction;
+        record.PositionDate = rows[i].date;
+        record.HedgeFlag = '1';
+        record.Position = rows[i].position;
+        (rows[i].date == '1' ? record.TodayPosition : record.YdPosition) = rows[i].position;
+        record.PositionCost = rows[i].positionCost;
+        record.OpenCost = rows[i].positionCost;
+        record.PositionCostOffset = rows[i].costOffset;
+        m_probe->StorePositions(&record, i + 1 == std::size(rows));
+    }
+    CThostFtdcTradingAccountField account = {};
+    SetFieldText(account.AccountID, "000001");
+    SetFieldText(account.TradingDay, "20261216");
+    account.PreBalance = 1000000;
+    account.Balance = 1012500;
+    account.PositionProfit = 2500;
+    account.CloseProfit = 2047;
+    account.CurrMargin = 100000;
+    account.FrozenMargin = 2000;
+    m_probe->StoreTradingAccount(&account);
+    m_probe->RefreshAccountDerived();
+    Panel()->RefreshValues();
+    const struct {
+        const wchar_t* caption;
+        const wchar_t* text;
+        DWORD colour;
+    } cases[] = {
+        {L"上日权益", L"1,000,000.00", kDarkValue},
+        {L"当前权益", L"1,023,500.00", kDarkValue},
+        {L"盯市浮盈", L"17,700.00", kRise},
+        // 17,700 ÷ 1,023,500 = 1.729 %; over yesterday's equity it would be 1.77 %.
+        {L"盯市浮盈率", L"1.73%", kRise},
+        // (100,000 + 2,000) ÷ 1,023,500 = 9.966 %.
+        {L"资金使用率", L"9.97%", kDarkValue},
+        // 2,047 ÷ 1,023,500 = 0.2 %.
+        {L"平仓盈亏率", L"0.20%", kRise},
+        // The futures at the last price: 861,000 + 430,500 + 88,200 = 1,379,700; ÷ 100,000 margin = 13.80.
+        {L"持仓市值", L"1,379,700.00", kDarkValue},
+        {L"杠杆率", L"13.80", kDarkValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caption);
+        EXPECT_EQ(Text(c.caption), c.text);
+        EXPECT_EQ(Colour(c.caption), c.colour);
+    }
 }
 
 TEST_F(AssetPanelTest, TheHeaderAndThePanelShowAmountsAlike) {
