@@ -2,6 +2,7 @@
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
 #include "FixedDpi.h"
+#include "FundsDayTesting.h"
 #include "GuiTesting.h"
 #include "ModalScript.h"
 #include "TradeWindowTesting.h"
@@ -155,64 +156,19 @@ TEST_F(AssetPanelTest, MarkToMarketTakesTheLastPriceOrTheSettlementPrice) {
     EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 11000 + 0);
 }
 
-// A raw position with its cost offset, of today ('1') or of earlier days ('2').
-struct CostedPosition {
-    const char* instrument;
-    const char* exchange;
-    char direction;
-    char date;
-    int position;
-    double positionCost;
-    double costOffset;
-};
-
-// Yesterday's equity, today's and the floating profit are kept apart: the balance has moved since yesterday, the
-// positions carry cost offsets, and both sides, both days, a future and an option are held.
+// Yesterday's equity, today's and the floating profit are kept apart (the trading day of StoreFundsDay).
 TEST_F(AssetPanelTest, CurrentEquityAndFloatingProfitAreTodaysAtTheLastPrice) {
     const ScopedSkinColour dark(1);
     ShowPanel();
-    StoreQuote("cu2702", 86090, 86110, 86100);
-    StoreQuote("m2705", 2930, 2950, 2940);
-    StoreQuote("cu2702C82000", 4390, 4410, 4400);
+    StoreFundsDay(*m_probe);
+    Panel()->RefreshValues();
     // Each term is (lots × last × multiplier − (PositionCost − PositionCostOffset)) × (+1 long, −1 short):
-    //   cu long, earlier days: 2 × 86100 × 5 = 861,000 − (850,000 − 1,000)   = +12,000
-    //   cu short, today:       1 × 86100 × 5 = 430,500 − (432,000 − 500)     = −1,000, short: +1,000
-    //   m short, earlier days: 3 × 2940 × 10 =  88,200 − (89,000 − 300)      = −500, short:   +500
-    //   option long, today:    2 × 4400 × 5  =  44,000 − (40,000 − 200)      = +4,200
+    //   cu long:     2 × 86100 × 5 = 861,000 − (850,000 − 1,000) = +12,000
+    //   cu short:    1 × 86100 × 5 = 430,500 − (432,000 − 500)   = −1,000, short: +1,000
+    //   m short:     3 × 2940 × 10 =  88,200 − (89,000 − 300)    = −500, short:   +500
+    //   option long: 2 × 4400 × 5  =  44,000 − (40,000 − 200)    = +4,200
     // The panel's floating profit is 17,700 (17,300 without the offsets). The session's equity counts the futures
     // only: 1,012,500 + 13,500 − PositionProfit 2,500 = 1,023,500, against yesterday's 1,000,000.
-    const CostedPosition rows[] = {
-        {"cu2702", "SHFE", '2', '2', 2, 850000, 1000},
-        {"cu2702", "SHFE", '3', '1', 1, 432000, 500},
-        {"m2705", "DCE", '3', '2', 3, 89000, 300},
-        {"cu2702C82000", "SHFE", '2', '1', 2, 40000, 200},
-    };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        CThostFtdcInvestorPositionField record = {};
-        SetFieldText(record.InstrumentID, rows[i].instrument);
-        SetFieldText(record.ExchangeID, rows[i].exchange);
-        record.PosiDirection = rows[i].direction;
-        record.PositionDate = rows[i].date;
-        record.HedgeFlag = '1';
-        record.Position = rows[i].position;
-        (rows[i].date == '1' ? record.TodayPosition : record.YdPosition) = rows[i].position;
-        record.PositionCost = rows[i].positionCost;
-        record.OpenCost = rows[i].positionCost;
-        record.PositionCostOffset = rows[i].costOffset;
-        m_probe->StorePositions(&record, i + 1 == std::size(rows));
-    }
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "000001");
-    SetFieldText(account.TradingDay, "20261216");
-    account.PreBalance = 1000000;
-    account.Balance = 1012500;
-    account.PositionProfit = 2500;
-    account.CloseProfit = 2047;
-    account.CurrMargin = 100000;
-    account.FrozenMargin = 2000;
-    m_probe->StoreTradingAccount(&account);
-    m_probe->RefreshAccountDerived();
-    Panel()->RefreshValues();
     const struct {
         const wchar_t* caption;
         const wchar_t* text;
