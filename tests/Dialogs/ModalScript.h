@@ -7,7 +7,7 @@
 
 // Runs a modal call and feeds it the test's steps from a thread timer inside its modal loops (nested ones too);
 // each step answers true when done, and the next one runs at a later tick. A step that never comes true would
-// hang the loop: after a while giveUp is called at every tick until the run returns.
+// hang the loop: when one has not come true for a minute, giveUp is called at every tick until the run returns.
 class ModalScript {
 public:
     using Step = std::function<bool()>;
@@ -25,7 +25,7 @@ private:
     std::vector<Step> m_steps;
     std::function<void()> m_giveUp;
     size_t m_done = 0;
-    int m_ticks = 0;
+    ULONGLONG m_stepStart = 0;
     bool m_inStep = false;
     bool m_gaveUp = false;
 };

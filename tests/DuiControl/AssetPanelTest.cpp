@@ -2,6 +2,7 @@
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
 #include "FixedDpi.h"
+#include "FundsDayTesting.h"
 #include "GuiTesting.h"
 #include "ModalScript.h"
 #include "TradeWindowTesting.h"
@@ -147,11 +148,50 @@ TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
 
 TEST_F(AssetPanelTest, MarkToMarketTakesTheLastPriceOrTheSettlementPrice) {
     // cu: 5 t a lot. Long 2 bought for 850000 and short 1 sold for 430500, settled at 86000.
-    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000}, {"cu2702", "SHFE", '3', '1', 1, 430500, 86000},
+    StorePositions({{"cu2702", "SHFE", '2', '1', 2, 850000, 86000},
+                    {"cu2702", "SHFE", '3', '1', 1, 430500, 86000},
                     {"zz2705", "CZCE", '2', '1', 9, 1, 100}});
     EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 10000 + 500);
     StoreQuote("cu2702", 86090, 86110, 86100);
     EXPECT_DOUBLE_EQ(DAsset::MarkToMarketProfit(), 11000 + 0);
+}
+
+// Yesterday's equity, today's and the floating profit are kept apart (the trading day of StoreFundsDay).
+TEST_F(AssetPanelTest, CurrentEquityAndFloatingProfitAreTodaysAtTheLastPrice) {
+    const ScopedSkinColour dark(1);
+    ShowPanel();
+    StoreFundsDay(*m_probe);
+    Panel()->RefreshValues();
+    // Each term is (lots × last × multiplier − (PositionCost − PositionCostOffset)) × (+1 long, −1 short):
+    //   cu long:     2 × 86100 × 5 = 861,000 − (850,000 − 1,000) = +12,000
+    //   cu short:    1 × 86100 × 5 = 430,500 − (432,000 − 500)   = −1,000, short: +1,000
+    //   m short:     3 × 2940 × 10 =  88,200 − (89,000 − 300)    = −500, short:   +500
+    //   option long: 2 × 4400 × 5  =  44,000 − (40,000 − 200)    = +4,200
+    // The panel's floating profit is 17,700 (17,300 without the offsets). The session's equity counts the futures
+    // only: 1,012,500 + 13,500 − PositionProfit 2,500 = 1,023,500, against yesterday's 1,000,000.
+    const struct {
+        const wchar_t* caption;
+        const wchar_t* text;
+        DWORD colour;
+    } cases[] = {
+        {L"上日权益", L"1,000,000.00", kDarkValue},
+        {L"当前权益", L"1,023,500.00", kDarkValue},
+        {L"盯市浮盈", L"17,700.00", kRise},
+        // 17,700 ÷ 1,023,500 = 1.729 %; over yesterday's equity it would be 1.77 %.
+        {L"盯市浮盈率", L"1.73%", kRise},
+        // (100,000 + 2,000) ÷ 1,023,500 = 9.966 %.
+        {L"资金使用率", L"9.97%", kDarkValue},
+        // 2,047 ÷ 1,023,500 = 0.2 %.
+        {L"平仓盈亏率", L"0.20%", kRise},
+        // The futures at the last price: 861,000 + 430,500 + 88,200 = 1,379,700; ÷ 100,000 margin = 13.80.
+        {L"持仓市值", L"1,379,700.00", kDarkValue},
+        {L"杠杆率", L"13.80", kDarkValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.caption);
+        EXPECT_EQ(Text(c.caption), c.text);
+        EXPECT_EQ(Colour(c.caption), c.colour);
+    }
 }
 
 TEST_F(AssetPanelTest, TheHeaderAndThePanelShowAmountsAlike) {

@@ -287,22 +287,6 @@ TEST_F(TradeWindowTest, CaptionsAndCountersFollowThePositions) {
     EXPECT_TRUE(SentOrders().empty());
 }
 
-TEST_F(TradeWindowTest, MarginEstimateUnderTheButtons) {
-    StoreQuote("cu2702", 86000, 86010, 86000);
-    TypeCode(L"cu2702");
-    m_window->RefreshQuotePanel();
-    SetEdit(L"numberEdit", L"2");
-    m_window->RefreshQuotePanel();
-    EXPECT_EQ(Text(L"order_news_extra"), L"");
-    CThostFtdcInstrumentMarginRateField rate = {};
-    rate.LongMarginRatioByMoney = 0.09;
-    m_probe->StoreMarginRate("cu2702", &rate);
-    m_window->RefreshQuotePanel();
-    // 5 t a lot × 86000 × 9 % × 2 lots.
-    EXPECT_EQ(Text(L"order_news_extra"), L"交易2手预计需要保证金77,400元");
-    EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(3, true).GetString()), L"116100");
-}
-
 TEST_F(TradeWindowTest, StepsOfPriceAndVolume) {
     StoreQuote("cu2702", 86000, 86010, 86005);
     TypeCode(L"cu2702");

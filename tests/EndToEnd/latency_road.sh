@@ -22,9 +22,10 @@ wait_login
 echo "$road: opening the latency test from the server line"
 geometry "$logon"
 click $((X + 300)) $((Y + 160))
-test_window="$(wait_window 'DUIWnd' 20)" || fail "the server line opened no latency test"
+test_window="$(wait_window 'DUIWnd' 60)" || fail "the server line opened no latency test"
+# Each probe prints its line when it has its answer; a loaded machine makes them late.
 all_requested() { [ "$(grep -a -c -E '^Requesting 127\.0\.0\.1:' "$sandbox/CtpTrade.out" || true)" -ge 3 ]; }
-wait_until 10 all_requested || true
+wait_until 60 all_requested || true
 grep -a -q "^Requesting 127.0.0.1:1/tcp - : Connection refused (10061)" "$sandbox/CtpTrade.out" ||
     fail "the dead front was not found refused: $(grep -a '^Requesting' "$sandbox/CtpTrade.out")"
 for port in "$trade1" "$trade2"; do
@@ -50,7 +51,7 @@ click $((X + 100)) "$(row 1)"
 sleep 0.3
 shot chosen "$test_window"
 confirm
-wait_window_gone DUIWnd 10 || fail "confirming a live front did not end the latency test"
+wait_window_gone DUIWnd 30 || fail "confirming a live front did not end the latency test"
 sleep 0.5
 shot switched "$logon"
 

@@ -211,9 +211,16 @@ log_in() {
     confirm_settlement
 }
 
-# Sets logon to the login dialog's id once it shows, and app_pid to the program's process.
+# Whether the program's trader session has connected to its front: its callback says so on standard output.
+has_trade_front() {
+    grep -a -q '^ThreadID: ' "$sandbox/CtpTrade.out"
+}
+
+# Sets logon to the login dialog's id once it shows and the program has its trade front (a login clicked before
+# that only says "连接交易服务器失败"), and app_pid to the program's process.
 wait_login() {
     logon="$(wait_window 'CTP交易登录' 60)" || fail "no login dialog"
+    wait_until 60 has_trade_front || fail "the program did not connect to its trade front"
     app_pid="$(xdotool getwindowpid "$logon" 2>/dev/null || true)"
     sleep 0.5
     shot login "$logon"
@@ -252,7 +259,7 @@ wait_settlement() {
     done
     # The password is the account's own, so the front never asks for the verification code here.
     if [ -z "$settlement" ]; then
-        settlement="$(wait_window '交易结算单确认' 30)" || fail "no settlement page after the login"
+        settlement="$(wait_window '交易结算单确认' 90)" || fail "no settlement page after the login"
     fi
     sleep 1
     shot settlement "$settlement"

@@ -74,6 +74,8 @@ TEST_F(LoginChainTest, LongTextsAreCutToTheirFields) {
 }
 
 TEST_F(LoginChainTest, ANewLoginClearsTheSessionBeforeItSends) {
+    // Every flag of the last login is set, so that each one the new login leaves behind shows.
+    m_probe->SetConfirmQueried(true);
     m_probe->SetSettlementConfirmed(true);
     m_probe->AppendSettlementText("old statement", true);
     m_probe->AppendSettlementText("half of a statement", false);

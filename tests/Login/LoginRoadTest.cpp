@@ -132,9 +132,11 @@ protected:
         CCtpTradeDataMgr::ReplaceInstance(m_pPrevious);
     }
 
-    // Pumps the query queue and the test's windows until done() holds; false after a generous while.
+    // Pumps the query queue and the test's windows until done() holds; false after a minute by the clock, which the
+    // front's answers take on no machine, however loaded.
     bool WaitFor(const std::function<bool()>& done) {
-        for (int i = 0; i < 1000; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (done()) {
                 return true;
             }

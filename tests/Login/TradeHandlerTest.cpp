@@ -169,6 +169,7 @@ TEST_F(TradeHandlerTest, TheConnectionCallbacksWriteTheirOwnLines) {
     EXPECT_STREQ(identity.AppID, "KV_CTP_1.0");
     EXPECT_STREQ(identity.AuthCode, "KV8D3Q7W2X9C4N6B");
 
+    m_probe->SetConfirmQueried(true);
     m_probe->SetSettlementConfirmed(true);
     ASSERT_TRUE(m_probe->IsSessionReady());
     m_probe->AppendSettlementText("cut off", false);

@@ -8,6 +8,19 @@ const std::string LoopbackServer::kReset = "<reset>";
 
 namespace {
 
+const std::string kDelayMark = "<delay ";
+
+// The answer without its delay mark, and the delay it asked for.
+std::string TakeDelay(const std::string& answer, std::chrono::milliseconds& delay) {
+    delay = std::chrono::milliseconds{0};
+    if (answer.rfind(kDelayMark, 0) != 0) {
+        return answer;
+    }
+    const size_t end = answer.find('>');
+    delay = std::chrono::milliseconds{std::stoi(answer.substr(kDelayMark.size(), end - kDelayMark.size()))};
+    return answer.substr(end + 1);
+}
+
 constexpr std::chrono::milliseconds kPeerSettles{250};
 
 SOCKET ListenOnLoopback(int& port) {
@@ -46,6 +59,10 @@ void Reset(SOCKET connection) {
 }
 
 } // namespace
+
+std::string LoopbackServer::Delayed(int milliseconds, const std::string& answer) {
+    return kDelayMark + std::to_string(milliseconds) + ">" + answer;
+}
 
 WinsockForTest::WinsockForTest() {
     WSADATA data;
@@ -90,7 +107,10 @@ void LoopbackServer::Serve() {
             Reset(connection);
             continue;
         }
-        send(connection, m_answers[served].data(), static_cast<int>(m_answers[served].size()), 0);
+        std::chrono::milliseconds delay{};
+        const std::string answer = TakeDelay(m_answers[served], delay);
+        std::this_thread::sleep_for(delay);
+        send(connection, answer.data(), static_cast<int>(answer.size()), 0);
         shutdown(connection, SD_SEND);
         // Until the probe has closed its end, so that it sees a clean close.
         ReadRequest(connection);

@@ -18,11 +18,12 @@ public:
 
 // A listener on a free port of 127.0.0.1 that serves its connections one after the other from a script: each
 // connection reads the request up to its blank line, records it, and then gets the next answer, or is reset when
-// that answer is kReset (a quarter of a second later, once the peer waits for its answer). Once the script is done
-// the connections are only accepted and closed.
+// that answer is kReset (a quarter of a second later, once the peer waits for its answer); an answer made by Delayed
+// comes that much later. Once the script is done the connections are only accepted and closed.
 class LoopbackServer {
 public:
     static const std::string kReset;
+    static std::string Delayed(int milliseconds, const std::string& answer);
 
     explicit LoopbackServer(std::vector<std::string> answers);
     ~LoopbackServer();

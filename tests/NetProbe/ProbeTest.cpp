@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <chrono>
+#include <numeric>
+#include <regex>
 #include <cstdio>
 #include <fstream>
 #include <future>
@@ -19,6 +21,61 @@
 namespace {
 
 const std::string kNoContent = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\n\r\n";
+
+// The figures of one probe line: its times and jitters as printed (NaN where the line has none).
+struct ProbeFigures {
+    bool ok = false;
+    double time = 0.0;
+    double receive = std::nan("");
+    double jitter = std::nan("");
+    double receiveJitter = std::nan("");
+};
+
+double Figure(const std::string& line, const std::regex& pattern) {
+    std::smatch match;
+    return std::regex_search(line, match, pattern) ? std::stod(match[2].str()) : std::nan("");
+}
+
+std::vector<ProbeFigures> ProbeLines(const std::string& log) {
+    static const std::regex time("(time)=(-?[0-9.]+)ms");
+    static const std::regex receive("( receive)=(-?[0-9.]+)");
+    static const std::regex jitter("(^| )jitter=(-?[0-9.]+)");
+    static const std::regex receiveJitter("(rcv_jitter)=(-?[0-9.]+)");
+    std::vector<ProbeFigures> figures;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Requesting", 0) == 0) {
+            figures.push_back({line.find("using HTTP") != std::string::npos, Figure(line, time), Figure(line, receive),
+                               Figure(line, jitter), Figure(line, receiveJitter)});
+        }
+    }
+    return figures;
+}
+
+// Minimum, maximum and average of the summary line under the heading.
+struct SummaryLine {
+    double minimum = std::nan("");
+    double maximum = std::nan("");
+    double average = std::nan("");
+};
+
+SummaryLine Summary(const std::string& log, const std::string& heading) {
+    const size_t at = log.find("\n" + heading);
+    if (at == std::string::npos) {
+        return {};
+    }
+    SummaryLine line;
+    const std::string rest = log.substr(log.find('\n', at + 1) + 1);
+    std::sscanf(rest.c_str(), "     Minimum = %lfms, Maximum = %lfms, Average = %lfms", &line.minimum, &line.maximum,
+                &line.average);
+    return line;
+}
+
+// The mean of the values, the first count of them.
+double MeanOf(const std::vector<double>& values, size_t count) {
+    return std::accumulate(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), 0.0) /
+           static_cast<double>(count);
+}
 
 class ProbeTest : public testing::Test {
 protected:
@@ -312,6 +369,83 @@ TEST_F(ProbeTest, AFileOfHostsIsProbedLineByLineUntilALineWithoutAHost) {
     const char* argv[] = {"xxxx", "-i", "0", "--file", kHosts};
     EXPECT_EQ(HttpPingMain(5, argv), 1.0);
     std::remove(kHosts);
+}
+
+// Statistics are of the successful probes only, and a probe's jitter is against the probes before it, never itself.
+// The answers come after the delays below, so the receive times are about those delays (ms): failed, 0, failed, 60,
+// 20, 100. Over the four successes the average is (0 + 60 + 20 + 100) / 4 = 45 (over all six probes it would be 30).
+// Against the mean of all earlier ones the receive jitters are 60 - 0 = 60, 20 - 30 = -10, 100 - 26.7 = 73.3 (with
+// the probe itself in the mean: 30, -6.7, 55); against a ring of the last 2 they are 60, 20 - 30 = -10,
+// 100 - (20 + 60) / 2 = 60. The jitter line averages the 3 jitters: (60 + 10 + 73.3) / 3 = 47.8, resp. 43.3.
+// The printed figures are checked against these rules; each is rounded to 0.001, so the rules hold to 0.002.
+TEST_F(ProbeTest, StatisticsAndJitterFollowTheSuccessfulProbes) {
+    const int delays[] = {-1, 0, -1, 60, 20, 100};
+    for (const int ring : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "jitter ring " << ring);
+        std::vector<std::string> answers;
+        for (const int delay : delays) {
+            answers.push_back(delay < 0 ? LoopbackServer::kReset : LoopbackServer::Delayed(delay, kNoContent));
+        }
+        LoopbackServer server(answers);
+        ProbeSettings settings = Loopback(server.Port());
+        settings.http = true;
+        settings.count = static_cast<int>(std::size(delays));
+        settings.jitter = true;
+        settings.jitterSamples = ring;
+        int result = -1;
+        double time = 0.0;
+        const std::string log = Run(settings, result, time);
+        EXPECT_EQ(result, PingRun::SOME_SUCCEEDED);
+        const std::vector<ProbeFigures> probes = ProbeLines(log);
+        ASSERT_EQ(probes.size(), std::size(delays)) << log;
+        std::vector<double> times;
+        std::vector<double> receives;
+        std::vector<double> jitters;
+        std::vector<double> receiveJitters;
+        for (size_t i = 0; i < probes.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "probe " << i);
+            const ProbeFigures& probe = probes[i];
+            ASSERT_EQ(probe.ok, delays[i] >= 0) << log;
+            if (!probe.ok) {
+                EXPECT_TRUE(std::isnan(probe.jitter)) << "no jitter before two successes";
+                continue;
+            }
+            if (!times.empty()) {
+                const size_t earlier = times.size();
+                const size_t count = ring == 0 ? earlier : std::min<size_t>(ring, earlier);
+                // Once full the ring holds the last N successes; before that it holds all earlier ones.
+                const size_t first = earlier - count;
+                const std::vector<double> lastTimes(times.begin() + static_cast<std::ptrdiff_t>(first), times.end());
+                const std::vector<double> lastReceives(receives.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       receives.end());
+                EXPECT_NEAR(probe.jitter, probe.time - MeanOf(lastTimes, count), 0.002) << log;
+                EXPECT_NEAR(probe.receiveJitter, probe.receive - MeanOf(lastReceives, count), 0.002) << log;
+                jitters.push_back(std::fabs(probe.jitter));
+                receiveJitters.push_back(std::fabs(probe.receiveJitter));
+            } else {
+                EXPECT_TRUE(std::isnan(probe.jitter)) << "the first success has nothing to be compared with";
+            }
+            times.push_back(probe.time);
+            receives.push_back(probe.receive);
+        }
+        ASSERT_EQ(times.size(), 4u);
+        const struct {
+            const char* heading;
+            const std::vector<double>& values;
+        } lines[] = {
+            {"Approximate trip times in milli-seconds (successful connections only):", times},
+            {"Approximate download times in milli-seconds:", receives},
+            {"Jitter:", jitters},
+            {"HTTP response jitter:", receiveJitters},
+        };
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.heading);
+            const SummaryLine shown = Summary(log, line.heading);
+            EXPECT_DOUBLE_EQ(shown.minimum, *std::min_element(line.values.begin(), line.values.end())) << log;
+            EXPECT_DOUBLE_EQ(shown.maximum, *std::max_element(line.values.begin(), line.values.end())) << log;
+            EXPECT_NEAR(shown.average, MeanOf(line.values, line.values.size()), 0.001) << log;
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <string>
 
 namespace {
 
@@ -90,6 +91,51 @@ TEST_F(AccountTest, DynamicEquityTakesTheFloatingProfitsAtTheLastPrice) {
     EXPECT_EQ(stored.LongOptionMarketValue, 0.0);
     EXPECT_EQ(stored.Balance, 105.0);
     EXPECT_EQ(FieldText(stored.AccountID), "10001");
+}
+
+// Each position alone over a balance of 1,000 (yesterday's equity 900): the equity is the balance plus
+// (lots × last × 10 − (PositionCost − PositionCostOffset)) × (+1 long, −1 short), rb at 3000 and hc at 4000.
+TEST_F(AccountTest, FloatingProfitTakesTheCostOffsetOfEitherSideAndEitherDay) {
+    Quote("rb2705", 3000);
+    Quote("hc2705", 4000);
+    Quote("IO2703-C-4000", 120);
+    struct Case {
+        const char* instrument;
+        char direction;
+        char date;
+        int lots;
+        double cost;
+        double offset;
+        double equity;
+    };
+    const Case cases[] = {
+        // 60,000 − (59,000 − 400) = +1,400 (without the offset +1,000).
+        {"rb2705", '2', '1', 2, 59000, 400, 2400},
+        // 60,000 − (61,000 − 400) = −600, short: +600 (without the offset +1,000).
+        {"rb2705", '3', '2', 2, 61000, 400, 1600},
+        // 40,000 − (39,500 − 250) = +750 (without the offset +500).
+        {"hc2705", '2', '2', 1, 39500, 250, 1750},
+        // 40,000 − (40,200 − 100) = −100, short: +100 (without the offset +200).
+        {"hc2705", '3', '1', 1, 40200, 100, 1100},
+        // Options float nothing into the equity.
+        {"IO2703-C-4000", '2', '1', 1, 10000, 500, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instrument + std::string(1, c.direction) + c.date);
+        CThostFtdcInvestorPositionField record =
+            MakeLong(c.instrument, c.instrument[0] == 'I' ? "CFFEX" : "SHFE", c.direction, c.cost);
+        record.PositionDate = c.date;
+        record.Position = c.lots;
+        (c.date == '1' ? record.TodayPosition : record.YdPosition) = c.lots;
+        record.PositionCostOffset = c.offset;
+        Positions({record});
+        CThostFtdcTradingAccountField account = MakeAccount();
+        account.PreBalance = 900;
+        account.Balance = 1000;
+        m_manager.StoreTradingAccount(&account);
+        EXPECT_DOUBLE_EQ(Stored().DynamicEquity, c.equity);
+        EXPECT_DOUBLE_EQ(Stored().PreEquity, 900.0);
+    }
 }
 
 TEST_F(AccountTest, PositionsWithoutALastPriceKeepTheEquityFinite) {

@@ -9,7 +9,6 @@
 // The login road of the real program with the front's faults and the dialog's keys: what the tests of it share.
 class LoginRoadTesting : public ProgramTest {
 protected:
-    static constexpr wchar_t kCancelCaption[] = L"取消登录";
     // Longer than a tick of the frame's window swap (500 ms) plus its parking (100 ms) after the login dialog shows.
     static constexpr DWORD kSwapPeriod = 1500;
 

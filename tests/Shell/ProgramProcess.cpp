@@ -1,5 +1,6 @@
 #include "ProgramProcess.h"
 
+#include "ProgramSandbox.h"
 #include "WindowLookup.h"
 
 HANDLE StartWithOutput(std::wstring command, const std::wstring& startDir, const std::wstring& outputFile,
@@ -30,7 +31,8 @@ HANDLE StartWithOutput(std::wstring command, const std::wstring& startDir, const
 }
 
 ProgramProcess::ProgramProcess(const std::wstring& program, const std::wstring& startDir,
-                               const std::wstring& outputFile) {
+                               const std::wstring& outputFile)
+    : m_outputFile(outputFile) {
     m_process = StartWithOutput(L"\"" + program + L"\"", startDir, outputFile, &m_id);
 }
 
@@ -65,4 +67,8 @@ HWND ProgramProcess::WaitForWindow(const std::wstring& title, DWORD timeoutMs) c
 
 HWND ProgramProcess::Window(const std::wstring& title) const {
     return FindTopLevel(m_id, title, false);
+}
+
+std::string ProgramProcess::Output() const {
+    return ReadBytes(m_outputFile);
 }

@@ -28,8 +28,11 @@ public:
     HWND WaitForWindow(const std::wstring& title, DWORD timeoutMs) const;
     // The top-level window of this process with this title, visible or not.
     HWND Window(const std::wstring& title) const;
+    // What the process has written to its standard output and error so far.
+    std::string Output() const;
 
 private:
+    std::wstring m_outputFile;
     HANDLE m_process = nullptr;
     DWORD m_id = 0;
 };

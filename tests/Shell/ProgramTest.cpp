@@ -34,8 +34,16 @@ std::unique_ptr<ProgramProcess> ProgramTest::Start(const std::wstring& startDir)
 
 HWND ProgramTest::WaitForIdleLogon(const ProgramProcess& program) {
     EXPECT_NE(program.WaitForWindow(kLogonTitle, kStartTimeout), nullptr) << "no login dialog";
-    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program); }, kStepTimeout));
+    // A login clicked before the program has its trade front only says "连接交易服务器失败": the program is
+    // ready for the click once it has traced the connection too, which a loaded machine may make late.
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program) && HasTradeFront(program); }, kChainTimeout))
+        << (HasTradeFront(program) ? "the login dialog is not ready" : "the program did not connect to its front");
     return program.Window(kLogonTitle);
+}
+
+bool ProgramTest::HasTradeFront(const ProgramProcess& program) {
+    // The trader connection's callback says so on standard output before its trace block.
+    return program.Output().find("ThreadID: ") != std::string::npos;
 }
 
 void ProgramTest::EnterAndSubmit(HWND logon, const std::wstring& account, const std::wstring& password) {
@@ -60,8 +68,37 @@ void ProgramTest::AcceptRiskAgreement(const ProgramProcess& program, const wchar
     EXPECT_TRUE(WaitUntil([&] { return program.Window(kRiskTitle) == nullptr; }, kStepTimeout));
 }
 
+bool ProgramTest::ShowsRunningLogon(const ProgramProcess& program) {
+    HWND logon = program.Window(kLogonTitle);
+    return logon != nullptr && IsWindowVisible(logon) && TextOf(LogonButton(logon)) == kCancelCaption;
+}
+
+bool ProgramTest::FollowLoginChain(const ProgramProcess& program, const std::function<bool()>& reached) {
+    bool ran = false;
+    bool ended = false;
+    // The login button says "取消登录" while the chain runs; back to "交易登录", the chain is over.
+    const auto reachedOrEnded = [&] {
+        if (reached()) {
+            return true;
+        }
+        const bool running = ShowsRunningLogon(program);
+        ended = !program.IsRunning() || (ran && !running && ShowsIdleLogon(program));
+        ran = ran || running;
+        return ended;
+    };
+    const bool arrived = WaitUntil(reachedOrEnded, kChainTimeout) && !ended;
+    EXPECT_FALSE(ended) << (program.IsRunning() ? "the login chain ended at the login dialog" : "the program ended");
+    if (HWND box = program.Window(L"提示"); !arrived && box != nullptr && IsWindowVisible(box)) {
+        ADD_FAILURE() << "the program asks: " << testing::PrintToString(DescendantTexts(box));
+    }
+    return arrived;
+}
+
 HWND ProgramTest::WaitForSettlement(const ProgramProcess& program) {
-    HWND settlement = program.WaitForWindow(kSettlementTitle, kStepTimeout);
+    HWND settlement = nullptr;
+    FollowLoginChain(program, [&] {
+        return (settlement = program.Window(kSettlementTitle)) != nullptr && IsWindowVisible(settlement);
+    });
     EXPECT_NE(settlement, nullptr) << "no settlement page";
     return settlement;
 }
@@ -73,7 +110,7 @@ void ProgramTest::LogInAndConfirm(const ProgramProcess& program) {
     HWND settlement = WaitForSettlement(program);
     ASSERT_NE(settlement, nullptr);
     Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
-    ASSERT_TRUE(WaitUntil([&] { return ShowsTradingWindow(program); }, kStepTimeout));
+    ASSERT_TRUE(FollowLoginChain(program, [&] { return ShowsTradingWindow(program); }));
 }
 
 void ProgramTest::Save(HWND window, const wchar_t* name) {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr wchar_t kCancelCaption[] = L"取消登录";
 // Longer than a tick of the frame's window swap (500 ms) plus its parking (100 ms) after the login dialog shows.
 constexpr DWORD kSwapPeriod = 1500;
 

@@ -1,8 +1,9 @@
 // The trading window of the real program against frontsim.exe: orders typed and clicked into the window reach the
 // front, its refusal comes back in the message box, the quote panel follows the market across a lost market-data
-// connection, and working orders are cancelled from the working-orders list, those of an earlier run too. The window's controls are drawn by DuiLib inside one window, so the test clicks at their
-// places in the skin, types into the native field that a clicked edit opens, answers the terminal's dialogs through
-// their Win32 controls, and reads the front's state through a CTP session of its own.
+// connection, and working orders are cancelled from the working-orders list, those of an earlier run too. The window's
+// controls are drawn by DuiLib inside one window, so the test clicks at their places in the skin, types into the native
+// field that a clicked edit opens, answers the terminal's dialogs through their Win32 controls, and reads the front's
+// state through a CTP session of its own.
 #include "FrontHarness.h"
 #include "ProgramTest.h"
 #include "WindowLookup.h"
@@ -255,15 +256,13 @@ protected:
         HWND logon = WaitForIdleLogon(*m_program);
         ASSERT_NE(logon, nullptr);
         ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (HWND settlement = m_program->Window(kSettlementTitle); settlement != nullptr &&
-                                                                         IsWindowVisible(settlement)) {
-                    Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
-                }
-                return ShowsTradingWindow(*m_program);
-            },
-            kStartTimeout));
+        ASSERT_TRUE(FollowLoginChain(*m_program, [&] {
+            if (HWND settlement = m_program->Window(kSettlementTitle);
+                settlement != nullptr && IsWindowVisible(settlement)) {
+                Click(FindDescendant(settlement, IDC_SETTLEMENT_CONFIRM));
+            }
+            return ShowsTradingWindow(*m_program);
+        }));
         m_window = TradingWindow(*m_program);
         ASSERT_NE(m_window, nullptr);
     }

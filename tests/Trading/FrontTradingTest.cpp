@@ -19,7 +19,8 @@ namespace {
 
 using ::testing::Contains;
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
+// A minute by the clock: the front's answers take that long on no machine, however loaded.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 60000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) {

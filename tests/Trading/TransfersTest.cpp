@@ -1,4 +1,5 @@
 #include "CTraderSpi.h"
+#include "CtpLoginIdentity.h"
 #include "TraceCapture.h"
 #include "TradeMessages.h"
 #include "TradingTesting.h"
@@ -32,6 +33,18 @@ CThostFtdcReqTransferField Transfer(const char* broker) {
     request.TradeAmount = 1000.0;
     return request;
 }
+
+// The session's request counter at a value of the test's own, and back as it was afterwards.
+class ScopedRequestCounter {
+public:
+    explicit ScopedRequestCounter(int value) : m_saved(g_nRequestID.exchange(value)) {}
+    ~ScopedRequestCounter() { g_nRequestID = m_saved; }
+    ScopedRequestCounter(const ScopedRequestCounter&) = delete;
+    ScopedRequestCounter& operator=(const ScopedRequestCounter&) = delete;
+
+private:
+    int m_saved;
+};
 
 class TransfersTest : public TraceCapture {
 protected:
@@ -104,6 +117,8 @@ TEST_F(TransfersTest, SendingABankQueryMakesTheListStale) {
 
 TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
     RecordingTrader trader(m_manager);
+    // A transfer always goes out as request 1, whatever the session's own counter has reached.
+    const ScopedRequestCounter counter(40);
     CThostFtdcReqTransferField toFutures = Transfer("8888");
     m_manager.RequestBankToFuture(toFutures);
     CThostFtdcReqTransferField toBank = Transfer("8888");
@@ -116,6 +131,7 @@ TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
     ASSERT_EQ(outCalls.size(), 1u);
     EXPECT_EQ(inCalls[0].requestId, 1);
     EXPECT_EQ(outCalls[0].requestId, 1);
+    EXPECT_EQ(g_nRequestID.load(), 40) << "a transfer takes no number of the counter";
     const auto in = trader.library.RecordOf<CThostFtdcReqTransferField>(inCalls[0]);
     const auto out = trader.library.RecordOf<CThostFtdcReqTransferField>(outCalls[0]);
     CThostFtdcReqTransferField expectedIn = Transfer("8888");

@@ -1,0 +1,62 @@
+#include "FundsDayTesting.h"
+
+#include "CCtpTradeDataMgr.h"
+#include "CtpFieldText.h"
+#include "SessionTesting.h"
+
+#include <iterator>
+
+namespace {
+
+struct CostedPosition {
+    const char* instrument;
+    const char* exchange;
+    char direction;
+    char date;
+    int position;
+    double positionCost;
+    double costOffset;
+    double settlementPrice;
+};
+
+} // namespace
+
+void StoreFundsDay(CCtpTradeDataMgr& manager) {
+    for (const auto& [code, last] : {std::pair{"cu2702", 86100.0}, {"m2705", 2940.0}, {"cu2702C82000", 4400.0}}) {
+        const CThostFtdcDepthMarketDataField quote = MakeQuote(code, last);
+        manager.StoreDepthMarketData(&quote);
+    }
+    const CostedPosition rows[] = {
+        {"cu2702", "SHFE", '2', '2', 2, 850000, 1000, 86000},
+        {"cu2702", "SHFE", '3', '1', 1, 432000, 500, 86000},
+        {"m2705", "DCE", '3', '2', 3, 89000, 300, 2950},
+        {"cu2702C82000", "SHFE", '2', '1', 2, 40000, 200, 4396},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        CThostFtdcInvestorPositionField record = {};
+        SetFieldText(record.InstrumentID, rows[i].instrument);
+        SetFieldText(record.ExchangeID, rows[i].exchange);
+        record.PosiDirection = rows[i].direction;
+        record.PositionDate = rows[i].date;
+        record.HedgeFlag = '1';
+        record.Position = rows[i].position;
+        (rows[i].date == '1' ? record.TodayPosition : record.YdPosition) = rows[i].position;
+        record.PositionCost = rows[i].positionCost;
+        record.OpenCost = rows[i].positionCost;
+        record.PositionCostOffset = rows[i].costOffset;
+        record.SettlementPrice = rows[i].settlementPrice;
+        manager.StorePositions(&record, i + 1 == std::size(rows));
+    }
+    CThostFtdcTradingAccountField account = {};
+    SetFieldText(account.AccountID, "000001");
+    SetFieldText(account.BrokerID, "9999");
+    SetFieldText(account.TradingDay, "20261216");
+    account.PreBalance = 1000000;
+    account.Balance = 1012500;
+    account.PositionProfit = 2500;
+    account.CloseProfit = 2047;
+    account.CurrMargin = 100000;
+    account.FrozenMargin = 2000;
+    manager.StoreTradingAccount(&account);
+    manager.RefreshAccountDerived();
+}

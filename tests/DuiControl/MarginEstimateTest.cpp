@@ -1,0 +1,97 @@
+#include "TradeWindowTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+namespace {
+
+// Every quote of these tests has the pre-settlement price 86000 and a last price apart from it: an estimate made
+// from the wrong price shows.
+class MarginEstimateTest : public TradeWindowTest {
+protected:
+    void ShowCode(const wchar_t* code, const char* gbkCode, double last, const wchar_t* lots) {
+        StoreQuote(gbkCode, last - 10, last + 10, last);
+        TypeCode(code);
+        m_window->RefreshQuotePanel();
+        SetEdit(L"numberEdit", lots);
+        m_window->RefreshQuotePanel();
+    }
+    void StoreLongRatio(const char* code, double ratio) {
+        CThostFtdcInstrumentMarginRateField rate = {};
+        rate.LongMarginRatioByMoney = ratio;
+        rate.ShortMarginRatioByMoney = ratio * 2;
+        m_probe->StoreMarginRate(code, &rate);
+    }
+    void StoreOptionCost(double fixedMargin, double royalty, double miniMargin) {
+        CThostFtdcOptionInstrTradeCostField cost = {};
+        SetFieldText(cost.InstrumentID, "cu2702C82000");
+        cost.FixedMargin = fixedMargin;
+        cost.Royalty = royalty;
+        cost.MiniMargin = miniMargin;
+        m_probe->StoreOptionTradeCost(&cost);
+        m_probe->StoreOptionTradeCost(nullptr);
+    }
+};
+
+// Futures: multiplier × last price × the long ratio × lots (cu 5 t, m 10 t, sc 1000 barrels a lot).
+TEST_F(MarginEstimateTest, FuturesMarginIsReckonedFromTheLastPrice) {
+    const struct {
+        const wchar_t* code;
+        const char* gbkCode;
+        double last;
+        double ratio;
+        const wchar_t* lots;
+        const wchar_t* label;
+    } cases[] = {
+        // 5 × 86100 × 0.09 × 2 = 77,490 (from the pre-settlement price it would be 77,400).
+        {L"cu2702", "cu2702", 86100, 0.09, L"2", L"交易2手预计需要保证金77,490元"},
+        // 10 × 2940 × 0.07 × 3 = 6,174.
+        {L"m2705", "m2705", 2940, 0.07, L"3", L"交易3手预计需要保证金6,174元"},
+        // 1000 × 480.5 × 0.1 × 1 = 48,050.
+        {L"sc2703", "sc2703", 480.5, 0.1, L"1", L"交易1手预计需要保证金48,050元"},
+        // No last price yet: no estimate, though the pre-settlement price is there.
+        {L"cu2702", "cu2702", 0, 0.09, L"1", L""},
+        {L"cu2702", "cu2702", DBL_MAX, 0.09, L"1", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StoreLongRatio(c.gbkCode, c.ratio);
+        ShowCode(c.code, c.gbkCode, c.last, c.lots);
+        EXPECT_EQ(Text(L"order_news_extra"), c.label);
+    }
+}
+
+TEST_F(MarginEstimateTest, NoRatioNoEstimate) {
+    ShowCode(L"cu2702", "cu2702", 86100, L"2");
+    EXPECT_EQ(Text(L"order_news_extra"), L"");
+    StoreLongRatio("cu2702", 0.09);
+    m_window->RefreshQuotePanel();
+    EXPECT_EQ(Text(L"order_news_extra"), L"交易2手预计需要保证金77,490元");
+    // The confirmation's figure: 5 × 86100 × 0.09 × 3 = 116,235.
+    EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(3, true).GetString()), L"116235");
+}
+
+// Options: the premium is multiplier × last price × lots, the margin lots × the larger of FixedMargin + Royalty and
+// MiniMargin. 2 lots of cu2702C82000 (5 t a lot) at 4400: premium 5 × 4400 × 2 = 44,000.
+TEST_F(MarginEstimateTest, OptionMarginTakesTheLargerOfItsTwoFigures) {
+    const struct {
+        double fixedMargin;
+        double royalty;
+        double miniMargin;
+        const wchar_t* label;
+    } cases[] = {
+        // 20,000 + 22,000 = 42,000 above 30,000: 2 × 42,000 = 84,000 (the smaller would give 60,000).
+        {20000, 22000, 30000, L"买权利金约44,000元；卖保证金约84,000元"},
+        // 10,000 + 5,000 = 15,000 below 19,350: 2 × 19,350 = 38,700 (the smaller would give 30,000).
+        {10000, 5000, 19350, L"买权利金约44,000元；卖保证金约38,700元"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StoreOptionCost(c.fixedMargin, c.royalty, c.miniMargin);
+        ShowCode(L"cu2702C82000", "cu2702C82000", 4400, L"2");
+        EXPECT_EQ(Text(L"order_news_extra"), c.label);
+    }
+}
+
+} // namespace
