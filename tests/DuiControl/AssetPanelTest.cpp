@@ -46,7 +46,7 @@ protected:
         account.PreBalance = 1000000;
         account.Deposit = 5000;
         account.Withdraw = 1000;
-        account.Balance = 1000000;
+        account.Balance = 1010000;
         account.CurrMargin = 12345.68;
         account.FrozenMargin = 654.32;
         account.CloseProfit = closeProfit;
@@ -81,12 +81,14 @@ TEST_F(AssetPanelTest, ValuesOfTheTradingAccount) {
         DWORD colour;
     } cases[] = {
         {L"交易日", L"2026-12-16", kDarkValue},
-        {L"资金使用率", L"1.30%", kDarkValue},
+        // (12,345.68 + 654.32) ÷ 1,010,000 = 1.287 %.
+        {L"资金使用率", L"1.29%", kDarkValue},
         {L"保证金", L"12,345.68", kDarkValue},
         {L"上日权益", L"1,000,000.00", kDarkValue},
         {L"平仓盈亏", L"-120.50", kFall},
         {L"挂单保证金", L"654.32", kDarkValue},
-        {L"当前权益", L"1,000,000.00", kDarkValue},
+        {L"当前权益", L"1,010,000.00", kDarkValue},
+        // −120.5 ÷ 1,010,000 = −0.012 %.
         {L"平仓盈亏率", L"-0.01%", kFall},
         {L"出入金", L"4,000.00", kDarkValue},
         {L"持仓市值", L"0.00", kDarkValue},
@@ -107,7 +109,7 @@ TEST_F(AssetPanelTest, ValuesOfTheTradingAccount) {
     EXPECT_EQ(Colour(L"平仓盈亏"), kDarkValue) << "a profit that rounds to nothing is not coloured";
     StoreFunds(88);
     EXPECT_EQ(Colour(L"平仓盈亏"), kRise);
-    EXPECT_EQ(Colour(L"平仓盈亏率"), kRise) << "the percentage is what is tested: 0.0088";
+    EXPECT_EQ(Colour(L"平仓盈亏率"), kRise) << "the percentage is what is tested: 0.0087";
 }
 
 TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
