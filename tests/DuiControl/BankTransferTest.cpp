@@ -19,6 +19,7 @@
 #include "DialogTesting.h"
 #include "GuiTesting.h"
 #include "LoginTesting.h"
+#include "LogonTesting.h"
 #include "ModalScript.h"
 #include "TradeDataId.h"
 #include "TradeMessages.h"
@@ -28,6 +29,8 @@
 #include "WindowCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -412,6 +415,122 @@ TEST_F(BankTransferTest, TheAmountIsCheckedBeforeAnythingIsSent) {
         EXPECT_TRUE(DialogProbe::Shows(shown[i], cases[i].message != nullptr ? cases[i].message : cases[i].sent));
     }
     EXPECT_TRUE(Sent("ReqFromBankToFutureByFuture").empty());
+}
+
+// The balloon an edit of this thread shows when it refuses input, or null while none shows.
+HWND RefusalBalloon() {
+    HWND balloon = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (_wcsicmp(name, L"tooltips_class32") == 0 && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(data) = window;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&balloon));
+    return balloon;
+}
+
+std::wstring BalloonText(HWND balloon) {
+    if (balloon == nullptr) {
+        return L"";
+    }
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    SendMessageW(balloon, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = text;
+    SendMessageW(balloon, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+    if (!OpenClipboard(owner)) {
+        ADD_FAILURE() << "no clipboard";
+        return;
+    }
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAsked) {
+    const std::wstring tooLong = L"100000000000000000000";
+    struct Direction {
+        int skin;
+        const wchar_t* prefix;
+        const wchar_t* option;
+        const wchar_t* question;
+        const wchar_t* picture;
+    };
+    const Direction directions[] = {
+        {1, L"y2q_", L"y2q_option", L"转账方向：银行转期货\n转账金额：1000000000000000.00元",
+         L"bank_transfer_refused_dark"},
+        {2, L"q2y_", L"q2y_option", L"转账方向：期货转银行\n转账金额：1000000000000000.00元",
+         L"bank_transfer_refused_white"},
+    };
+    for (const Direction& d : directions) {
+        SCOPED_TRACE(testing::Message() << d.option);
+        const ScopedSkinColour colour(d.skin);
+        const std::wstring p(d.prefix);
+        const std::wstring amount = p + L"zzje";
+        std::wstring pasteBalloon, pasted, typeBalloon, typed;
+        std::vector<std::wstring> notice, question;
+        HWND native = nullptr;
+        ModalScript script;
+        Run(script,
+            {Ready(), Do([&] { static_cast<COptionUI*>(Control(d.option))->Selected(true); }),
+             Type(d.prefix, L"111111", L"123456", L""), Click(amount.c_str()),
+             [&] {
+                 native = Edit(amount.c_str())->GetNativeEditHWND();
+                 return native != nullptr && ::GetFocus() == native;
+             },
+             Do([&] {
+                 PutOnClipboard(native, tooLong);
+                 ::SendMessageW(native, WM_PASTE, 0, 0);
+             }),
+             Do([&] {
+                 pasteBalloon = BalloonText(RefusalBalloon());
+                 pasted = Text(amount.c_str());
+             }),
+             // Refused whole, the paste leaves nothing to ask about.
+             Click((p + L"transButton").c_str()), Answer(kNotice, notice), Click(amount.c_str()),
+             [&] {
+                 native = Edit(amount.c_str())->GetNativeEditHWND();
+                 return native != nullptr && ::GetFocus() == native;
+             },
+             Do([&] {
+                 for (const wchar_t ch : tooLong) {
+                     ::SendMessageW(native, WM_CHAR, ch, 1);
+                 }
+             }),
+             Do([&] {
+                 HWND balloon = RefusalBalloon();
+                 typeBalloon = BalloonText(balloon);
+                 typed = Text(amount.c_str());
+                 if (balloon != nullptr) {
+                     EXPECT_TRUE(
+                         LogonTesting::SaveComposedPng(::GetParent(Window()->GetPaintWindow()), balloon, d.picture));
+                 }
+             }),
+             // Typed, the keys past the limit were each refused in sight; the question asks what the edit shows.
+             Click((p + L"transButton").c_str()), Answer(kQuestion, question, false), Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_EQ(pasteBalloon, L"粘贴的内容超过16个字符，未粘贴");
+        EXPECT_EQ(pasted, L"");
+        EXPECT_TRUE(DialogProbe::Shows(notice, L"请输入转账金额"));
+        EXPECT_EQ(typeBalloon, L"此处最多可输入16个字符");
+        EXPECT_EQ(typed, tooLong.substr(0, 16));
+        EXPECT_TRUE(DialogProbe::Shows(question, d.question));
+    }
+    EXPECT_TRUE(Sent("ReqFromBankToFutureByFuture").empty());
+    EXPECT_TRUE(Sent("ReqFromFutureToBankByFuture").empty());
 }
 
 TEST_F(BankTransferTest, TheMissingInputsAreNamedInTheirOrder) {
