@@ -154,12 +154,12 @@ TEST_F(LoginDialogRoadTest, AnAccountNotToBeRememberedIsGoneAfterARestart) {
     EXPECT_EQ(ReadAccountHistory(L"UserNameMoxHistory"), L"000003,");
     EXPECT_EQ(ReadAccountHistory(L"SaveUserName"), L"0");
 
-    // The next start shows an empty box, not the older account, and the tick back.
+    // The next start shows an empty box, not the older account, and the box unticked as it was saved.
     auto program = Start();
     HWND logon = WaitForIdleLogon(*program);
     ASSERT_NE(logon, nullptr);
     EXPECT_EQ(TextOf(AccountEdit(logon)), L"");
-    EXPECT_EQ(SendMessageW(FindDescendant(logon, IDC_LOGON_REMEMBER_ACCOUNT), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(FindDescendant(logon, IDC_LOGON_REMEMBER_ACCOUNT), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Save(logon, L"login_not_remembered");
 }
 
