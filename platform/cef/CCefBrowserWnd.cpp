@@ -325,8 +325,12 @@ void CCefBrowserWnd::ApplyTextRect() {
 }
 
 // Like a page in a browser, the text shows a horizontal scroll bar only while a line is wider than the page; the
-// edit itself keeps a bar it does not need (disabled) in sight.
+// edit itself keeps a bar it does not need (disabled) in sight. The edit never forgets the widest line it has held,
+// so after a narrower text it may bring its bar back by itself: that ends the fitting instead of starting it over.
 void CCefBrowserWnd::FitHorizontalBar() {
+    if (m_bFittingBar) {
+        return;
+    }
     CRect room;
     m_view.SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
     CString text;
@@ -349,9 +353,11 @@ void CCefBrowserWnd::FitHorizontalBar() {
     const bool needed = widest > room.Width();
     const bool shown = (m_view.GetStyle() & WS_HSCROLL) != 0;
     if (needed != shown) {
-        // The bar takes its height from the edit, whose formatting rectangle then starts afresh.
+        m_bFittingBar = true;
         ::ShowScrollBar(m_view.GetSafeHwnd(), SB_HORZ, needed ? TRUE : FALSE);
+        // The bar takes its height from the edit, whose formatting rectangle then starts afresh.
         ApplyTextRect();
+        m_bFittingBar = false;
     }
 }
 

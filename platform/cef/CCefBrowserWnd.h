@@ -78,4 +78,5 @@ private:
     RECT m_padding = {8, 0, 8, 0}; // the page's padding around the text
     bool m_bLoaded = false;
     bool m_bAutoRelease = false;
+    bool m_bFittingBar = false;
 };
