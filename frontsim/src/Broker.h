@@ -98,6 +98,16 @@ public:
     bool BankEnabled() const { return m_bankEnabled; }
     void SetBankEnabled(bool enabled) { m_bankEnabled = enabled; }
 
+    // A fault for tests: the exchange refuses the next count orders that pass the broker's checks.
+    void RejectNextOrders(int count) { m_ordersToReject = count; }
+    bool TakeOrderRejection() {
+        if (m_ordersToReject == 0) {
+            return false;
+        }
+        --m_ordersToReject;
+        return true;
+    }
+
     // Every change that the state file keeps is marked: front-wide ones, an investor's account, an order. Trades,
     // transfers and the numbers handed out are compared with what the journal has.
     void MarkDirty();
@@ -122,6 +132,7 @@ private:
     BrokerCounters m_counters;
     std::string m_tradingDay;
     bool m_bankEnabled = true;
+    int m_ordersToReject = 0;
     bool m_dirty = false;
     BrokerChanges m_changes;
 };

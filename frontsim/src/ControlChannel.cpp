@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kHelp =
     "ok commands: status | drop [all|trade|md|<InvestorID>] | refuse-login [count] [error-id] | delay <ms> | "
     "stall | resume | freeze | thaw | tick [n] | book <instrument> <bid|-> <bid volume> <ask|-> <ask volume> | "
-    "roll [YYYYMMDD] | bank on|off | save | quit";
+    "roll [YYYYMMDD] | bank on|off | reject-orders [count] | save | quit";
 
 // Longer than any command.
 constexpr std::size_t kLongestLine = 4096;
@@ -131,6 +131,14 @@ std::string ControlChannel::Execute(const std::string& line) {
             return "error usage: refuse-login [count] [error-id]";
         }
         m_server.RefuseLogins(static_cast<int>(*count), static_cast<int>(*error));
+        return "ok";
+    }
+    if (command == "reject-orders") {
+        const auto count = w.size() > 1 ? Integer(w[1], 0, 1000000) : 1;
+        if (!count) {
+            return "error usage: reject-orders [count]";
+        }
+        m_server.RejectOrders(static_cast<int>(*count));
         return "ok";
     }
     if (command == "delay") {

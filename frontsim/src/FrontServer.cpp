@@ -256,6 +256,11 @@ void FrontServer::RefuseLogins(int count, int errorId) {
     m_refusalError = errorId;
 }
 
+void FrontServer::RejectOrders(int count) {
+    std::lock_guard lock(m_broker.Mutex());
+    m_broker.RejectNextOrders(count);
+}
+
 int FrontServer::Drop(DropTarget target, const std::string& investorId) {
     int dropped = 0;
     if (!investorId.empty()) {

@@ -44,6 +44,7 @@ public:
     // Closes connections; investorId narrows it to that investor's trading sessions. Answers how many.
     int Drop(DropTarget target, const std::string& investorId);
     void RefuseLogins(int count, int errorId);
+    void RejectOrders(int count);
     void SetReplyDelay(int milliseconds) { m_delayMs = milliseconds; }
     void SetStalled(bool stalled) { m_stalled = stalled; }
     void SetQuotesFrozen(bool frozen) { m_frozen = frozen; }

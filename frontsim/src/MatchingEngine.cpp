@@ -416,7 +416,11 @@ void MatchingEngine::Insert(const SessionIdentity& session, const CThostFtdcInpu
     Freeze(order, plan.volume, 1);
     orders.CountWorking(order.investorId, 1);
     Notify(index, out);
-    if (const char* refusal = ExchangeRefusal(plan)) {
+    const char* refusal = ExchangeRefusal(plan);
+    if (refusal == nullptr && m_broker.TakeOrderRejection()) {
+        refusal = "交易所拒绝报单";
+    }
+    if (refusal != nullptr) {
         Finish(index, THOST_FTDC_OST_Canceled, THOST_FTDC_OSS_InsertRejected,
                Gbk("已撤单报单被拒绝") + plan.contract->exchangeId + ":" + Gbk(refusal), out);
         return;

@@ -46,9 +46,9 @@ bool CheckLots(int lots, const CThostFtdcInstrumentField& instrument, CString& r
     if (lots < 1) {
         refusal = L"委托数量应大于0";
     } else if (lots > largest) {
-        refusal.Format(L"委托数量%d手超过该合约单笔委托上限%d手", lots, largest);
+        refusal.Format(L"委托数量超过该合约单笔委托上限%d手", largest);
     } else if (lots < smallest) {
-        refusal.Format(L"委托数量%d手少于该合约单笔委托下限%d手", lots, smallest);
+        refusal.Format(L"委托数量少于该合约单笔委托下限%d手", smallest);
     } else {
         return true;
     }

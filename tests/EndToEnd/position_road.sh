@@ -2,7 +2,9 @@
 # End to end: closing and reversing from the positions list. Logs in to frontsim.exe as login_road.sh does with the
 # demo account's holdings (cu2702 long 2 on SHFE, m2705 short 5 on DCE), chooses m2705 in the positions list,
 # presses 平仓 and confirms "下单确认": the trace holds the buy that closes all 5 lots, and the list no longer shows
-# m2705. Then chooses cu2702, presses 反手 and confirms "反手确认": the trace holds the sell that closes the 2 lots
+# m2705. Then a reverse of cu2702 whose close the exchange refuses (the front's reject-orders): the refusal is told,
+# only the close went out and the front still holds cu2702 long 2 alone. Then chooses cu2702, presses 反手 and confirms
+# "反手确认": the trace holds the sell that closes the 2 lots
 # and then the sell that opens 2, and the front's next position answer has cu2702 short, as the list then shows.
 # Last, from the close popup under 平仓: half of the 2 lots (one buy of 1), a third of the 1 lot left (the message
 # "平仓手数不能为0！" and no order) and all of it, after which the front holds nothing and the list shows its
@@ -60,6 +62,20 @@ front_positions() {
             if (last) { final = answer; answer = ""; last = 0 }
         }
         END { printf "%s", final }' "$sandbox/syslog.txt" | sort -u
+}
+held() { # instrument direction; the front's volume of the position in its last position answer, 0 when none
+    awk -v want="$1" -v side="$2" '{ sub(/\r$/, "") }
+        $0 == "<OnRspQryInvestorPosition>" { on = 1; id = ""; dir = ""; vol = 0 }
+        on && /^\tInstrumentID \[/ { id = $0; sub(/.*\[/, "", id); sub(/\].*/, "", id) }
+        on && /^\tPosiDirection \[/ { dir = $0; sub(/.*\[/, "", dir); sub(/\].*/, "", dir) }
+        on && /^\tPosition \[/ { vol = $0; sub(/.*\[/, "", vol); sub(/\].*/, "", vol) }
+        on && /^\tbIsLast \[1\]/ { last = 1 }
+        $0 == "</OnRspQryInvestorPosition>" {
+            on = 0
+            if (id == want && dir == side) sum += vol
+            if (last) { final = sum; sum = 0; last = 0 }
+        }
+        END { print final + 0 }' "$sandbox/syslog.txt"
 }
 list_text() {
     geometry "$trading"
@@ -121,8 +137,26 @@ grep -qi "m2705" <<<"$listed" && fail "the list still shows m2705: $listed"
 grep -qi "cu2702" <<<"$listed" || fail "the list does not show cu2702: $listed"
 echo "$road: m2705 closed with one buy of 5 lots, gone from the front and from the list"
 
-echo "$road: reversing cu2702"
+echo "$road: a reverse of cu2702 whose close the exchange refuses opens nothing"
 choose cu2702 || fail "no row of the list chose cu2702"
+[ "$(front_command "reject-orders 1")" = ok ] || fail "the front did not take reject-orders"
+before="$(inserts_of cu2702)"
+at backhand_button
+confirmation="$(wait_window '反手确认' 20)" || fail "no confirmation of the reverse to be refused"
+click_ok "$confirmation"
+wait_window_gone '反手确认' 10 || fail "the reverse's confirmation stayed"
+box="$(wait_window '提示' 30)" || fail "the reverse's refused close was not told"
+sleep 0.5
+shot reverse_refused_screen
+click_box_ok "$box"
+wait_window_gone '提示' 10 || fail "the reverse's refusal stayed"
+sleep 1
+[ "$(inserts_of cu2702)" = $((before + 1)) ] || fail "the refused reverse sent $(($(inserts_of cu2702) - before)) orders, not its close alone"
+[ "$(held cu2702 2)" = 2 ] && [ "$(held cu2702 3)" = 0 ] || fail "the front holds cu2702 long $(held cu2702 2), short $(held cu2702 3)"
+echo "$road: the refused close was told, nothing opened, the front holds cu2702 long 2 alone"
+
+echo "$road: reversing cu2702"
+before="$(inserts_of cu2702)"
 at backhand_button
 confirmation="$(wait_window '反手确认' 20)" || fail "no confirmation of the reverse"
 sleep 0.5
@@ -130,11 +164,11 @@ shot backhand_confirmation "$confirmation"
 click_ok "$confirmation"
 wait_window_gone '反手确认' 10 || fail "the reverse's confirmation stayed"
 for _ in $(seq 50); do
-    [ "$(inserts_of cu2702)" -ge 2 ] && break
+    [ "$(inserts_of cu2702)" -ge $((before + 2)) ] && break
     sleep 0.2
 done
-close="$(nth_insert cu2702 1)"
-open="$(nth_insert cu2702 2)"
+close="$(nth_insert cu2702 $((before + 1)))"
+open="$(nth_insert cu2702 $((before + 2)))"
 [ -n "$open" ] || fail "the reverse did not send two orders of cu2702"
 echo "$close"
 echo "$open"
@@ -166,20 +200,6 @@ popup_entry() { # index 0 .. 2
     popup="$(wait_window '平仓' 10)" || fail "no close popup under 平仓"
     geometry "$popup"
     click $((X + 40)) $((Y + 16 + 28 * $1))
-}
-held() { # instrument direction; the front's volume of the position in its last position answer, 0 when none
-    awk -v want="$1" -v side="$2" '{ sub(/\r$/, "") }
-        $0 == "<OnRspQryInvestorPosition>" { on = 1; id = ""; dir = ""; vol = 0 }
-        on && /^\tInstrumentID \[/ { id = $0; sub(/.*\[/, "", id); sub(/\].*/, "", id) }
-        on && /^\tPosiDirection \[/ { dir = $0; sub(/.*\[/, "", dir); sub(/\].*/, "", dir) }
-        on && /^\tPosition \[/ { vol = $0; sub(/.*\[/, "", vol); sub(/\].*/, "", vol) }
-        on && /^\tbIsLast \[1\]/ { last = 1 }
-        $0 == "</OnRspQryInvestorPosition>" {
-            on = 0
-            if (id == want && dir == side) sum += vol
-            if (last) { final = sum; sum = 0; last = 0 }
-        }
-        END { print final + 0 }' "$sandbox/syslog.txt"
 }
 close_part() { # entry expected_lots remaining
     local before
@@ -214,9 +234,7 @@ sleep 1
 popup_entry 0
 box="$(wait_window '提示' 10)" || fail "no message for a third of 1 lot"
 shot third_refused "$box"
-# The terminal's message box has its one button at the right.
-geometry "$box"
-click $((X + WIDTH - 70)) $((Y + HEIGHT - 26))
+click_box_ok "$box"
 wait_window_gone '提示' 10 || fail "the message stayed"
 [ "$(inserts_of cu2702)" = "$before" ] || fail "a third of 1 lot sent an order"
 echo "$road: closing all of cu2702 from the close popup"

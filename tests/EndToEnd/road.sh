@@ -90,6 +90,12 @@ wait_window() {
     return 1
 }
 
+# Answers the terminal's message box ("提示") with its one button, at its right.
+click_box_ok() { # window id
+    geometry "$1"
+    click $((X + WIDTH - 70)) $((Y + HEIGHT - 26))
+}
+
 # Waits until no visible window has this title; false after the patience (seconds).
 wait_window_gone() {
     local title="$1" patience="$2" step
