@@ -110,6 +110,9 @@ LRESULT CEditWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         case VK_BACK:
             Notify(DUI_MSGTYPE_VKBACK);
             break;
+        case VK_ESCAPE:
+            Notify(DUI_MSGTYPE_VKESCAPE);
+            break;
         default:
             break;
         }

@@ -78,6 +78,7 @@ inline constexpr const wchar_t* DUI_MSGTYPE_VKUP = L"vkup";
 inline constexpr const wchar_t* DUI_MSGTYPE_VKDOWN = L"vkdwon";
 inline constexpr const wchar_t* DUI_MSGTYPE_VKDELETE = L"vkdelete";
 inline constexpr const wchar_t* DUI_MSGTYPE_VKBACK = L"vkback";
+inline constexpr const wchar_t* DUI_MSGTYPE_VKESCAPE = L"vkescape";
 inline constexpr const wchar_t* DUI_MSGTYPE_MOUSEWHEEL = L"mousewheel";
 inline constexpr const wchar_t* DUI_MSGTYPE_MENU = L"menu";
 inline constexpr const wchar_t* DUI_MSGTYPE_TIMER = L"timer";

@@ -94,6 +94,9 @@ void DuiSmartKeyBoard::Notify(TNotifyUI& msg) {
         SendToPopup(VK_DOWN, 1);
     } else if (type == DUI_MSGTYPE_RETURN) {
         SendToPopup(VK_RETURN, 1);
+    } else if (type == DUI_MSGTYPE_VKESCAPE) {
+        // The popup covers the order buttons: Esc in the box takes it away.
+        SendToPopup(VK_ESCAPE, 1);
     } else if (type == DUI_MSGTYPE_MOUSEWHEEL) {
         // One row per notch; the popup's own wheel scrolls the page instead.
         SendToPopup(static_cast<short>(HIWORD(msg.wParam)) < 0 ? VK_DOWN : VK_UP, 0);

@@ -203,8 +203,9 @@ TEST_F(ContractSearchTest, ArrowKeysAndTheWheelInTheBoxMoveThePopupsSelection) {
 TEST_F(ContractSearchTest, EscapeAndLosingTheFocusHideThePopup) {
     FocusBox();
     Type(L"ht");
-    SendMessageW(PopupWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_FALSE(PopupVisible());
+    ASSERT_TRUE(PopupVisible());
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(PopupVisible()) << "Esc in the box";
     EXPECT_EQ(BoxText(), L"ht");
 
     Type(L"x");

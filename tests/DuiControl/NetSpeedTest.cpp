@@ -213,27 +213,28 @@ TEST_F(NetSpeedTest, MeasuringAgainStartsOverAndCloseOrEscapeSwitchNothing) {
         ASSERT_TRUE(target.CreateFrame());
         DlgTestNet dialog(&target);
         ModalScript script;
+        // A time no loopback front answers in: measuring again must replace it. On loopback the new round can be
+        // over before the next step, so what shows that it started over is the stale time gone.
+        const double stale = 777.0;
         const INT_PTR result =
             RunModal(dialog, script,
                      {[&] {
                           if (!Measured(dialog)) {
                               return false;
                           }
+                          CCtpTradeDataMgr::GetInstance()->SetServerLatency(0, stale);
                           DialogProbe::ClickControl(dialog.GetContent()->GetPaintManager(), L"test_again");
                           return true;
-                      },
-                      [&] {
-                          // Started over: nothing chosen until every front has answered again.
-                          return dialog.GetContent()->GetList()->IsChoosing();
                       },
                       [&] {
                           if (!Measured(dialog)) {
                               return false;
                           }
+                          EXPECT_NE(CCtpTradeDataMgr::GetInstance()->GetServerLatency(0), stale);
                           c.leave(dialog);
                           return true;
                       }});
-        EXPECT_EQ(script.Done(), 3u);
+        EXPECT_EQ(script.Done(), 2u);
         EXPECT_EQ(result, IDCANCEL);
         GuiTesting::Flush();
         EXPECT_TRUE(target.m_messages.empty());
