@@ -88,13 +88,8 @@ void CMainWindow::CreateSession() {
     if (m_pFuturesLink == nullptr) {
         m_pFuturesLink = new CFuturesSessionLink(*manager);
     }
-    if (m_pTradeWnd == nullptr) {
-        m_pTradeWnd = new DTradeCTP(nullptr, m_hWnd);
-    }
-    m_pTradeWnd->Create(m_hWnd, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
-                        RECT{0, 0, 500, 500});
-    m_pTradeWnd->ShowWindow(false, true);
-    manager->SetTradeWindow(m_pTradeWnd->GetHWND());
+    // A timer comes after the dialog's first paint: the user waits for the dialog, not for the lists behind it.
+    SetTimer(TIMER_TRADE_WINDOW, USER_TIMER_MINIMUM);
     if (m_pLogonDlg == nullptr) {
         m_pLogonDlg = new CDlgFundLogon(this);
         m_pLogonDlg->Create(IDD_FUND_LOGON, this);
@@ -121,6 +116,22 @@ void CMainWindow::CreateSession() {
     SetTimer(TIMER_WINDOW_SWAP, 500);
     SetTimer(TIMER_QUERY_PUMP, 1200);
     SetTimer(TIMER_PARK_FRAME, 500);
+}
+
+void CMainWindow::CreateTradeWindow() {
+    KillTimer(TIMER_TRADE_WINDOW);
+    if (m_pTradeWnd == nullptr) {
+        m_pTradeWnd = new DTradeCTP(nullptr, m_hWnd);
+    }
+    m_pTradeWnd->Create(m_hWnd, L"DUIWnd", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                        RECT{0, 0, 500, 500});
+    m_pTradeWnd->ShowWindow(false, true);
+    CCtpTradeDataMgr::GetInstance()->SetTradeWindow(m_pTradeWnd->GetHWND());
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0) {
+        ::MoveWindow(m_pTradeWnd->GetHWND(), 0, 0, client.Width(), client.Height(), TRUE);
+    }
 }
 
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
@@ -163,6 +174,9 @@ void CMainWindow::OnTimer(UINT_PTR nIDEvent) {
         break;
     case TIMER_PARK_FRAME:
         ParkFrame();
+        break;
+    case TIMER_TRADE_WINDOW:
+        CreateTradeWindow();
         break;
     default:
         CFrameWnd::OnTimer(nIDEvent);

@@ -18,6 +18,7 @@ public:
     static constexpr UINT_PTR TIMER_QUERY_PUMP = 1012;
     static constexpr UINT_PTR TIMER_WINDOW_SWAP = 1016;
     static constexpr UINT_PTR TIMER_PARK_FRAME = 1018;
+    static constexpr UINT_PTR TIMER_TRADE_WINDOW = 1020;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -32,6 +33,7 @@ protected:
 
 private:
     void CreateSession();
+    void CreateTradeWindow();
     void PumpQuery();
     void SendLogonProgress(const wchar_t* text);
     void SwapWindows();

@@ -17,24 +17,21 @@ fi
 road=startup_bench
 source "$root/tests/EndToEnd/road.sh"
 cp -l "$bin/hello_window.exe" "$sandbox/" 2>/dev/null || cp "$bin/hello_window.exe" "$sandbox/"
+cc -O2 -o "$sandbox/window_wait" "$here/window_wait.c" -lX11 || fail "window_wait.c did not build (libx11-dev)"
 
 median() { # values...
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # Starts the program and sets elapsed (milliseconds until a visible window with the title shows) and started (the
-# Wine process that shows it).
+# Wine process that shows it). The waiting tool hears of windows from the X server and starts no process to look.
 time_start() { # title program
-    local title="$1" program="$2" begin id=""
-    begin="$(date +%s%N)"
-    (cd "$sandbox" && exec "$CTP_WINE_LOADER" "./$program" </dev/null >/dev/null 2>&1) &
-    launcher=$!
-    for _ in $(seq 20000); do
-        id="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)"
-        [ -n "$id" ] && break
-    done
-    [ -n "$id" ] || fail "$program showed no window \"$title\""
-    elapsed="$(awk -v ns=$(($(date +%s%N) - begin)) 'BEGIN { printf "%.1f", ns / 1e6 }')"
+    local title="$1" program="$2" id="" answer
+    answer="$(cd "$sandbox" && "$sandbox/window_wait" "$title" "$CTP_WINE_LOADER" "./$program")" ||
+        fail "$program showed no window \"$title\""
+    elapsed="${answer%% *}"
+    id="$(visible "$title")"
+    [ -n "$id" ] || fail "$program's window \"$title\" went"
     started="$(xdotool getwindowpid "$id")"
 }
 
@@ -42,7 +39,6 @@ time_start() { # title program
 end_start() {
     kill "$started" 2>/dev/null || true
     while kill -0 "$started" 2>/dev/null; do sleep 0.02; done
-    wait "$launcher" 2>/dev/null || true
 }
 
 rss_mb() { # pid

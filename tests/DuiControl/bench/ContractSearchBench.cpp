@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kGenerated = 20000;
 constexpr int kRounds = 20;
 constexpr double kGoalMicros = 2000.0;
+constexpr double kFrameMicros = 16000.0;
 
 // A manager of the benchmark's own, as the dictionary thread fills the program's.
 class BenchManager final : public CCtpTradeDataMgr {};
@@ -124,6 +125,7 @@ int BareScan(const std::vector<KeyboardItemInfo>& items, const wchar_t* upper) {
 struct Timing {
     double median = 0.0;
     double p95 = 0.0;
+    double p99 = 0.0;
     double worst = 0.0;
 };
 
@@ -132,7 +134,8 @@ Timing Summarise(std::vector<double> micros) {
     if (micros.empty()) {
         return {};
     }
-    return {micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.back()};
+    return {micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros[micros.size() * 99 / 100],
+            micros.back()};
 }
 
 template <typename Work> Timing PerKeystroke(const std::vector<std::wstring>& strokes, Work work) {
@@ -187,8 +190,8 @@ void Measure(const char* what, IHotKeyManager* wizard, DuiSuggestListWnd& popup,
     std::fprintf(stderr, "%s: %zu entries, %zu keystrokes, %.1f rows listed per keystroke\n", what, items.size(),
                  strokes.size(), static_cast<double>(listed) / rounds);
     const auto line = [](const char* name, const Timing& t) {
-        std::fprintf(stderr, "  %-44s median %5.0f us, 95%% %5.0f us, worst %6.0f us\n", name, t.median, t.p95,
-                     t.worst);
+        std::fprintf(stderr, "  %-44s median %5.0f us, 95%% %5.0f us, 99%% %6.0f us, worst %6.0f us\n", name, t.median,
+                     t.p95, t.p99, t.worst);
     };
     line("popup search (wizard and ordering):", alone);
     line("bare linear scan of the same entries:", bare);
@@ -197,8 +200,11 @@ void Measure(const char* what, IHotKeyManager* wizard, DuiSuggestListWnd& popup,
     std::fprintf(stderr, "  %.1f entries matched per keystroke by the bare scan\n",
                  static_cast<double>(matched) / (kRounds * static_cast<double>(strokes.size())));
     if (items.size() >= static_cast<size_t>(kGenerated)) {
-        std::fprintf(stderr, "  goal 2 ms per keystroke for %d contracts, search at the 95th percentile: %s\n",
-                     kGenerated, alone.p95 <= kGoalMicros ? "met" : "missed");
+        // What the user waits for is the search with the popup's repaint.
+        std::fprintf(stderr,
+                     "  goal for %d contracts, the search with the repaint: median 2 ms and 99th percentile one "
+                     "frame (16 ms): %s\n",
+                     kGenerated, shown.median <= kGoalMicros && shown.p99 <= kFrameMicros ? "met" : "missed");
     }
 }
 

@@ -3,6 +3,7 @@
 // working orders) and a scroll of one page. Next to them a bare loop over the same records, run in alternating
 // blocks in the same process; the results go to standard error.
 #include "BenchSession.h"
+#include "BenchTiming.h"
 #include "DHangOrder.h"
 #include "DTradeCTP.h"
 #include "SessionTesting.h"
@@ -12,8 +13,6 @@
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -21,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kInstruments = 200;
 constexpr int kOrders = 10000;
 constexpr int kBlocks = 40;
@@ -67,58 +65,13 @@ double BareLoop(TradingProbe& manager) {
     return sum;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+BenchFigures Compare(const std::function<void()>& subject, const std::function<void()>& bare) {
+    return CompareInBlocks(
+        kBlocks, kPassesPerBlock, [] {}, subject, bare);
 }
 
-struct Figures {
-    std::vector<double> subjectMs;
-    std::vector<double> bareMs;
-    std::vector<double> ratios;
-};
-
-double TimeMs(const std::function<void()>& pass) {
-    const auto start = Clock::now();
-    pass();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Blocks of passes of the subject, then of the bare loop; each block's ratio of medians.
-Figures Compare(const std::function<void()>& subject, const std::function<void()>& bare) {
-    subject();
-    bare();
-    Figures figures;
-    for (int block = 0; block < kBlocks; ++block) {
-        std::vector<double> subjectBlock;
-        std::vector<double> bareBlock;
-        for (int i = 0; i < kPassesPerBlock; ++i) {
-            subjectBlock.push_back(TimeMs(subject));
-        }
-        for (int i = 0; i < kPassesPerBlock; ++i) {
-            bareBlock.push_back(TimeMs(bare));
-        }
-        figures.ratios.push_back(Median(subjectBlock) / std::max(Median(bareBlock), 1e-6));
-        figures.subjectMs.insert(figures.subjectMs.end(), subjectBlock.begin(), subjectBlock.end());
-        figures.bareMs.insert(figures.bareMs.end(), bareBlock.begin(), bareBlock.end());
-    }
-    return figures;
-}
-
-double Percentile(std::vector<double> values, double share) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
-}
-
-void Print(const char* name, const Figures& figures) {
-    const double maxMs = *std::max_element(figures.subjectMs.begin(), figures.subjectMs.end());
-    std::fprintf(stderr, "%-34s median %7.3f ms, 99th percentile %7.3f ms, max %7.3f ms (goal %.0f ms: %s)\n", name,
-                 Median(figures.subjectMs), Percentile(figures.subjectMs, 0.99), maxMs, kGoalMs,
-                 maxMs <= kGoalMs ? "met" : "missed");
-    std::fprintf(stderr, "%-34s median %7.3f ms, max %7.3f ms\n", "  bare loop over the same orders",
-                 Median(figures.bareMs), *std::max_element(figures.bareMs.begin(), figures.bareMs.end()));
-    std::fprintf(stderr, "%-34s %.1f (median of %d blocks)\n", "  ratio to the bare loop", Median(figures.ratios),
-                 kBlocks);
+void Print(const char* name, const BenchFigures& figures) {
+    PrintBenchFigures(name, "bare loop over the same orders", figures, kGoalMs);
 }
 
 } // namespace
@@ -148,14 +101,14 @@ int main() {
 
     double sink = 0.0;
     const auto bare = [&] { sink += BareLoop(manager); };
-    const Figures refresh = Compare(
+    const BenchFigures refresh = Compare(
         [&] {
             list->Refresh();
             UpdateWindow(hwnd);
         },
         bare);
     bool down = true;
-    const Figures scroll = Compare(
+    const BenchFigures scroll = Compare(
         [&] {
             // Down a page and back at the end, so that every pass moves a whole page.
             const int before = grid->GetScrollPos().cy;
@@ -167,7 +120,7 @@ int main() {
             UpdateWindow(hwnd);
         },
         bare);
-    const Figures repaint = Compare(
+    const BenchFigures repaint = Compare(
         [&] {
             grid->Invalidate();
             UpdateWindow(hwnd);

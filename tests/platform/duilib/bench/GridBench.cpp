@@ -1,16 +1,16 @@
 // Benchmark, not a test: a grid of 10,000 working orders in the trading window's lower pane, as the lists drive it
 // once a second — a full refresh (row count, row heights, scroll bars, visible range and a repaint through the
-// window) — and a scroll by one page with its repaint, against a bare loop that formats every cell of the same
-// records once. Results go to standard error.
+// window) — and a scroll by one page with its repaint, against a bare drawing of the same work: the cells the grid
+// shows formatted and drawn as text into a bitmap of the grid's size and copied to the window, in alternating
+// blocks. Results go to standard error.
 
+#include "BenchTiming.h"
 #include "CPaintManagerUI.h"
 #include "CScrollBarUI.h"
 #include "CVerticalLayoutUI.h"
 #include "DGridCtrl.h"
 #include "WindowImplBase.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -18,10 +18,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kOrders = 10000;
 constexpr int kColumns = 7;
-constexpr int kRounds = 40;
+constexpr int kBlocks = 20;
+constexpr int kPassesPerBlock = 5;
 constexpr double kGoalMs = 16.0;
 
 struct Order {
@@ -114,25 +114,29 @@ protected:
     void OnFinalMessage(HWND) override {}
 };
 
-struct Timing {
-    double median = 0;
-    double worst = 0;
-};
-
-template <typename F> Timing Measure(F&& run) {
-    std::vector<double> ms;
-    for (int round = 0; round < kRounds; ++round) {
-        const auto start = Clock::now();
-        run();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+// The yardstick: the visible cells formatted and drawn as plain text into a bitmap, which goes to the window.
+void DrawCellsBare(HWND hwnd, const Model& model, const GridCellRange& range, int firstRecord) {
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    const HDC window = ::GetDC(hwnd);
+    const HDC memory = ::CreateCompatibleDC(window);
+    const HBITMAP bitmap = ::CreateCompatibleBitmap(window, client.right, client.bottom);
+    const HGDIOBJ previous = ::SelectObject(memory, bitmap);
+    ::PatBlt(memory, 0, 0, client.right, client.bottom, WHITENESS);
+    wchar_t text[64];
+    for (int row = range.minRow; row <= range.maxRow; ++row) {
+        const size_t index = static_cast<size_t>(firstRecord + row - range.minRow) % model.orders.size();
+        for (int col = 0; col < kColumns; ++col) {
+            FormatCell(model.orders[index], col, text, 64);
+            RECT cell{col * 150, (row - range.minRow) * 23, (col + 1) * 150, (row - range.minRow + 1) * 23};
+            ::DrawTextW(memory, text, -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        }
     }
-    std::sort(ms.begin(), ms.end());
-    return Timing{ms[ms.size() / 2], ms.back()};
-}
-
-void Print(const char* name, const Timing& t, bool goal) {
-    std::fprintf(stderr, "  %-52s median %6.2f ms, worst %6.2f ms%s\n", name, t.median, t.worst,
-                 goal ? (t.median <= kGoalMs ? "  (goal 16 ms: met)" : "  (goal 16 ms: MISSED)") : "");
+    ::BitBlt(window, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    ::SelectObject(memory, previous);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(hwnd, window);
 }
 
 } // namespace
@@ -175,34 +179,29 @@ int main() {
     };
     refresh();
     model.asked = 0;
-    const Timing full = Measure(refresh);
-    const int askedPerRefresh = model.asked / kRounds;
-
-    const Timing page = Measure([&] {
-        if (grid->GetVerticalScrollBar()->GetScrollPos() >= grid->GetVerticalScrollBar()->GetScrollRange()) {
-            grid->SetScrollPos(SIZE{0, 0});
-        }
-        grid->PageDown();
-        repaint();
-    });
-
-    std::wstring sink;
-    const Timing bare = Measure([&] {
-        sink.clear();
-        wchar_t text[64];
-        for (const Order& o : model.orders) {
-            for (int col = 0; col < kColumns; ++col) {
-                FormatCell(o, col, text, 64);
-                sink += text[0];
+    refresh();
+    const int askedPerRefresh = model.asked;
+    const GridCellRange visible = grid->GetVisibleRange();
+    int firstRecord = 0;
+    const auto bare = [&] { DrawCellsBare(hwnd, model, visible, firstRecord++); };
+    const BenchFigures full = CompareInBlocks(
+        kBlocks, kPassesPerBlock, [] {}, refresh, bare);
+    const BenchFigures page = CompareInBlocks(
+        kBlocks, kPassesPerBlock, [] {},
+        [&] {
+            if (grid->GetVerticalScrollBar()->GetScrollPos() >= grid->GetVerticalScrollBar()->GetScrollRange()) {
+                grid->SetScrollPos(SIZE{0, 0});
             }
-        }
-    });
+            grid->PageDown();
+            repaint();
+        },
+        bare);
 
-    std::fprintf(stderr, "grid of %d orders, %d columns, %d cells asked per refresh\n", kOrders, kColumns,
-                 askedPerRefresh);
-    Print("full refresh (rows, heights, scroll bars, repaint)", full, true);
-    Print("one page down with its repaint", page, true);
-    Print("bare loop formatting every cell once", bare, false);
+    std::fprintf(stderr, "grid of %d orders, %d columns, %d cells asked per refresh, rows %d-%d shown\n", kOrders,
+                 kColumns, askedPerRefresh, visible.minRow, visible.maxRow);
+    const char* yardstick = "the same cells drawn bare";
+    PrintBenchFigures("full refresh (rows, heights, scroll bars, repaint)", yardstick, full, kGoalMs);
+    PrintBenchFigures("one page down with its repaint", yardstick, page, kGoalMs);
     ::DestroyWindow(hwnd);
     return 0;
 }
