@@ -1,5 +1,7 @@
 #include "CCtpTradeDataMgr.h"
 
+#include "CTradeAnswerSink.h"
+#include "CTraderSpi.h"
 #include "CtpFieldText.h"
 #include "FuturesText.h"
 #include "TradeDataId.h"
@@ -22,6 +24,10 @@ namespace {
 std::atomic<CCtpTradeDataMgr*> g_pInstance{nullptr};
 
 } // namespace
+
+CCtpTradeDataMgr::CCtpTradeDataMgr() {
+    CTraderSpi::HandAnswersTo(&CTradeAnswerSink::Instance());
+}
 
 CCtpTradeDataMgr* CCtpTradeDataMgr::GetInstance() {
     CCtpTradeDataMgr* pInstance = g_pInstance.load();

@@ -327,8 +327,9 @@ public:
     void ClearServerLatency();
 
 protected:
-    // Protected, not private, so that the store tests can look inside through a derived probe.
-    CCtpTradeDataMgr() = default;
+    // Protected, not private, so that the store tests can look inside through a derived probe. Any manager hands
+    // the callback base's answers to the current one.
+    CCtpTradeDataMgr();
     ~CCtpTradeDataMgr() = default;
 
     const tagTradeStockName* FindContract(const std::string& ctpCode) const;

@@ -14,8 +14,9 @@ class CallbackBaseTest : public SessionTest {
 protected:
     // Runs a response callback of the base and the trace's own writer of a response block with the same values,
     // and checks that the two wrote the same lines: whatever a hand-off does, the trace stays that block.
-    template <class Record>
-    void ExpectResponseTrace(void (CTraderSpi::*method)(Record*, CThostFtdcRspInfoField*, int, bool), const char* name,
+    // Spi is CTraderSpi or the traced base a plain callback comes from.
+    template <class Spi, class Record>
+    void ExpectResponseTrace(void (Spi::*method)(Record*, CThostFtdcRspInfoField*, int, bool), const char* name,
                              Record* record, CThostFtdcRspInfoField* pRspInfo, int nRequestID, bool bIsLast) {
         TraceSince();
         (m_spi.*method)(record, pRspInfo, nRequestID, bIsLast);
