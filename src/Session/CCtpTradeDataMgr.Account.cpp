@@ -1,20 +1,14 @@
 #include "CCtpTradeDataMgr.h"
 
+#include "NearZero.h"
+#include "ProductClass.h"
 #include "TextHelpers.h"
 #include "TradeDataId.h"
-
-namespace {
-
-bool IsNearZero(double value) {
-    return value > -0.00001 && value < 0.00001;
-}
-
-} // namespace
 
 bool CCtpTradeDataMgr::IsOptionInstrument(const CString& instrumentId) const {
     CThostFtdcInstrumentField instrument = {};
     return GetInstrument(WideToGbk(instrumentId.GetString()), instrument) &&
-           (instrument.ProductClass == '2' || instrument.ProductClass == '6');
+           IsOptionProductClass(instrument.ProductClass);
 }
 
 void CCtpTradeDataMgr::ComputeAccountDerived(TradingAccountEx& a) const {

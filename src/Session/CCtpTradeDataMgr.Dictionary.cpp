@@ -5,6 +5,7 @@
 #include "CtpFieldText.h"
 #include "KeyboardItemRegistration.h"
 #include "OptionCode.h"
+#include "ProductClass.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
 
@@ -238,7 +239,7 @@ CString CCtpTradeDataMgr::GetInstrumentName(const std::string& code) const {
     if (!GetInstrument(code, instrument)) {
         return GbkToWide(code);
     }
-    const bool isOption = instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    const bool isOption = IsOptionProductClass(instrument.ProductClass);
     const std::string name = CodeConfigDataMgr::GetInstance()->GetNameByCode(
         code, FieldText(instrument.ProductID), FieldText(instrument.ExchangeID), isOption);
     return GbkToWide(name.empty() ? FieldText(instrument.InstrumentName) : name);

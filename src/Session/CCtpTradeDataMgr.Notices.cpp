@@ -3,6 +3,7 @@
 #include "CTradeCoperation.h"
 #include "CtpFieldText.h"
 #include "FuturesText.h"
+#include "NearZero.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 #include "TradeMessages.h"
@@ -81,10 +82,6 @@ std::wstring PriceText(double price) {
     text.Format(L"%.3f", price);
     TrimRightZero(text);
     return text.GetString();
-}
-
-bool IsNearZero(double value) {
-    return value > -0.00001 && value < 0.00001;
 }
 
 std::wstring OrderNoticeContent(int kind, const CThostFtdcOrderField& order) {

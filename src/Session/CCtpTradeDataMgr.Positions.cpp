@@ -4,6 +4,8 @@
 #include "CtpFieldText.h"
 #include "CtpPriceValue.h"
 #include "FuturesText.h"
+#include "NearZero.h"
+#include "ProductClass.h"
 #include "TextHelpers.h"
 #include "TradeDataId.h"
 #include "TradeFormat.h"
@@ -13,10 +15,6 @@
 namespace {
 
 using FUTURES::MoxCCHZCXRes_FT30014;
-
-bool IsNearZero(double value) {
-    return value > -0.00001 && value < 0.00001;
-}
 
 double ZeroWhenNear(double value) {
     return IsNearZero(value) ? 0.0 : value;
@@ -213,7 +211,7 @@ bool CCtpTradeDataMgr::PriceOf(const MoxCCHZCXRes_FT30014& position, PositionPri
     if (!GetInstrument(code, instrument)) {
         return false;
     }
-    price.option = instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    price.option = IsOptionProductClass(instrument.ProductClass);
     price.volumeMultiple = instrument.VolumeMultiple;
     price.decimals = GetPriceDecimals(FieldText(instrument.InstrumentID));
     price.lastPrice = GetLastPrice(code);
