@@ -10,6 +10,7 @@
 #include "DlgMessageBox.h"
 #include "FormatFixed.h"
 #include "FuturesInterface.h"
+#include "NearZero.h"
 #include "QueryMessages.h"
 #include "ScrollBarStyles.h"
 #include "TextHelpers.h"
@@ -25,19 +26,18 @@
 
 namespace {
 
-constexpr double kZero = 0.00001;
 constexpr DWORD kRise = 0xFFFF3D3B;
 constexpr DWORD kFall = 0xFF43BC7C;
 
 double Percent(double value, double equity) {
-    return std::fabs(equity) < kZero ? 0.0 : value / equity * 100.0;
+    return std::fabs(equity) < kNearZero ? 0.0 : value / equity * 100.0;
 }
 
 } // namespace
 
 const wchar_t* const DAsset::g_AssetCaptions[16] = {
-    L"交易日",   L"资金使用率", L"保证金",   L"上日权益",   L"平仓盈亏", L"挂单保证金", L"当前权益", L"平仓盈亏率",
-    L"出入金",   L"持仓市值",   L"盯市浮盈", L"可取资金",   L"杠杆率",   L"盯市浮盈率", L" ",        L"可用资金"};
+    L"交易日", L"资金使用率", L"保证金",   L"上日权益", L"平仓盈亏", L"挂单保证金", L"当前权益", L"平仓盈亏率",
+    L"出入金", L"持仓市值",   L"盯市浮盈", L"可取资金", L"杠杆率",   L"盯市浮盈率", L" ",        L"可用资金"};
 const wchar_t DAsset::g_BankTransferLinkText[] = L"银期转账>";
 
 DAsset::DAsset() = default;
@@ -82,8 +82,7 @@ void DAsset::RegisterCallback(bool remove) {
 }
 
 int DAsset::Scale(int value) const {
-    return m_pManager != nullptr && m_pManager->IsUseDPIScale() ? MulDiv(value, m_pManager->GetDPIScale(), 100)
-                                                                : value;
+    return m_pManager != nullptr && m_pManager->IsUseDPIScale() ? MulDiv(value, m_pManager->GetDPIScale(), 100) : value;
 }
 
 HWND DAsset::Window() const {
@@ -130,12 +129,12 @@ double DAsset::MarkToMarketProfit() {
         }
         const double last = manager->GetLastPrice(code);
         // No quote yet, or the front's "no price" (DBL_MAX): the settlement price values the position.
-        const double price = last < kZero || last >= 1e300 ? position.SettlementPrice : last;
+        const double price = last < kNearZero || last >= 1e300 ? position.SettlementPrice : last;
         const double sign = position.PosiDirection == '2' ? 1.0 : -1.0;
         const double term = (position.Position * price * instrument.VolumeMultiple -
                              (position.PositionCost - position.PositionCostOffset)) *
                             sign;
-        sum += std::fabs(term) < kZero ? 0.0 : term;
+        sum += std::fabs(term) < kNearZero ? 0.0 : term;
     }
     return sum;
 }
@@ -148,7 +147,7 @@ void DAsset::RefreshValues() {
     }
     const bool ready = manager->IsFundsReady();
     const auto signColour = [this](double value) {
-        return value > kZero ? kRise : value < -kZero ? kFall : m_dwValueColour;
+        return value > kNearZero ? kRise : value < -kNearZero ? kFall : m_dwValueColour;
     };
     const auto amount = [this](double value) { return Value{FormatValueOrDash(value, 2), m_dwValueColour}; };
     const auto signedAmount = [&](double value) { return Value{FormatValueOrDash(value, 2), signColour(value)}; };

@@ -8,6 +8,7 @@
 #include "DialogMessages.h"
 #include "DuiPalette.h"
 #include "GlobalConfig.h"
+#include "NearZero.h"
 #include "ScrollBarStyles.h"
 #include "TradeFormat.h"
 
@@ -18,7 +19,6 @@ namespace {
 // Child, visible, tab stop: the grid takes the keyboard focus for its arrow keys.
 constexpr DWORD kGridStyle = 0x50010020;
 constexpr int kGridWheelRows = 1;
-constexpr double kZero = 0.00001;
 
 } // namespace
 
@@ -171,10 +171,10 @@ bool DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int
 
 COLORREF DListBase::SignColor(double value, bool selected) {
     using namespace GlobalConfig;
-    if (value > kZero) {
+    if (value > kNearZero) {
         return selected ? g_ClrQuoteRedPress : g_ClrQuoteHighlightTextRed;
     }
-    if (value < -kZero) {
+    if (value < -kNearZero) {
         return selected ? g_ClrQuoteGreenPress : g_ClrQuoteHighlightTextGreen;
     }
     return g_ClrPankouDataValueText;

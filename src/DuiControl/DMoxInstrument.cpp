@@ -14,6 +14,7 @@
 #include "ExchangeNames.h"
 #include "InstrumentQuoteParam.h"
 #include "MonitorLog.h"
+#include "ProductClass.h"
 #include "ResLoadColor.h"
 #include "ScrollBarStyles.h"
 #include "TextHelpers.h"
@@ -42,7 +43,7 @@ bool IsWhiteSkin() {
 }
 
 bool IsOption(const CThostFtdcInstrumentField& instrument) {
-    return instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    return IsOptionProductClass(instrument.ProductClass);
 }
 
 } // namespace

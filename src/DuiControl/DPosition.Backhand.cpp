@@ -7,6 +7,7 @@
 #include "CtpPriceValue.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
+#include "NearZero.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
 #include "QuoteCenter.h"
@@ -208,7 +209,7 @@ CString DPosition::EstimateMargin(const CString& code, int volume) {
         return CString();
     }
     const double margin = item.nVolumeMultiple * quote.lastPrice * ratio * volume;
-    return std::fabs(margin) <= 0.00001 ? CString() : TradeFormatValue(margin, 0, 0);
+    return std::fabs(margin) <= kNearZero ? CString() : TradeFormatValue(margin, 0, 0);
 }
 
 void DPosition::BackhandByMenu(const CString& itemText) {

@@ -8,6 +8,8 @@
 #include "ColorConfig.h"
 #include "ConditionInterface.h"
 #include "MonitorLog.h"
+#include "NearZero.h"
+#include "ProductClass.h"
 #include "TerminalDialogMsg.h"
 #include "DPositionList.h"
 #include "DSimTradeEmpty.h"
@@ -42,10 +44,8 @@
 
 namespace {
 
-constexpr double kZero = 0.00001;
-
 bool IsZero(double value) {
-    return std::fabs(value) <= kZero;
+    return std::fabs(value) <= kNearZero;
 }
 
 bool IsLong(const FUTURES::MoxCCHZCXRes_FT30014& record) {
@@ -161,7 +161,7 @@ bool DPosition::IsOptionRecord(const FUTURES::MoxCCHZCXRes_FT30014& record) cons
     if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(WideToGbk(record.InstrumentID), instrument)) {
         return false;
     }
-    return instrument.ProductClass == THOST_FTDC_PC_Options || instrument.ProductClass == THOST_FTDC_PC_SpotOption;
+    return IsOptionProductClass(instrument.ProductClass);
 }
 
 // --- Replies ---
@@ -339,8 +339,7 @@ CString DPosition::FormatCellText(const FUTURES::MoxCCHZCXRes_FT30014& record, i
     // A holding the dictionary does not know still shows its code and volumes; only what needs the contract
     // (name, option kind) stays empty or falls back.
     const bool known = manager->GetInstrument(instrumentId, instrument);
-    const bool option = known && (instrument.ProductClass == THOST_FTDC_PC_Options ||
-                                  instrument.ProductClass == THOST_FTDC_PC_SpotOption);
+    const bool option = known && IsOptionProductClass(instrument.ProductClass);
     const bool longOption = option && IsLong(record);
     switch (columnId) {
     case 0:

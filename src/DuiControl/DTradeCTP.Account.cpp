@@ -4,6 +4,7 @@
 #include "CCtpTradeDataMgr.h"
 #include "CLabelUI.h"
 #include "DAsset.h"
+#include "NearZero.h"
 #include "QuoteColours.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -14,14 +15,12 @@
 
 namespace {
 
-constexpr double kZero = 0.00001;
-
 double ZeroWithin(double value) {
-    return std::fabs(value) < kZero ? 0.0 : value;
+    return std::fabs(value) < kNearZero ? 0.0 : value;
 }
 
 double Ratio(double value, double divisor) {
-    return std::fabs(divisor) < kZero ? 0.0 : value / divisor;
+    return std::fabs(divisor) < kNearZero ? 0.0 : value / divisor;
 }
 
 // Texts from the front go into rich text: the characters that open or close markup are shown in their full-width
@@ -177,7 +176,7 @@ void DTradeCTP::RefreshAccountValues() {
         CString text;
         DWORD colour;
     };
-    const double leverage = std::fabs(positionValue) < kZero || std::fabs(account.CurrMargin) < kZero
+    const double leverage = std::fabs(positionValue) < kNearZero || std::fabs(account.CurrMargin) < kNearZero
                                 ? 0.0
                                 : positionValue / account.CurrMargin;
     const double closeRatio = Ratio(account.CloseProfit, equity) * 100.0;

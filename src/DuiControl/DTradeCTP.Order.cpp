@@ -8,9 +8,11 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DlgMessageBox.h"
+#include "NearZero.h"
 #include "OrderConfirmParam.h"
 #include "OrderPriceWords.h"
 #include "OrderRoad.h"
+#include "ProductClass.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -21,8 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kZero = 0.00001;
 
 // The whole text as a number: leading and trailing blanks allowed, nothing else.
 bool ParseNumber(const std::wstring& text, double& value) {
@@ -43,7 +43,7 @@ bool ParseNumber(const std::wstring& text, double& value) {
 bool DTradeCTP::IsOptionCode(const std::string& code) const {
     CThostFtdcInstrumentField instrument{};
     return CCtpTradeDataMgr::GetInstance()->GetInstrument(code, instrument) &&
-           (instrument.ProductClass == '2' || instrument.ProductClass == '6');
+           IsOptionProductClass(instrument.ProductClass);
 }
 
 void DTradeCTP::ShowMessage(LPCTSTR text) {
@@ -391,12 +391,12 @@ bool DTradeCTP::EstimateFuturesMargin(int lots, double& margin) const {
     double ratio = 0.0;
     if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
         !manager->GetDepthMarketData(m_strCurrentCode, quote) ||
-        !manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kZero ||
+        !manager->GetLongMarginRatio(m_strCurrentCode, ratio) || std::fabs(ratio) < kNearZero ||
         !IsValidPrice(quote.LastPrice)) {
         return false;
     }
     margin = instrument.VolumeMultiple * quote.LastPrice * ratio * lots;
-    return std::fabs(margin) >= kZero;
+    return std::fabs(margin) >= kNearZero;
 }
 
 bool DTradeCTP::HasInstrumentAndQuote() const {
@@ -432,8 +432,7 @@ bool DTradeCTP::GetOptionCostTexts(CString& premium, CString& margin, int& found
     CThostFtdcInstrumentField instrument{};
     CThostFtdcDepthMarketDataField quote{};
     if (!manager->GetInstrument(m_strCurrentCode, instrument) ||
-        !manager->GetDepthMarketData(m_strCurrentCode, quote) ||
-        (instrument.ProductClass != '2' && instrument.ProductClass != '6')) {
+        !manager->GetDepthMarketData(m_strCurrentCode, quote) || !IsOptionProductClass(instrument.ProductClass)) {
         return false;
     }
     CThostFtdcOptionInstrTradeCostField cost{};

@@ -8,6 +8,7 @@
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
 #include "DuiSmartKeyBoard.h"
+#include "NearZero.h"
 #include "QuoteColours.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr float kZero = 0.00001f;
 constexpr UINT kEllipsisStyle = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
 
 // The code list of the last successful subscription, for the whole process.
@@ -206,7 +206,7 @@ void DTradeCTP::ShowQuote(const CThostFtdcDepthMarketDataField& quote) {
 
     SetLabel(m_quote.curPrice, price(quote.LastPrice), sign);
     CString delta = FormatPrice(change);
-    if (change > kZero) {
+    if (change > kNearZero) {
         delta = L"+" + delta;
     }
     SetLabel(m_quote.deltaPrice, delta, sign);

@@ -10,9 +10,11 @@
 #include "ExchangeNames.h"
 #include "FuturesText.h"
 #include "IDuidlgFactory.h"
+#include "NearZero.h"
 #include "OrderConfirmParam.h"
 #include "OrderPriceWords.h"
 #include "OrderRoad.h"
+#include "ProductClass.h"
 #include "QuoteColours.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -24,7 +26,6 @@
 
 namespace {
 
-constexpr double kZero = 0.00001;
 const wchar_t kMenuName[] = L"CONTEXT_MENU_WEB_KLINE";
 const wchar_t kCloseEntry[] = L"平仓,>";
 
@@ -49,7 +50,7 @@ const std::initializer_list<DTradeCtpCompactList::Column> kColumns = {
 const wchar_t* const kMenuPriceWords[] = {L"对手价", L"市价", L"排队价", L"最新价"};
 
 bool IsOption(const CThostFtdcInstrumentField& instrument) {
-    return instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    return IsOptionProductClass(instrument.ProductClass);
 }
 
 bool IsLong(const CThostFtdcInvestorPositionField& position) {
@@ -166,7 +167,7 @@ void DTradeCtpPositionList::FillRow(CControlUI* pItem, const CThostFtdcInvestorP
     const double profit = priced ? FloatingProfit(position, quote.LastPrice, multiple) : 0.0;
     const double base = option && isLong ? position.PositionCost : position.UseMargin;
     CString percent(L"--");
-    if (priced && std::fabs(base) > kZero) {
+    if (priced && std::fabs(base) > kNearZero) {
         percent.Format(L"%.2f%%", profit / base * 100.0);
     }
 

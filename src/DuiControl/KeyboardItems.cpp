@@ -4,6 +4,7 @@
 #include "CodeConfigDataMgr.h"
 #include "CtpFieldText.h"
 #include "KeyboardItemRegistration.h"
+#include "ProductClass.h"
 #include "TextHelpers.h"
 
 #include <vector>
@@ -26,7 +27,7 @@ public:
 };
 
 bool IsOption(const CThostFtdcInstrumentField& instrument) {
-    return instrument.ProductClass == '2' || instrument.ProductClass == '6';
+    return IsOptionProductClass(instrument.ProductClass);
 }
 
 // The instrument's entry, or false for an instrument the wizard does not list.

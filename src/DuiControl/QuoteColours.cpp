@@ -1,10 +1,9 @@
 #include "QuoteColours.h"
 
 #include "GlobalConfig.h"
+#include "NearZero.h"
 
 namespace {
-
-constexpr double kZero = 0.00001;
 
 DWORD Opaque(COLORREF colour) {
     return GlobalConfig::RGB2ARGB(colour, 255);
@@ -29,10 +28,10 @@ DWORD CloseColour() {
 }
 
 DWORD SignColour(double value) {
-    if (value > kZero) {
+    if (value > kNearZero) {
         return RiseColour();
     }
-    if (value < -kZero) {
+    if (value < -kNearZero) {
         return FallColour();
     }
     return NeutralColour();
