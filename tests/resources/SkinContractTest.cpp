@@ -13,6 +13,7 @@
 #include "CScrollBarUI.h"
 #include "CTabLayoutUI.h"
 #include "DButtonDeal.h"
+#include "DTradeCTP.h"
 #include "ResLoadColor.h"
 #include "SkinPreviewWindow.h"
 #include "WindowCapture.h"
@@ -149,7 +150,7 @@ std::vector<ExpectedControl> QueryContainerControls() {
 
 const std::vector<SkinCase>& Skins() {
     static const std::vector<SkinCase> skins = {
-        {L"DTradeCTP.xml", L"DTradeCTP", {1180, 305}, TradeWindowControls()},
+        {L"DTradeCTP.xml", L"DTradeCTP", {DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight}, TradeWindowControls()},
         {L"QueryContainerCTP.xml", nullptr, {0, 0}, QueryContainerControls()},
         {L"DPasswordModifyFirst.xml",
          L"DPasswordModifyFirst",
