@@ -134,6 +134,8 @@ std::vector<ExpectedControl> QueryContainerControls() {
         {L"position", L"DPosition", L"tab_trade", nullptr},
         {L"DQueryDRWT", L"DQueryDrwt", L"tab_trade", nullptr},
         {L"DQueryDRCJ", L"DQueryDrcj", L"tab_trade", nullptr},
+        {L"click2HistoryEntrust", L"Button", L"DQueryDRWT", L"Button"},
+        {L"click2HistoryDeal", L"Button", L"DQueryDRCJ", L"Button"},
         {L"DAsset", L"DAsset", L"tab_trade", nullptr},
         {L"cloudOrderRunningBtn", L"OptionTab", nullptr, L"OptionTab"},
         {L"cloudOrderFinishedBtn", L"OptionTab", nullptr, L"OptionTab"},
