@@ -14,6 +14,7 @@
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
+#include "DPosition.h"
 #include "DTradeOrderEmpty.h"
 #include "IDialogFactory.h"
 #include "ModalScript.h"
@@ -257,6 +258,23 @@ TEST_F(HangOrderTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
         CTradeCoperation::GetInstance()->Dispatch(info);
     }
     EXPECT_TRUE(List()->Orders().size() == 1u) << "the new list refreshes itself";
+}
+
+// "挂单全撤" of the positions menu is the working-orders list's cancel-all: one question, every working order.
+TEST_F(HangOrderTest, ThePositionsMenusCancelAllCancelsEveryWorkingOrderAfterOneQuestion) {
+    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02"}, {1, 10, "3", "09:00:03", "20261216", '0'}});
+    auto* positions = static_cast<DPosition*>(Control(L"position"));
+    ASSERT_NE(positions, nullptr);
+    Answers declined;
+    declined.answerOk = false;
+    RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, declined);
+    EXPECT_TRUE(DialogProbe::Shows(declined.messages, L"您确定要撤销该2笔委托吗?"));
+    EXPECT_TRUE(Cancelled().empty());
+    Answers answers;
+    RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, answers);
+    std::vector<std::string> cancelled = Cancelled();
+    std::sort(cancelled.begin(), cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<std::string>{"1/10/1", "1/10/2"}));
 }
 
 // A click on an order's contract link: its chart, except for a combination, which has none and says so.
