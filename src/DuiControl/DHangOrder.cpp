@@ -4,10 +4,12 @@
 #include "CNrvDialog.h"
 #include "CPaintManagerUI.h"
 #include "CTradeCoperation.h"
+#include "CtpCodes.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DTradeOrderEmpty.h"
 #include "DlgMessageBox.h"
+#include "FuturesContractItem.h"
 #include "FuturesText.h"
 #include "GlobalConfig.h"
 #include "IDialogFactory.h"
@@ -16,6 +18,7 @@
 #include "QueryMessages.h"
 #include "TerminalDialogMsg.h"
 #include "TerminalDialogs.h"
+#include "TradeCom.h"
 #include "TextHelpers.h"
 #include "TradeDataId.h"
 #include "TradeFormat.h"
@@ -330,7 +333,10 @@ void DHangOrder::Notify(TNotifyUI& msg) {
     }
     if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMDBCLICK) == 0) {
         ::PostMessageW(Window(), WM_CANCEL_SELECTED_ORDER, reinterpret_cast<WPARAM>(this), 0);
-    } else if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMRCLICK) == 0 && msg.lParam != 0) {
+    } else if ((msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMRCLICK) == 0 ||
+                msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMCLICK) == 0 ||
+                msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDHOVERTEXTCLICK) == 0) &&
+               msg.lParam != 0) {
         auto* event = new tagGridEvent(*reinterpret_cast<const tagGridEvent*>(msg.lParam));
         if (!::PostMessageW(Window(), WM_GRID_EVENT, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(event))) {
             delete event;
@@ -361,10 +367,28 @@ LRESULT DHangOrder::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool
 }
 
 void DHangOrder::OnGridEvent(const tagGridEvent& event) {
-    if (event.code == GRID_CODE_RCLICK && IsDataRow(event.row)) {
+    if (!IsDataRow(event.row)) {
+        return;
+    }
+    m_pGrid->SetFocusRow(event.row);
+    if (event.code == GRID_CODE_RCLICK) {
         POINT cursor{};
         ::GetCursorPos(&cursor);
         ShowContextMenu(cursor.x, cursor.y);
+    } else if (event.code == GRID_CODE_HOVERTEXT) {
+        ShowChart(m_vecOrders[static_cast<size_t>(event.row - 1)]);
+    }
+}
+
+void DHangOrder::ShowChart(const CThostFtdcOrderField& order) const {
+    // A combination has no chart of its own.
+    if (order.OrderType == THOST_FTDC_ORDT_Combination) {
+        Tell(L"组合持仓不支持查看行情");
+        return;
+    }
+    const MarketCode code = FUTURES::GetMarketCodeFromInstrumentID(FieldText(order.InstrumentID));
+    if (code.szCode[0] != '\0') {
+        TradeCom::SwitchStyle2KLineByMarketCodeInTradeListClick(code);
     }
 }
 

@@ -88,6 +88,8 @@ private:
     void RegisterCallbacks(bool remove);
     void CancelSelected();
     void OnGridEvent(const tagGridEvent& event);
+    // The chart of the order's contract; a combination has none and is told so.
+    void ShowChart(const CThostFtdcOrderField& order) const;
     bool IsDataRow(int row) const { return row >= 1 && row <= static_cast<int>(m_vecOrders.size()); }
     HWND Window() const;
     // A box with an OK button over the list's window.

@@ -279,6 +279,9 @@ void DQuery::RefreshRows() {
     }
     RememberSelection();
     const int n = RowCount();
+    if (CControlUI* link = HistoryLink()) {
+        link->SetVisible(n > 0);
+    }
     SetGridRowCount(n > 0 ? n + 1 : 0);
     SortRecords(m_nSortColumn, m_bSortAscending);
     RestoreSelection();

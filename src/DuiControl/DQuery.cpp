@@ -1,6 +1,7 @@
 #include "DQuery.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "BackHandInterface.h"
 #include "CPaintManagerUI.h"
 #include "CTradeCoperation.h"
 #include "DGridCtrl.h"
@@ -12,7 +13,10 @@
 #include "ListColumnTables.h"
 #include "MonitorLog.h"
 #include "QueryMessages.h"
+#include "StyleManager.h"
 #include "TerminalDialogs.h"
+#include "TextHelpers.h"
+#include "TradeCom.h"
 #include "TradeDataId.h"
 #include "TradeModule.h"
 #include "WorkingOrderCancel.h"
@@ -24,6 +28,8 @@ namespace {
 
 constexpr int kUsageEvent = 233;
 constexpr wchar_t kNotCancellable[] = L"该委托不可撤单，请重新选择\r\n";
+constexpr wchar_t kOrdersHistoryLink[] = L"click2HistoryEntrust";
+constexpr wchar_t kTradesHistoryLink[] = L"click2HistoryDeal";
 
 bool g_TodayOrdersLoaded = false;
 bool g_TodayTradesLoaded = false;
@@ -82,6 +88,11 @@ void DQuery::DoInit() {
             static_cast<int>(static_cast<float>(m_pManager->ScaleValue(columns[i].width)) * m_fColumnWidthFactor);
         m_pGrid->SetColumnWidth(static_cast<int>(i), width);
     }
+    // The skin's history link goes under the rows, in the strip the grid leaves it.
+    if (CControlUI* link = HistoryLink()) {
+        Remove(link, true);
+        Add(link);
+    }
     RefreshRows();
     ApplySkin();
 }
@@ -97,6 +108,10 @@ void DQuery::RegisterCallbacks(bool remove) {
     for (const int id : {FT_PUSH_ORDER, FT_PUSH_TRADE}) {
         m_pTradeCoperation->RegistDataReceiveCallback(id, relay::delegate(this, &DQuery::OnPush, false), remove);
     }
+    m_pTradeCoperation->RegistDataReceiveCallback(FT_RSP_ORDER_INSERT,
+                                                  relay::delegate(this, &DQuery::OnOrderInsertReply, false), remove);
+    FUTURES::BackHandInterface::GetInstance()->RegistDataReceiveCallback(
+        BACKHAND_RSP_SELECT, relay::delegate(this, &DQuery::OnBackHandReply, false), remove);
     m_bCallbacks = !remove;
 }
 
@@ -152,6 +167,7 @@ void DQuery::OnQueryReply(const RspInfo& info) {
     }
     if (IsSuccess(info)) {
         (info.nDataId == FT_RSP_QUERY_ORDERS ? g_TodayOrdersLoaded : g_TodayTradesLoaded) = true;
+        RequestBackHandSelect();
         RefreshRows();
     } else if (info.nResult != -2 && info.nResult != -3 && !IsOrders() && info.nDataId == FT_RSP_QUERY_TRADES) {
         // A failed order query is shown by the working-orders list, which is always there: one box for one reply.
@@ -161,8 +177,30 @@ void DQuery::OnQueryReply(const RspInfo& info) {
 
 void DQuery::OnPush(const RspInfo& info) {
     if (IsVisible() && IsSuccess(info)) {
+        RequestBackHandSelect();
         RefreshRows();
     }
+}
+
+void DQuery::OnOrderInsertReply(const RspInfo& info) {
+    if (info.nResult != 42) {
+        RequestBackHandSelect();
+    }
+}
+
+void DQuery::OnBackHandReply(const RspInfo& info) {
+    if (IsVisible() && info.nResult == 1) {
+        RefreshRows();
+    }
+}
+
+void DQuery::RequestBackHandSelect() {
+    const TradeUser* user = TradeModule::User(nullptr);
+    if (!IsOrders() || user == nullptr) {
+        return;
+    }
+    // The login account, as the positions list puts it in its requests.
+    FUTURES::BackHandInterface::GetInstance()->RequestBackHandSelect(WideToGbk(user->strUserId.GetString()), 0, 10000);
 }
 
 LRESULT DQuery::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
@@ -194,6 +232,10 @@ void DQuery::Notify(TNotifyUI& msg) {
     }
     const CDuiString name = msg.pSender->GetName();
     if (msg.sType.CompareNoCase(DUI_MSGTYPE_CLICK) == 0) {
+        if (msg.pSender == HistoryLink()) {
+            OpenHistory();
+            return;
+        }
         if (!IsOrders()) {
             return;
         }
@@ -209,7 +251,9 @@ void DQuery::Notify(TNotifyUI& msg) {
     if (msg.pSender != m_pGrid) {
         return;
     }
-    if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMDBCLICK) == 0) {
+    if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDSPECIALCLICK) == 0 && msg.wParam == GRID_SPECIAL_BUTTON_ID) {
+        OpenHistory();
+    } else if (msg.sType.CompareNoCase(DUI_MSGTYPE_GRIDITEMDBCLICK) == 0) {
         CThostFtdcOrderField order{};
         if (IsOrders() && OrderOfRow(m_pGrid->GetFocusRow(), order)) {
             CancelOrder(order);
@@ -301,4 +345,23 @@ void DQuery::OnMenuItem(const CString& text) {
         MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"CTP.weituo.menu.quanche");
         CancelAllOrders(1);
     }
+}
+
+CControlUI* DQuery::HistoryLink() const {
+    return m_pManager != nullptr ? m_pManager->FindSubControlByName(
+                                       const_cast<DQuery*>(this), IsOrders() ? kOrdersHistoryLink : kTradesHistoryLink)
+                                 : nullptr;
+}
+
+void DQuery::OpenHistory() {
+    const bool tradeStyle = StyleManager::GetInstance()->IsCurrentStyleTradeStyle();
+    // The quick-trade window of this terminal is the trading window that shows the list.
+    const HWND target = tradeStyle ? TradeCom::GetFirmTradeHwnd() : Window();
+    if (target == nullptr) {
+        return;
+    }
+    ::PostMessageW(target, WM_SELECT_QUERY_TAB, tradeStyle ? 5 : 6, IsOrders() ? 0 : 1);
+    const wchar_t* event = tradeStyle ? (IsOrders() ? L"firmtrade.weituo.history" : L"firmtrade.chengjiao.history")
+                                      : (IsOrders() ? L"kuaijie.weituo.history" : L"kuaijie.chengjiao.history");
+    MonitorLog::GetInstance()->RecordEventInfo(IsOrders() ? 221 : 214, event);
 }

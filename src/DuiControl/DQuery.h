@@ -52,6 +52,11 @@ public:
     bool CancelAllOrders(int source);
     bool ShowContextMenu(int x, int y);
     void OnMenuItem(const CString& text);
+    // The history of earlier days: the history tab of the window that shows the list, with its usage event.
+    void OpenHistory();
+    // Asks the close-and-reverse service which of the user's orders came from its requests (orders list only,
+    // while a trading user is logged in).
+    void RequestBackHandSelect();
 
     static CString FormatOrderCell(const CThostFtdcOrderField& order, int column);
     static CString FormatTradeCell(const CThostFtdcTradeField& trade, int column);
@@ -85,6 +90,10 @@ private:
 
     void OnQueryReply(const RspInfo& info);
     void OnPush(const RspInfo& info);
+    void OnOrderInsertReply(const RspInfo& info);
+    void OnBackHandReply(const RspInfo& info);
+    // The link to the history under the rows, from the skin; null when the skin has none.
+    CControlUI* HistoryLink() const;
 
     int m_nMode;
     DTradeOrderEmpty* m_pEmpty = nullptr;

@@ -161,11 +161,11 @@ void DQueryContainer::RefreshAllData() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->RefreshPositionProfits();
     manager->RefreshAccountDerived();
-    if (auto* hang = dynamic_cast<DHangOrder*>(Find(L"hang_order"))) {
-        hang->RequestRefresh();
-    }
     if (DPosition* positions = PositionList()) {
         positions->RefreshIfChanged();
+    }
+    if (auto* hang = dynamic_cast<DHangOrder*>(Find(L"hang_order"))) {
+        hang->RequestRefresh();
     }
     for (DQuery* list : {TodayList(DQuery::kOrdersMode), TodayList(DQuery::kTradesMode)}) {
         if (list != nullptr) {

@@ -73,7 +73,7 @@ public:
     const std::string& GetCurrentCode() const { return m_strCurrentCode; }
     int GetHitCode() const { return m_nHitCode; }
 
-    static constexpr int kDefaultWidth = 1200;
+    static constexpr int kDefaultWidth = 1180;
     static constexpr int kDefaultHeight = 305;
     static constexpr UINT kRefreshTimer = 1010;
     // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %).

@@ -5,6 +5,7 @@
 #include "CLabelUI.h"
 #include "CPaintManagerUI.h"
 #include "CSysDPI.h"
+#include "ColorConfig.h"
 #include "HttpPing.h"
 #include "LatencyRound.h"
 #include "TextHelpers.h"
@@ -113,8 +114,7 @@ void DTradeCtpNetList::UpdateItem(CControlUI* pItem, int nIndex) {
     }
     nameLabel->SetText(m_serverNames[servers->second.front()].c_str());
     const RowMeasure measure = MeasureRow(nIndex);
-    stateLabel->SetText(measure.best >= 0 ? TimeText(measure.time)
-                                          : CDuiString(measure.allFailed ? L"连接失败" : L""));
+    stateLabel->SetText(measure.best >= 0 ? TimeText(measure.time) : CDuiString(measure.allFailed ? L"连接失败" : L""));
     if (m_bChoosing) {
         ChooseWhenMeasured();
     }
@@ -137,9 +137,19 @@ DTradeCtpNetList::RowMeasure DTradeCtpNetList::MeasureRow(int nIndex) {
 }
 
 void DTradeCtpNetList::ColourRow(CControlUI* pItem, bool chosen) {
-    pItem->SetAttribute(L"bkcolor", chosen ? L"0xffe6ecf6" : L"0xffffffff");
-    pItem->SetAttribute(L"bordercolor", L"0xffdce3eb");
-    pItem->SetAttribute(L"hotbkcolor", chosen ? L"0xffe6ecf6" : L"0xfff0f3f9");
+    struct RowColours {
+        DWORD background;
+        DWORD chosen;
+        DWORD hot;
+        DWORD border;
+    };
+    static constexpr RowColours kWhite{0xFFFFFFFF, 0xFFE6ECF6, 0xFFF0F3F9, 0xFFDCE3EB};
+    static constexpr RowColours kDark{0xFF1F1F1F, 0xFF2A303A, 0xFF262A30, 0xFF333333};
+    // Read at every redraw: the rows follow a skin change without being made again.
+    const RowColours& colours = ColorConfig::GetInstance()->GetClientSkinColor() == 2 ? kWhite : kDark;
+    pItem->SetBkColor(chosen ? colours.chosen : colours.background);
+    pItem->SetBorderColor(colours.border);
+    pItem->SetHotBkColor(chosen ? colours.chosen : colours.hot);
 }
 
 void DTradeCtpNetList::ShowChosenRow() {

@@ -1,6 +1,7 @@
 #include "WorkingOrderCancel.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "CGlobalEnv.h"
 #include "CPackager.h"
 #include "CTradeLog.h"
 #include "DlgMessageBox.h"
@@ -60,6 +61,14 @@ bool ShowCancelMenu(int x, int y, const wchar_t* logLine, std::function<void(con
         param.items.push_back(item);
     }
     CTradeLog::TradeLog(logLine);
+    // The environment keeps the menu's entries for the terminal's pages that read them by the menu's name.
+    if (CGlobalEnv* env = CGlobalEnv::GetGlobalEnv()) {
+        auto* context = new CPackager<tagMenuQuoteListParam>(param);
+        context->AddRef();
+        env->AccessContext(param.strMenuName, param.strMenuName, __FILE__, __LINE__, context);
+        context->Release();
+        env->Release();
+    }
     IDuidlgFactory* factory = TerminalDuiDialogFactory();
     IDuiMenu* menu = factory != nullptr ? factory->CreateMenu(DUIDLG_POPUP_MENU, 0) : nullptr;
     if (menu == nullptr) {

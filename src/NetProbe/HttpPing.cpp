@@ -46,6 +46,13 @@ public:
     ConsoleStopHandler& operator=(const ConsoleStopHandler&) = delete;
 };
 
+// The probe's host field holds 39 characters: a longer name is refused whole, never cut into another host.
+constexpr size_t kHostFieldChars = 39;
+
+bool FitsHostField(const std::string& host) {
+    return host.size() <= kHostFieldChars;
+}
+
 void PrintHeader(TeeStream& output, int argc, const char* const argv[]) {
     output.Print("-----------------------------------------------------------------\n");
     // One write for the line: the probes of the latency test print side by side.
@@ -153,6 +160,12 @@ double HttpPingMain(int argc, const char* const argv[]) {
     if (settings.header) {
         PrintHeader(output, argc, argv);
     }
+    if (!settings.hostsFile && !FitsHostField(target)) {
+        output.Printf("Host name too long: %s has %d characters, at most %d fit\n", target.c_str(),
+                      static_cast<int>(target.size()), static_cast<int>(kHostFieldChars));
+        output.Close();
+        return 1.0;
+    }
     settings.host = target;
     if (settings.http && !settings.hostsFile) {
         SplitHttpTarget(target, settings.host, settings.path);
@@ -178,6 +191,9 @@ double HttpPingMain(int argc, const char* const argv[]) {
 }
 
 std::optional<double> MeasureConnectTime(const std::string& host, int port) {
+    if (!FitsHostField(host)) {
+        return std::nullopt;
+    }
     ProbeSettings settings;
     settings.host = host;
     settings.port = port;

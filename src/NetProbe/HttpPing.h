@@ -7,7 +7,8 @@
 
 // The probe as a command-line tool: the elements are read as its options (a host or port that equals an option
 // changes what it does), the process priority goes up and Ctrl-C stops it. Answers the last probe's time truncated
-// to whole milliseconds, or its fixed results: 1.0 for help or no host given, 255.0 when WinSock cannot start,
+// to whole milliseconds, or its fixed results: 1.0 for help, no host given or a host longer than the probe's
+// 39-character field (said in the output, never cut), 255.0 when WinSock cannot start,
 // 10.0 when nothing was probed; with "--file" the result code of the last host.
 double HttpPingMain(int argc, const char* const argv[]);
 
@@ -23,5 +24,5 @@ int PingHostFile(const ProbeSettings& settings, int passes, const std::string& f
 
 // One timed TCP connect to a front, the way the latency test measures it: host and port are data, the process is
 // left as it is (no priority change, no console handler). The connect time, or nothing when the front could not be
-// reached.
+// reached or its host is longer than the probe's field.
 std::optional<double> MeasureConnectTime(const std::string& host, int port);

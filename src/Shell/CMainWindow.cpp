@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kFrameWidth = 1180;
-constexpr int kFrameHeight = 305;
 constexpr int kParkedPosition = 100000;
 
 bool g_firstSizeSeen = false;
@@ -136,7 +134,7 @@ void CMainWindow::CreateTradeWindow() {
 
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
     lpMMI->ptMinTrackSize.x = g_pDPI->Scale(541);
-    lpMMI->ptMinTrackSize.y = g_pDPI->Scale(kFrameHeight);
+    lpMMI->ptMinTrackSize.y = g_pDPI->Scale(DTradeCTP::kDefaultHeight);
     Default();
 }
 
@@ -276,7 +274,8 @@ void CMainWindow::SwapWindows() {
     }
     if (hasTradeWnd && ::IsWindowVisible(m_pTradeWnd->GetHWND())) {
         m_pTradeWnd->ShowWindow(false, true);
-        ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, kFrameWidth, kFrameHeight, TRUE);
+        ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight,
+                     TRUE);
     }
     if (m_pLogonDlg != nullptr) {
         m_pLogonDlg->ShowWindow(SW_SHOWNORMAL);
@@ -286,11 +285,11 @@ void CMainWindow::SwapWindows() {
 void CMainWindow::ParkFrame() {
     KillTimer(TIMER_PARK_FRAME);
     MakeTopmostDefaultSize();
-    ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, kFrameWidth, kFrameHeight, TRUE);
+    ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight, TRUE);
 }
 
 void CMainWindow::MakeTopmostDefaultSize() {
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 200, kFrameWidth, kFrameHeight, SWP_NOMOVE);
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 200, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight, SWP_NOMOVE);
 }
 
 LRESULT CMainWindow::OnSwitchFront(WPARAM, LPARAM lParam) {

@@ -5,22 +5,29 @@
 #include "TradeWindowTesting.h"
 #include "WindowCapture.h"
 
+#include "CGlobalEnv.h"
 #include "CNrvDialog.h"
+#include "CPackager.h"
+#include "CtpCodes.h"
 #include "CTradeCoperation.h"
 #include "ConditionInterface.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
+#include "DPosition.h"
 #include "DTradeOrderEmpty.h"
 #include "IDialogFactory.h"
 #include "ModalScript.h"
 #include "QueryMessages.h"
+#include "StyleManager.h"
 #include "ResLoadColor.h"
 #include "TerminalDialogs.h"
 #include "TerminalPath.h"
 #include "TradeDataId.h"
 #include "TradeModule.h"
 #include "TradeOrderPriceChangeParam.h"
+#include "tagGridEvent.h"
+#include "tagMenuQuoteListParam.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +258,90 @@ TEST_F(HangOrderTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
         CTradeCoperation::GetInstance()->Dispatch(info);
     }
     EXPECT_TRUE(List()->Orders().size() == 1u) << "the new list refreshes itself";
+}
+
+// "挂单全撤" of the positions menu is the working-orders list's cancel-all: one question, every working order.
+TEST_F(HangOrderTest, ThePositionsMenusCancelAllCancelsEveryWorkingOrderAfterOneQuestion) {
+    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02"}, {1, 10, "3", "09:00:03", "20261216", '0'}});
+    auto* positions = static_cast<DPosition*>(Control(L"position"));
+    ASSERT_NE(positions, nullptr);
+    Answers declined;
+    declined.answerOk = false;
+    RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, declined);
+    EXPECT_TRUE(DialogProbe::Shows(declined.messages, L"您确定要撤销该2笔委托吗?"));
+    EXPECT_TRUE(Cancelled().empty());
+    Answers answers;
+    RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, answers);
+    std::vector<std::string> cancelled = Cancelled();
+    std::sort(cancelled.begin(), cancelled.end());
+    EXPECT_EQ(cancelled, (std::vector<std::string>{"1/10/1", "1/10/2"}));
+}
+
+// A click on an order's contract link: its chart, except for a combination, which has none and says so.
+TEST_F(HangOrderTest, AContractLinkShowsItsChartAndACombinationSaysItHasNone) {
+    StoreOrders({{1, 10, "1", "09:00:01", "20261216", '3', '0', '0', "cu2702"},
+                 {1, 10, "2", "09:00:02", "20261216", '3', '0', '0', "SP cu2702&cu2703", THOST_FTDC_ORDT_Combination}});
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"1/10/2", "1/10/1"}));
+    StyleManager::GetInstance()->SwitchToKLinePage(MarketCode());
+    Answers plain;
+    RunAnswering(
+        [this] {
+            Grid()->SendMessageToParent(2, 1, GRID_CODE_HOVERTEXT, 0);
+            GuiTesting::Flush();
+        },
+        plain);
+    EXPECT_TRUE(plain.messages.empty());
+    EXPECT_STREQ(StyleManager::GetInstance()->GetKLineCode().szCode, "cu2702");
+    EXPECT_EQ(Grid()->GetFocusRow(), 2);
+    StyleManager::GetInstance()->SwitchToKLinePage(MarketCode());
+    Answers combination;
+    RunAnswering(
+        [this] {
+            Grid()->SendMessageToParent(1, 1, GRID_CODE_HOVERTEXT, 0);
+            GuiTesting::Flush();
+        },
+        combination);
+    EXPECT_TRUE(DialogProbe::Shows(combination.messages, L"组合持仓不支持查看行情"));
+    EXPECT_STREQ(StyleManager::GetInstance()->GetKLineCode().szCode, "");
+    // A plain click selects the row and shows nothing.
+    Answers click;
+    RunAnswering(
+        [this] {
+            Grid()->SendMessageToParent(2, 0, GRID_CODE_CLICK, 0);
+            GuiTesting::Flush();
+        },
+        click);
+    EXPECT_TRUE(click.messages.empty());
+    EXPECT_EQ(Grid()->GetFocusRow(), 2);
+}
+
+// The menu's entries are kept in the environment under the menu's name, as the terminal's pages read them.
+TEST_F(HangOrderTest, TheMenuIsKeptInTheEnvironmentUnderItsName) {
+    StoreOrders({{1, 10, "1", "09:00:01"}});
+    ASSERT_TRUE(List()->ShowContextMenu(20, 20));
+    if (HWND popup = GuiTesting::FindThreadWindow(L"CONTEXT_MENU_HANG_ORDER")) {
+        ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    }
+    GuiTesting::Flush();
+    CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
+    ASSERT_NE(env, nullptr);
+    IUnknown* context =
+        env->AccessContext(L"CONTEXT_MENU_HANG_ORDER", L"CONTEXT_MENU_HANG_ORDER", __FILE__, __LINE__, nullptr);
+    env->Release();
+    auto* box = CPackager<tagMenuQuoteListParam>::FromUnknown(context);
+    ASSERT_NE(box, nullptr);
+    const tagMenuQuoteListParam menu = box->GetData();
+    context->Release();
+    EXPECT_EQ(std::wstring(menu.strMenuName.GetString()), L"CONTEXT_MENU_HANG_ORDER");
+    std::vector<std::wstring> entries;
+    for (const tagMenuQuoteListItem& item : menu.items) {
+        entries.emplace_back(item.strText.GetString());
+    }
+    EXPECT_EQ(entries, (std::vector<std::wstring>{L"撤单,[双击]", L"一键全撤"}));
+    // The kept entries act as the shown menu's do.
+    Answers answers;
+    RunAnswering([&] { menu.itemCallback(L"一键全撤", 0); }, answers);
+    EXPECT_EQ(Cancelled(), std::vector<std::string>{"1/10/1"});
 }
 
 // How often the terminal's trade log holds the text (UTF-8).

@@ -116,6 +116,8 @@ protected:
             const std::wstring name = names[row];
             ASSERT_NE(Row(list, name), nullptr);
             EXPECT_EQ(Row(list, name)->GetBkColor(), name == chosen ? 0xFFE6ECF6u : 0xFFFFFFFFu);
+            EXPECT_EQ(Row(list, name)->GetHotBkColor(), name == chosen ? 0xFFE6ECF6u : 0xFFF0F3F9u);
+            EXPECT_EQ(Row(list, name)->GetBorderColor(), 0xFFDCE3EBu);
         }
     }
 
@@ -268,6 +270,20 @@ TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
                      const DWORD colour = control != nullptr ? control->GetBkColor() : 0xFFFFFFFF;
                      EXPECT_LT(((colour >> 16) & 0xFF) + ((colour >> 8) & 0xFF) + (colour & 0xFF), 3u * 0x40)
                          << std::hex << colour;
+                 }
+                 // So do its rows, the chosen one lighter than the others.
+                 DTradeCtpNetList* list = dialog.GetContent()->GetList();
+                 for (const wchar_t* name : {kFirst, kSecond, kDead}) {
+                     SCOPED_TRACE(testing::Message() << "row " << name);
+                     CControlUI* shown = Row(list, name);
+                     EXPECT_NE(shown, nullptr);
+                     if (shown == nullptr) {
+                         continue;
+                     }
+                     const bool chosen = list->GetChosenName() == name;
+                     EXPECT_EQ(shown->GetBkColor(), chosen ? 0xFF2A303Au : 0xFF1F1F1Fu);
+                     EXPECT_EQ(shown->GetHotBkColor(), chosen ? 0xFF2A303Au : 0xFF262A30u);
+                     EXPECT_EQ(shown->GetBorderColor(), 0xFF333333u);
                  }
                  EXPECT_FALSE(SaveWindowPng(dialog.GetContent()->GetHWND(), L"netspeed_dark_150").empty());
                  ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0);

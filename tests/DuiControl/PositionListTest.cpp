@@ -466,8 +466,11 @@ TEST_F(PositionListTest, MenuEntriesActOnTheChosenPosition) {
     Load({{"m2705", "DCE", '2', '2', 2, 60000}, {"cu2702C82000", "SHFE", '2', '1', 1, 1000}});
     ChooseRow(RowOf(L"m2705", '2'));
     Answers answers;
+    // With nothing working the working-orders list's cancel-all says so and sends nothing.
     RunAnswering([&] { List()->OnMenuItem(L"挂单全撤", 0); }, answers);
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"当前无可撤委托"));
+    EXPECT_TRUE(m_api.Calls("ReqOrderAction").empty());
+    answers.messages.clear();
     List()->OnMenuItem(L"新建止盈止损", 0);
     const auto& panel = FUTURES::ConditionInterface::GetInstance()->GetLastPanelRequest();
     EXPECT_EQ(panel.kind, 2);

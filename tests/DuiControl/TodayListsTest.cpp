@@ -6,7 +6,9 @@
 #include "TradeWindowTesting.h"
 #include "WindowCapture.h"
 
+#include "BackHandInterface.h"
 #include "COptionTabUI.h"
+#include "CTabLayoutUI.h"
 #include "CTradeCoperation.h"
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
@@ -15,10 +17,15 @@
 #include "GlobalConfig.h"
 #include "QueryMessages.h"
 #include "ResLoadColor.h"
+#include "TerminalPath.h"
 #include "TradeDataId.h"
+#include "TradeModule.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +57,7 @@ CThostFtdcOrderField MakeOrder(const OrderSpec& spec) {
     SetFieldText(order.OrderRef, spec.ref);
     // The exchange tells orders apart by trader and local ID.
     SetFieldText(order.TraderID, "T1");
-    SetFieldText(order.OrderLocalID,
-                 std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref);
+    SetFieldText(order.OrderLocalID, std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref);
     SetFieldText(order.InsertDate, spec.date);
     SetFieldText(order.InsertTime, spec.time);
     SetFieldText(order.StatusMsg, Gbk(L"已提交"));
@@ -205,19 +211,19 @@ TEST_F(TodayListsTest, OrderCellsFromATableOfRecords) {
         std::vector<std::wstring> cells; // columns 0 .. 13
     } cases[] = {
         {{1, 10, "1", "09:00:01"},
-         {L"09:00:01", L"沪铜2702", L"cu2702", L"未成交", L"买入开仓", L"86000", L"3", L"3", L"0", L"0", L"投机", L"上期所",
-          L"已提交", L"20261216 09:00:01"}},
+         {L"09:00:01", L"沪铜2702", L"cu2702", L"未成交", L"买入开仓", L"86000", L"3", L"3", L"0", L"0", L"投机",
+          L"上期所", L"已提交", L"20261216 09:00:01"}},
         {{1, 10, "2", "09:10:00", "20261216", '0', '1', '3', "cu2702", 86500, 2, 0},
-         {L"09:10:00", L"沪铜2702", L"cu2702", L"全成", L"卖出平今", L"86500", L"2", L"0", L"2", L"0", L"投机", L"上期所",
-          L"已提交", L"20261216 09:10:00"}},
+         {L"09:10:00", L"沪铜2702", L"cu2702", L"全成", L"卖出平今", L"86500", L"2", L"0", L"2", L"0", L"投机",
+          L"上期所", L"已提交", L"20261216 09:10:00"}},
         // Cancelled after one of five traded: four cancelled, nothing left to cancel.
         {{1, 10, "3", "10:00:00", "20261216", '5', '0', '0', "m2705", 3010, 5, 4, '3', ""},
          {L"10:00:00", L"豆粕2705", L"m2705", L"撤单", L"买入开仓", L"3010", L"5", L"0", L"1", L"4", L"投机", L"大商所",
           L"已提交", L"20261216 10:00:00"}},
         // A contract the dictionary does not hold shows its code as the name.
         {{1, 10, "4", "11:00:00", "20261216", '1', '1', '0', "zz9999", 5, 4, 3},
-         {L"11:00:00", L"zz9999", L"zz9999", L"部分成交", L"卖出开仓", L"5.00", L"4", L"3", L"1", L"0", L"投机", L"上期所",
-          L"已提交", L"20261216 11:00:00"}},
+         {L"11:00:00", L"zz9999", L"zz9999", L"部分成交", L"卖出开仓", L"5.00", L"4", L"3", L"1", L"0", L"投机",
+          L"上期所", L"已提交", L"20261216 11:00:00"}},
     };
     for (const auto& c : cases) {
         const CThostFtdcOrderField order = MakeOrder(c.spec);
@@ -304,7 +310,8 @@ TEST_F(TodayListsTest, TheSelectionFollowsItsOrderAcrossSortsAndNewLists) {
     EXPECT_EQ(Orders()->GetGrid()->GetFocusRow(), 3);
     EXPECT_EQ(SelectedKey(), "1/10/1");
     // A new order query replaces the session's list in the front's own order before the list sorts it.
-    StoreOrders({{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}, {3, 30, "1", "09:00:03"}, {3, 30, "2", "09:00:04"}});
+    StoreOrders(
+        {{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}, {3, 30, "1", "09:00:03"}, {3, 30, "2", "09:00:04"}});
     EXPECT_EQ(SelectedKey(), "1/10/1");
     ClickHeader(Orders(), 2);
     EXPECT_EQ(SelectedKey(), "1/10/1");
@@ -356,7 +363,9 @@ TEST_F(TodayListsTest, FinishedOrdersAreNotCancelled) {
 
 TEST_F(TodayListsTest, CancelAllAsksOnceAndCancelsTheWorkingOrders) {
     ClickTab(L"drwt_btn");
-    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02", "20261216", '0'}, {2, 20, "1", "09:00:03", "20261216", '1'}});
+    StoreOrders({{1, 10, "1", "09:00:01"},
+                 {1, 10, "2", "09:00:02", "20261216", '0'},
+                 {2, 20, "1", "09:00:03", "20261216", '1'}});
     Answers answers;
     RunAnswering([this] { Click(L"query_container_cancel_drwt_all"); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"您确定要撤销该2笔委托吗?"));
@@ -466,6 +475,109 @@ TEST_F(TodayListsTest, ATabAsksOnceAfterAReload) {
     EXPECT_EQ(orderQueries(), 1);
 }
 
+// Collects the close-and-reverse service's answers to the records query.
+class BackHandSelects {
+public:
+    BackHandSelects() { Service()->RegistDataReceiveCallback(BACKHAND_RSP_SELECT, Delegate()); }
+    ~BackHandSelects() { Service()->RegistDataReceiveCallback(BACKHAND_RSP_SELECT, Delegate(), true); }
+    void OnAnswer(const RspInfo& info) { received.push_back(info); }
+
+    std::vector<RspInfo> received;
+
+private:
+    static FUTURES::BackHandInterface* Service() { return FUTURES::BackHandInterface::GetInstance(); }
+    relay::delegate Delegate() { return relay::delegate(this, &BackHandSelects::OnAnswer, false); }
+};
+
+// An order's insert reply makes the orders list ask which orders came from a close-and-reverse; the answer
+// shows the rows the session holds by then.
+TEST_F(TodayListsTest, AnInsertReplyAsksForTheReverseRecordsAndTheAnswerShowsTheRows) {
+    TradeModule::SetUser(TradeUser{L"000001", L"000001", L""});
+    ClickTab(L"drwt_btn");
+    BackHandSelects selects;
+    const CThostFtdcOrderField order = MakeOrder({1, 10, "1", "09:00:01"});
+    m_probe->StoreOrders(&order, true);
+    ASSERT_LT(Orders()->GetGrid()->GetRowCount(), 2) << "not shown before the answer";
+    struct Case {
+        const char* what;
+        bool loggedIn;
+        int result;
+        size_t selects;
+    };
+    const Case cases[] = {
+        {"an accepted insert", true, 0, 1},
+        {"a refused insert", true, -1, 1},
+        {"result 42", true, 42, 0},
+        {"nobody logged in", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.loggedIn) {
+            TradeModule::ClearUser();
+        }
+        selects.received.clear();
+        RspInfo reply;
+        reply.nDataId = FT_RSP_ORDER_INSERT;
+        reply.nResult = c.result;
+        // The positions list tells of a refused insert in a box.
+        Answers answers;
+        RunAnswering([&] { CTradeCoperation::GetInstance()->Dispatch(reply); }, answers);
+        EXPECT_EQ(selects.received.size(), c.selects) << "the orders list asks, the trades list does not";
+    }
+    EXPECT_EQ(Orders()->GetGrid()->GetRowCount(), 2);
+}
+
+// How often the terminal's usage log holds the text.
+int MonitorCount(const std::string& text) {
+    std::ifstream in(std::filesystem::path(TerminalPath::InExeDirectory(L"log\\MonitorLog.log")), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string all = bytes.str();
+    int n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) {
+        ++n;
+    }
+    return n;
+}
+
+// Under the rows a link opens the history tab of the window the list is in; without rows it is hidden.
+TEST_F(TodayListsTest, TheHistoryLinkUnderTheRowsOpensTheHistoryTab) {
+    struct Case {
+        const wchar_t* tab;
+        const wchar_t* link;
+        const char* event;
+    };
+    const Case cases[] = {
+        {L"drwt_btn", L"click2HistoryEntrust", "event 221 kuaijie.weituo.history"},
+        {L"drcj_btn", L"click2HistoryDeal", "event 214 kuaijie.chengjiao.history"},
+    };
+    auto* tabs = static_cast<CTabLayoutUI*>(Control(L"tab_trade"));
+    ASSERT_NE(tabs, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tab);
+        StoreOrders({});
+        StoreTrades({});
+        ClickTab(c.tab);
+        ASSERT_NE(Control(c.link), nullptr);
+        EXPECT_FALSE(Control(c.link)->IsVisible());
+        StoreOrders({{1, 10, "1", "09:00:01"}});
+        StoreTrades({{"1", "09:00:02"}});
+        InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
+        UpdateWindow(m_window->GetHWND());
+        GuiTesting::Flush();
+        CControlUI* link = Control(c.link);
+        ASSERT_TRUE(link->IsVisible());
+        DQuery* list = static_cast<DQuery*>(link->GetParent());
+        EXPECT_GE(link->GetPos().top, list->GetGrid()->GetPos().bottom) << "under the rows";
+        EXPECT_EQ(link->GetPos().bottom - link->GetPos().top, 24);
+        const int before = MonitorCount(c.event);
+        Click(c.link);
+        GuiTesting::Flush();
+        EXPECT_EQ(tabs->GetCurSel(), 6);
+        EXPECT_EQ(MonitorCount(c.event), before + 1);
+    }
+}
+
 class TodayListsLooks : public TodayListsTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(TodayListsLooks, OrdersAndTradesInBothSkins) {
@@ -489,7 +601,8 @@ TEST_P(TodayListsLooks, OrdersAndTradesInBothSkins) {
     GuiTesting::Flush();
     EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), (L"TodayOrders_skin" + name).c_str()).empty());
     ClickTab(L"drcj_btn");
-    StoreTrades({{"T1", "09:00:01"}, {"T2", "09:00:04", "20261216", '1', '1', "cu2702", 85990, 3},
+    StoreTrades({{"T1", "09:00:01"},
+                 {"T2", "09:00:04", "20261216", '1', '1', "cu2702", 85990, 3},
                  {"T3", "09:00:05", "20261216", '1', '0', "m2705", 3011, 1}});
     InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
     GuiTesting::Flush();

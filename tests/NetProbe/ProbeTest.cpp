@@ -174,6 +174,30 @@ TEST_F(ProbeTest, TheCommandLineKeepsItsFixedResults) {
     EXPECT_EQ(HttpPingMain(3, unresolvable), 10.0);
 }
 
+// The host field holds 39 characters: one more is refused in words, never cut into a different host.
+TEST_F(ProbeTest, AHostLongerThanItsFieldIsRefusedNotCut) {
+    struct Case {
+        size_t length;
+        double result;
+        bool refused;
+    };
+    const Case cases[] = {{39, 10.0, false}, {40, 1.0, true}, {120, 1.0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string suffix = ".invalid";
+        const std::string host = std::string(c.length - suffix.size(), 'h') + suffix;
+        const char* argv[] = {"xxxx", "--tee", kLog, host.c_str()};
+        EXPECT_EQ(HttpPingMain(4, argv), c.result);
+        const std::string log = Log();
+        const std::string refusal =
+            "Host name too long: " + host + " has " + std::to_string(c.length) + " characters, at most 39 fit\n";
+        EXPECT_EQ(log.find(refusal) != std::string::npos, c.refused) << log;
+        EXPECT_EQ(log.find("DNS: Could not find host") != std::string::npos, !c.refused) << log;
+        EXPECT_EQ(MeasureConnectTime(host, 80), std::nullopt);
+    }
+    SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+}
+
 TEST_F(ProbeTest, ResolvingAgainEndsAfterTheCountWhenEveryProbeIsSkipped) {
     ProbeSettings settings = Loopback(80);
     settings.host = "no-such-host.invalid";

@@ -13,6 +13,7 @@
 #include "CScrollBarUI.h"
 #include "CTabLayoutUI.h"
 #include "DButtonDeal.h"
+#include "DTradeCTP.h"
 #include "ResLoadColor.h"
 #include "SkinPreviewWindow.h"
 #include "WindowCapture.h"
@@ -133,6 +134,8 @@ std::vector<ExpectedControl> QueryContainerControls() {
         {L"position", L"DPosition", L"tab_trade", nullptr},
         {L"DQueryDRWT", L"DQueryDrwt", L"tab_trade", nullptr},
         {L"DQueryDRCJ", L"DQueryDrcj", L"tab_trade", nullptr},
+        {L"click2HistoryEntrust", L"Button", L"DQueryDRWT", L"Button"},
+        {L"click2HistoryDeal", L"Button", L"DQueryDRCJ", L"Button"},
         {L"DAsset", L"DAsset", L"tab_trade", nullptr},
         {L"cloudOrderRunningBtn", L"OptionTab", nullptr, L"OptionTab"},
         {L"cloudOrderFinishedBtn", L"OptionTab", nullptr, L"OptionTab"},
@@ -149,7 +152,7 @@ std::vector<ExpectedControl> QueryContainerControls() {
 
 const std::vector<SkinCase>& Skins() {
     static const std::vector<SkinCase> skins = {
-        {L"DTradeCTP.xml", L"DTradeCTP", {1180, 305}, TradeWindowControls()},
+        {L"DTradeCTP.xml", L"DTradeCTP", {DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight}, TradeWindowControls()},
         {L"QueryContainerCTP.xml", nullptr, {0, 0}, QueryContainerControls()},
         {L"DPasswordModifyFirst.xml",
          L"DPasswordModifyFirst",

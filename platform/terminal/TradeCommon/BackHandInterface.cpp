@@ -29,6 +29,13 @@ int BackHandInterface::RequestBackHandSave(const BackHandSave& request) {
     const tagFuturesContractItem item = GetFuturesContractItem(instrumentId);
     // The record keeps the price as a float: 3456.2 comes back as 3456.19995, which the exchange refuses.
     const double price = RoundToTick(request.fPrice, item.dPriceTick);
+    BackHandRecord record;
+    record.requestId = requestId;
+    record.user.assign(request.szUser, strnlen(request.szUser, sizeof request.szUser));
+    record.instrumentId = instrumentId;
+    record.reverse = request.nLong == 1 ? '3' : '2';
+    record.volume = volume;
+    m_records.push_back(record);
     if (session == nullptr) {
         Reply(requestId, kFailed, L"反手失败：交易连接不可用");
         return requestId;
@@ -48,6 +55,9 @@ int BackHandInterface::RequestBackHandSave(const BackHandSave& request) {
     pending.price = price;
     pending.volume = volume;
     pending.closeRefs = session->ClosePosition(instrumentId, request.nLong == 1 ? '2' : '3', price, volume);
+    if (BackHandRecord* record = FindRecord(requestId)) {
+        record->closeRefs = pending.closeRefs;
+    }
     pending.sentAt = GetTickCount();
     if (pending.closeRefs.empty()) {
         Reply(requestId, kFailed, L"反手失败：平仓委托未能发出，未开新仓");
@@ -93,6 +103,9 @@ bool BackHandInterface::Settle(const PendingReverse& pending) {
     }
     if (closed > 0 && session != nullptr) {
         session->OpenPosition(pending.instrumentId, pending.reverse, pending.price, closed);
+        if (BackHandRecord* record = FindRecord(pending.requestId)) {
+            record->opened = closed;
+        }
     }
     if (closed == pending.volume) {
         Reply(pending.requestId, kDone, CString());
@@ -127,15 +140,55 @@ void BackHandInterface::StopTimer() {
     }
 }
 
-void BackHandInterface::RegistReplyCallback(const relay::delegate& callback, bool remove) {
+int BackHandInterface::RequestBackHandSelect(const std::string& user, int first, int count) {
+    const int queryId = ++m_nLastSelect;
+    m_selected.clear();
+    int skipped = 0;
+    for (auto it = m_records.rbegin(); it != m_records.rend() && static_cast<int>(m_selected.size()) < count; ++it) {
+        if (it->user == user && skipped++ >= first) {
+            m_selected.push_back(*it);
+        }
+    }
+    RspInfo reply;
+    reply.nDataId = BACKHAND_RSP_SELECT;
+    reply.nResult = 1;
+    reply.nRequestId = queryId;
+    reply.nValue1 = static_cast<int>(m_selected.size());
+    m_selectReplies.Invoke(reply);
+    return queryId;
+}
+
+void BackHandInterface::RegistDataReceiveCallback(int dataId, const relay::delegate& callback, bool remove) {
+    relay::delegate* callbacks = dataId == BACKHAND_RSP_SELECT ? &m_selectReplies
+                                 : dataId == BACKHAND_RSP_SAVE ? &m_replies
+                                                               : nullptr;
+    if (callbacks == nullptr) {
+        return;
+    }
     if (remove) {
-        m_replies.Remove(callback);
+        callbacks->Remove(callback);
     } else {
-        m_replies.Add(callback);
+        callbacks->Add(callback);
     }
 }
 
+void BackHandInterface::RegistReplyCallback(const relay::delegate& callback, bool remove) {
+    RegistDataReceiveCallback(BACKHAND_RSP_SAVE, callback, remove);
+}
+
+BackHandRecord* BackHandInterface::FindRecord(int requestId) {
+    for (BackHandRecord& record : m_records) {
+        if (record.requestId == requestId) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
 void BackHandInterface::Reply(int requestId, int result, const CString& message) {
+    if (BackHandRecord* record = FindRecord(requestId)) {
+        record->result = result;
+    }
     RspInfo reply;
     reply.nDataId = BACKHAND_RSP_SAVE;
     reply.nResult = result;

@@ -485,6 +485,89 @@ TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
     }
 }
 
+// Collects the answers of the close-and-reverse records query.
+class BackHandSelectReplies {
+public:
+    BackHandSelectReplies() { Service()->RegistDataReceiveCallback(BACKHAND_RSP_SELECT, Delegate()); }
+    ~BackHandSelectReplies() { Service()->RegistDataReceiveCallback(BACKHAND_RSP_SELECT, Delegate(), true); }
+    void OnReply(const RspInfo& info) { received.push_back(info); }
+
+    std::vector<RspInfo> received;
+
+private:
+    static FUTURES::BackHandInterface* Service() { return FUTURES::BackHandInterface::GetInstance(); }
+    relay::delegate Delegate() { return relay::delegate(this, &BackHandSelectReplies::OnReply, false); }
+};
+
+FUTURES::BackHandSave ReverseOf(const char* user, const char* instrument, int longFlag, int today, int earlier) {
+    FUTURES::BackHandSave request = Reverse(instrument, longFlag, 86010.0f, today, earlier);
+    strncpy(request.szUser, user, sizeof request.szUser - 1);
+    return request;
+}
+
+// The records query answers a user's own requests, newest first, with the close's orders and the lots opened
+// once the close was done; another user's requests stay out.
+TEST_F(FuturesServiceTest, TheRecordsQueryAnswersTheUsersRequestsAndTheirOrders) {
+    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+    BackHandSelectReplies answers;
+    const int partly = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2702", 1, 2, 1));
+    const int other = backhand->RequestBackHandSave(ReverseOf("select-b", "m2705", 0, 1, 0));
+    const int empty = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2702", 1, 0, 0));
+    const int waiting = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2703", 0, 4, 0));
+    session.states[1] = Done(2);
+    backhand->CheckPendingCloses();
+
+    struct Case {
+        const char* user;
+        int first;
+        int count;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"select-a", 0, 10000, {waiting, empty, partly}},
+        {"select-a", 1, 1, {empty}},
+        {"select-b", 0, 10000, {other}},
+        {"select-c", 0, 10000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.user << " " << c.first << " " << c.count);
+        answers.received.clear();
+        const int query = backhand->RequestBackHandSelect(c.user, c.first, c.count);
+        ASSERT_EQ(answers.received.size(), 1u);
+        EXPECT_EQ(answers.received[0].nRequestId, query);
+        EXPECT_EQ(answers.received[0].nResult, 1);
+        EXPECT_EQ(answers.received[0].nValue1, static_cast<int>(c.ids.size()));
+        std::vector<int> ids;
+        for (const FUTURES::BackHandRecord& record : backhand->GetSelectedRecords()) {
+            ids.push_back(record.requestId);
+        }
+        EXPECT_EQ(ids, c.ids);
+    }
+    backhand->RequestBackHandSelect("select-a", 0, 10000);
+    const std::vector<FUTURES::BackHandRecord>& records = backhand->GetSelectedRecords();
+    ASSERT_EQ(records.size(), 3u);
+    // Three lots closed short of the whole 3: the open follows the 2 the close traded.
+    EXPECT_EQ(records[2].instrumentId, "cu2702");
+    EXPECT_EQ(records[2].closeRefs, std::vector<int>{1});
+    EXPECT_EQ(records[2].reverse, '3');
+    EXPECT_EQ(records[2].volume, 3);
+    EXPECT_EQ(records[2].opened, 2);
+    EXPECT_EQ(records[2].result, FUTURES::BackHandInterface::kFailed);
+    EXPECT_TRUE(records[1].closeRefs.empty());
+    EXPECT_EQ(records[1].result, FUTURES::BackHandInterface::kFailed);
+    EXPECT_EQ(records[0].closeRefs, std::vector<int>{3});
+    EXPECT_EQ(records[0].reverse, '2');
+    EXPECT_EQ(records[0].opened, 0);
+    EXPECT_EQ(records[0].result, 0) << "its close is still waited for";
+    session.states[2] = Done(1);
+    session.states[3] = Done(4);
+    backhand->CheckPendingCloses();
+    backhand->RequestBackHandSelect("select-a", 0, 1);
+    ASSERT_EQ(backhand->GetSelectedRecords().size(), 1u);
+    EXPECT_EQ(backhand->GetSelectedRecords()[0].opened, 4);
+    EXPECT_EQ(backhand->GetSelectedRecords()[0].result, FUTURES::BackHandInterface::kDone);
+}
+
 TEST(ReversePriceTest, PricesByKindAndDirection) {
     QuoteStockInfo quote;
     quote.code = MarketCode(113, "cu2702");
