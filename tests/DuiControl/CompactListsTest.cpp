@@ -279,6 +279,46 @@ TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
     EXPECT_EQ(ColourOf(positions, 3, L"item_label_direction"), FallColour());
 }
 
+// Floating profits of a million and more keep their cents. A 32-bit float holds 24 bits: 1,234,567.89 becomes
+// 1,234,567.875 ("1234567.88"), and a market value or open cost of ten million and more loses its cents before the
+// subtraction (the profit would read "1234568.00").
+TEST_F(CompactListsTest, LargeFloatingProfitsKeepTheirCents) {
+    CThostFtdcInstrumentField crude{};
+    ASSERT_TRUE(m_probe->GetInstrument("sc2703", crude));
+    ASSERT_EQ(crude.VolumeMultiple, 1000);
+    CThostFtdcInstrumentField copper{};
+    ASSERT_TRUE(m_probe->GetInstrument("cu2702", copper));
+    ASSERT_EQ(copper.VolumeMultiple, 5);
+    CThostFtdcInstrumentField option{};
+    ASSERT_TRUE(m_probe->GetInstrument("cu2702C82000", option));
+    ASSERT_EQ(option.VolumeMultiple, 5);
+    StoreQuote("sc2703", 482.2, 482.4, 482.3);
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("cu2702C82000", 3990, 4010, 4000);
+    const struct {
+        CThostFtdcInvestorPositionField record;
+        const wchar_t* profit;
+    } cases[] = {
+        // Long 50 × 482.3 × 1000 = 24,115,000 against 22,880,432.11: 1,234,567.89 up.
+        {Position("sc2703", "INE", '2', 50, 22880432.11), L"1234567.89"},
+        // Short 60 × 482.3 × 1000 = 28,938,000 against 30,172,567.89 taken in: 1,234,567.89 up.
+        {Position("sc2703", "INE", '3', 60, 30172567.89), L"1234567.89"},
+        // Long 40 × 86100 × 5 = 17,220,000 against 18,454,567.89: 1,234,567.89 down.
+        {Position("cu2702", "SHFE", '2', 40, 18454567.89), L"-1234567.89"},
+        // Short 30 × 482.3 × 1000 = 14,469,000 against 14,593,500.37: 124,500.37 up.
+        {Position("sc2703", "INE", '3', 30, 14593500.37), L"124500.37"},
+        // Long option 100 × 4000 × 5 = 2,000,000 against a premium of 765,432.11: 1,234,567.89 up.
+        {Position("cu2702C82000", "SHFE", '2', 100, 765432.11), L"1234567.89"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StoreRawPositions({c.record});
+        Tick();
+        ExpectRow(positions, 0, {{L"item_label_profit", c.profit}});
+        EXPECT_EQ(ColourOf(positions, 0, L"item_label_profit"), c.profit[0] == L'-' ? FallColour() : RiseColour());
+    }
+}
+
 TEST_F(CompactListsTest, AReusedPositionRowShowsItsNewRecordOrNothing) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     auto copper = Position("cu2702", "SHFE", '2', 1, 86000.0 * 5);

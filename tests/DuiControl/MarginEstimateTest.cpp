@@ -1,5 +1,7 @@
 #include "TradeWindowTesting.h"
 
+#include "DialogProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -91,6 +93,31 @@ TEST_F(MarginEstimateTest, OptionMarginTakesTheLargerOfItsTwoFigures) {
         StoreOptionCost(c.fixedMargin, c.royalty, c.miniMargin);
         ShowCode(L"cu2702C82000", "cu2702C82000", 4400, L"2");
         EXPECT_EQ(Text(L"order_news_extra"), c.label);
+    }
+}
+
+// The confirmation of an option order shows what the order costs: the premium that a buy pays, the margin that a
+// sell puts up. 2 lots at 4400: premium 5 × 4400 × 2 = 44,000; margin 2 × max(20,000 + 22,000, 30,000) = 84,000.
+TEST_F(MarginEstimateTest, AnOptionsConfirmationShowsThePremiumOfABuyAndTheMarginOfASell) {
+    StoreAccount("000001");
+    StoreOptionCost(20000, 22000, 30000);
+    ShowCode(L"cu2702C82000", "cu2702C82000", 4400, L"2");
+    EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(2, true).GetString()), L"44,000");
+    EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(2, false).GetString()), L"84,000");
+    const struct {
+        const wchar_t* button;
+        const wchar_t* operation;
+        const wchar_t* cost;
+    } cases[] = {{L"order_trade_buy", L"买入开仓", L"44,000"}, {L"order_trade_sell", L"卖出开仓", L"84,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SetEdit(L"priceEdit", L"对手价");
+        Answers answers;
+        answers.confirm = false;
+        RunAnswering([&] { Click(c.button); }, answers);
+        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.operation));
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.cost));
     }
 }
 

@@ -18,6 +18,8 @@
 #include "OwnChoiceInterface.h"
 #include "QueryMessages.h"
 #include "TerminalDialogMsg.h"
+#include "TerminalPath.h"
+#include "TextHelpers.h"
 #include "ResLoadColor.h"
 #include "StyleManager.h"
 #include "TradeModule.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 
@@ -266,6 +269,99 @@ INSTANTIATE_TEST_SUITE_P(Volumes, PositionCloseVolumes,
                                          CloseCase{2, 100, 2}, CloseCase{2, 2, 1}, CloseCase{2, 1, 0},
                                          CloseCase{1, 100, 1}, CloseCase{1, 2, 0}, CloseCase{1, 1, 0}));
 
+// Working closes hold lots: what is still closable is less than the position. Above it, the user is asked, and only
+// what is closable goes out once he agrees; today's and earlier days' lots both count.
+TEST_F(PositionListTest, ACloseAboveTheClosableVolumeSendsOnlyTheClosableOnceAgreed) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    struct Case {
+        std::vector<PositionRow> rows;
+        const wchar_t* code;
+        char direction;
+        int quantityKind;
+        bool agree;
+        const wchar_t* question; // null: nothing asked
+        int sent;                // lots that went out, 0: nothing
+        const wchar_t* refusal = nullptr;
+    };
+    const Case cases[] = {
+        // 5 lots, 2 held by a working close: all asks with 3 and closes 3.
+        {{{"m2705", "DCE", '2', '2', 5, 150000, 0, 2}},
+         L"m2705",
+         '2',
+         100,
+         true,
+         L"本机显示现有3手持仓可用，是否按照本机显示手数发委托？",
+         3},
+        {{{"m2705", "DCE", '2', '2', 5, 150000, 0, 2}},
+         L"m2705",
+         '2',
+         100,
+         false,
+         L"本机显示现有3手持仓可用，是否按照本机显示手数发委托？",
+         0},
+        // Half of 5 is 2, within the 3: nothing to ask.
+        {{{"m2705", "DCE", '2', '2', 5, 150000, 0, 2}}, L"m2705", '2', 2, true, nullptr, 2},
+        // Short 2 of today and 3 of earlier days, 1 of these held: 4 of 5 closable.
+        {{{"cu2702", "SHFE", '3', '1', 2, 860000}, {"cu2702", "SHFE", '3', '2', 3, 1290000, 0, 1}},
+         L"cu2702",
+         '3',
+         100,
+         true,
+         L"本机显示现有4手持仓可用，是否按照本机显示手数发委托？",
+         4},
+        // Every lot held: no close of 0 lots, and no question.
+        {{{"m2705", "DCE", '2', '2', 4, 120000, 0, 4}}, L"m2705", '2', 100, true, nullptr, 0, L"平仓手数不能为0！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        Load(c.rows);
+        const int before = SentVolume();
+        Answers answers;
+        answers.answerOk = c.agree;
+        RunAnswering([&] { List()->SendCloseOrder(Row(c.code, c.direction), c.quantityKind, -1); }, answers);
+        EXPECT_EQ(SentVolume() - before, c.sent);
+        const bool asked = std::any_of(answers.messages.begin(), answers.messages.end(),
+                                       [](const std::wstring& text) { return text.starts_with(L"本机显示现有"); });
+        EXPECT_EQ(asked, c.question != nullptr);
+        if (c.question != nullptr) {
+            EXPECT_TRUE(DialogProbe::Shows(answers.messages, c.question));
+        }
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(DialogProbe::Shows(answers.messages, c.refusal));
+        }
+        if (c.sent > 0) {
+            EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, std::to_wstring(c.sent) + L" 手"));
+        } else {
+            EXPECT_TRUE(answers.confirmation.empty());
+        }
+    }
+}
+
+// The close popup posts 1 for a third, 2 for half and 3 for all: 6 lots give 2, 3 and 6 apart.
+TEST_F(PositionListTest, TheClosePopupsThirdHalfAndAllCloseTheirShare) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    const struct {
+        LPARAM entry;
+        int lots;
+    } cases[] = {{1, 2}, {2, 3}, {3, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "entry " << c.entry);
+        Load({{"m2705", "DCE", '3', '2', 6, 180000}});
+        ChooseRow(1);
+        const int before = SentVolume();
+        Answers answers;
+        RunAnswering(
+            [&] {
+                SendMessageW(m_window->GetHWND(), WM_POSITION_CLOSE_SELECTED, 0, c.entry);
+                GuiTesting::Flush();
+            },
+            answers);
+        EXPECT_EQ(SentVolume() - before, c.lots);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"买入平仓"));
+    }
+}
+
 TEST_F(PositionListTest, ClosePricesFollowThePriceKindAndTheSide) {
     StoreQuote("m2705", 2980, 2990, 2985);
     Load({{"m2705", "DCE", '2', '2', 1, 30000}, {"m2705", "DCE", '3', '2', 1, 30000}});
@@ -359,6 +455,9 @@ void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& s
     CThostFtdcOrderField order = {};
     memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
     memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
+    // The session tells returns apart by the exchange's local id: one of its own for each order.
+    memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
+    order.Direction = sent.Direction;
     order.OrderStatus = THOST_FTDC_OST_AllTraded;
     order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
@@ -389,6 +488,113 @@ TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
         // Not 482.29998779 as the float of the record holds it.
         EXPECT_NEAR(order.LimitPrice, 482.3, 1e-9);
     }
+}
+
+// Fills every order sent from the first'th on, one return at a time, as the front answers a split close.
+void FillOrdersFrom(CCtpTradeDataMgr& manager, const std::vector<CThostFtdcInputOrderField>& sent, size_t first) {
+    for (size_t i = first; i < sent.size(); ++i) {
+        FillLastOrder(manager, sent[i]);
+    }
+}
+
+// Today's and earlier days' lots are reversed together: the close goes out per day, the open for them all.
+TEST_F(PositionListTest, AReverseTakesTodaysAndEarlierDaysLots) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    struct Case {
+        std::vector<PositionRow> rows;
+        const wchar_t* code;
+        char direction;
+        const wchar_t* operation;
+        int today;
+        int earlier;
+        double price; // the reverse's side: a long is sold at the bid, a short bought at the ask
+    };
+    const Case cases[] = {
+        {{{"cu2702", "SHFE", '2', '1', 2, 860000}, {"cu2702", "SHFE", '2', '2', 3, 1290000}},
+         L"cu2702",
+         '2',
+         L"多反空",
+         2,
+         3,
+         86090},
+        {{{"sc2703", "INE", '3', '2', 1, 482000}, {"sc2703", "INE", '3', '1', 2, 964000}},
+         L"sc2703",
+         '3',
+         L"空反多",
+         2,
+         1,
+         482.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        Load(c.rows);
+        const size_t first = SentOrders().size();
+        Answers answers;
+        int result = 0;
+        RunAnswering([&] { result = List()->Backhand(Row(c.code, c.direction), 0); }, answers);
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.operation));
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, std::to_wstring(c.today + c.earlier) + L" 手"));
+        const char side = c.direction == '2' ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy;
+        const auto closes = SentOrders();
+        ASSERT_EQ(closes.size(), first + 2);
+        EXPECT_EQ(closes[first].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
+        EXPECT_EQ(closes[first].VolumeTotalOriginal, c.today);
+        EXPECT_EQ(closes[first + 1].CombOffsetFlag[0], THOST_FTDC_OF_CloseYesterday);
+        EXPECT_EQ(closes[first + 1].VolumeTotalOriginal, c.earlier);
+        FillOrdersFrom(*m_probe, closes, first);
+        const auto orders = SentOrders();
+        ASSERT_EQ(orders.size(), first + 3);
+        EXPECT_EQ(orders.back().CombOffsetFlag[0], THOST_FTDC_OF_Open);
+        EXPECT_EQ(orders.back().VolumeTotalOriginal, c.today + c.earlier);
+        for (size_t i = first; i < orders.size(); ++i) {
+            EXPECT_EQ(orders[i].Direction, side);
+            EXPECT_NEAR(orders[i].LimitPrice, c.price, 1e-9);
+        }
+    }
+}
+
+// The user's preferred reverse price, as the settings number it (0 queue, 1 counterparty, 2 market, 3 and 4 last,
+// 5 over), priced on the side of the new position: a long becomes short and sells, a short becomes long and buys.
+TEST_F(PositionListTest, TheReverseAtThePreferredPriceTakesThePriceOfTheNewSide) {
+    // cu2702: bid 86090, ask 86110, last 86100, limits 80000 and 92000, tick 10; sc2703: 482.1, 482.3, 482.2,
+    // tick 0.1.
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    const std::wstring settings = TerminalPath::SettingsFile();
+    struct Case {
+        const char* preference;
+        const wchar_t* code;
+        char direction;
+        double price;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {"0", L"cu2702", '2', 86110, L"86110(排队价)"}, {"1", L"cu2702", '2', 86090, L"86090(对手价)"},
+        {"2", L"cu2702", '2', 80000, L"80000(市价)"},   {"3", L"cu2702", '2', 86100, L"86100(最新价)"},
+        {"4", L"cu2702", '2', 86100, L"86100(最新价)"}, {"5", L"cu2702", '2', 86080, L"86080(超价)"},
+        {"0", L"sc2703", '3', 482.1, L"482.1(排队价)"}, {"1", L"sc2703", '3', 482.3, L"482.3(对手价)"},
+        {"5", L"sc2703", '3', 482.4, L"482.4(超价)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "preference " << c.preference << " direction " << c.direction);
+        const std::wstring preference(c.preference, c.preference + 1);
+        WritePrivateProfileStringW(L"Prefer.000001", L"ReverseOrderPrice", preference.c_str(), settings.c_str());
+        Load({{WideToGbk(c.code).c_str(), c.code == std::wstring(L"cu2702") ? "SHFE" : "INE", c.direction, '1', 1,
+               1000}});
+        const size_t first = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { List()->Backhand(Row(c.code, c.direction), -1); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.shown));
+        const auto sent = SentOrders();
+        ASSERT_EQ(sent.size(), first + 1);
+        EXPECT_NEAR(sent.back().LimitPrice, c.price, 1e-9);
+        EXPECT_EQ(sent.back().Direction, c.direction == '2' ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy);
+        // Settled, so that the next reverse starts from nothing pending.
+        FillOrdersFrom(*m_probe, sent, first);
+    }
+    WritePrivateProfileStringW(L"Prefer.000001", L"ReverseOrderPrice", nullptr, settings.c_str());
 }
 
 TEST_F(PositionListTest, ADeclinedOrImpossibleReverseSendsNothing) {

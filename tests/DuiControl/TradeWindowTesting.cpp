@@ -168,6 +168,7 @@ void TradeWindowTest::StorePositions(const std::vector<PositionRow>& rows) {
         record.OpenCost = rows[i].positionCost;
         record.PositionCost = rows[i].positionCost;
         record.SettlementPrice = rows[i].settlementPrice;
+        (rows[i].direction == '2' ? record.ShortFrozen : record.LongFrozen) = rows[i].frozen;
         m_probe->StorePositions(&record, i + 1 == rows.size());
     }
 }

@@ -23,6 +23,7 @@ struct PositionRow {
     int position;
     double positionCost;
     double settlementPrice = 0.0;
+    int frozen = 0; // lots held by working closes: ShortFrozen of a long, LongFrozen of a short
 };
 
 // The trading window over a session of the test's own: a small dictionary (cu2702 and an option of SHFE, m2705 of
