@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -81,8 +82,7 @@ TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
         {L"numberEdit", L"1e9", false, L"1e9", nullptr, L"委托数量应为整数"},
         {L"numberEdit", L"1000000000", true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
         {L"numberEdit", nines.c_str(), true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
-        {L"numberEdit", L"123456", false, L"12345", L"此处最多可输入5个字符",
-         L"委托数量超过该合约单笔委托上限500手"},
+        {L"numberEdit", L"123456", false, L"12345", L"此处最多可输入5个字符", L"委托数量超过该合约单笔委托上限500手"},
         {L"numberEdit", L"501", false, L"501", nullptr, L"委托数量超过该合约单笔委托上限500手"},
         {L"numberEdit", L"500", false, L"500", nullptr, nullptr, 500, 86010},
         {L"numberEdit", L"05", false, L"05", nullptr, nullptr, 5, 86010},
@@ -236,6 +236,40 @@ TEST_F(TradeWindowTest, ACloseNeverSendsMoreThanIsClosable) {
     RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
     EXPECT_TRUE(answers.confirmation.empty());
     EXPECT_EQ(SentOrders().size(), before);
+}
+
+// The window's sender itself refuses a close of a side that has nothing closable, before any question: never a
+// question about 0 lots.
+TEST_F(TradeWindowTest, TheSenderRefusesACloseOfASideWithNothingClosable) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    TypeCode(L"cu2702");
+    struct Case {
+        std::vector<PositionRow> rows;
+        OrderKind kind;
+        int sent; // 0: refused
+    };
+    const Case cases[] = {
+        // Short only: no long to sell.
+        {{{"cu2702", "SHFE", '3', '2', 2, 860000}}, OrderKind::SellClose, 0},
+        // Long 3 of earlier days, every lot held by a working close.
+        {{{"cu2702", "SHFE", '2', '2', 3, 1290000, 0, 3}}, OrderKind::SellClose, 0},
+        {{{"cu2702", "SHFE", '3', '2', 2, 860000}}, OrderKind::BuyClose, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StorePositions(c.rows);
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { m_window->SendOrderWithConfirm(L"cu2702", L"对手价", L"1", c.kind); }, answers);
+        EXPECT_EQ(SentOrders().size() - before, static_cast<size_t>(c.sent));
+        if (c.sent == 0) {
+            EXPECT_TRUE(Shows(answers.messages, L"没有该合约的持仓可平！"));
+            EXPECT_TRUE(std::none_of(answers.messages.begin(), answers.messages.end(),
+                                     [](const std::wstring& text) { return text.starts_with(L"本机显示现有"); }));
+            EXPECT_TRUE(answers.confirmation.empty());
+        }
+    }
 }
 
 TEST_F(TradeWindowTest, CaptionsAndCountersFollowThePositions) {
