@@ -28,9 +28,7 @@ struct Hexed {
     std::string_view bytes;
 };
 
-template <class Record> struct HexedRecord {
-    const Record& record;
-};
+template <class Record> struct HexedRecord { const Record& record; };
 
 void Put(std::string& out, std::string_view text) {
     out += text;
@@ -41,8 +39,8 @@ void Put(std::string& out, char letter) {
 }
 
 template <class Integer>
-    requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, char> && !std::is_same_v<Integer, bool>)
-void Put(std::string& out, Integer value) {
+requires(std::is_integral_v<Integer> && !std::is_same_v<Integer, char> &&
+         !std::is_same_v<Integer, bool>) void Put(std::string& out, Integer value) {
     char text[24];
     out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }

@@ -97,8 +97,8 @@ void DAsset::PaintHelpIcon(HDC hDC, const RECT& rc, const Region& region) {
     const int frame = dpi ? 2 * kIconSize : kIconSize;
     const int state = (region.state & kPressed) != 0 ? 2 : (region.state & kHot) != 0 ? 1 : 0;
     Gdiplus::Graphics graphics(hDC);
-    graphics.DrawImage(image, Gdiplus::Rect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), state * frame,
-                       0, frame, frame, Gdiplus::UnitPixel);
+    graphics.DrawImage(image, Gdiplus::Rect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top), state * frame, 0,
+                       frame, frame, Gdiplus::UnitPixel);
 }
 
 void DAsset::DoEvent(TEventUI& event) {

@@ -57,10 +57,11 @@ bool DHangOrder::RefusesPriceChange(bool chase, const CThostFtdcOrderField& orde
     }
     const std::string key = WideToGbk(user->strUserId.GetString()) + "_" + FieldText(order.ExchangeID) + "_" +
                             FieldText(order.TraderID) + "_" + FieldText(order.OrderLocalID);
-    for (const FUTURES::ConditionOrderRecord& record : FUTURES::ConditionInterface::GetInstance()->GetConditionOrders()) {
+    for (const FUTURES::ConditionOrderRecord& record :
+         FUTURES::ConditionInterface::GetInstance()->GetConditionOrders()) {
         if (record.kind == 5 && record.linkedOrderKey == key) {
             Tell(chase ? L"本挂单有关联的止损止盈条件单，无法对价跟进，可撤单后重新发起委托"
-                                : L"本挂单有关联的止损止盈条件单，无法改价，可撤单后重新发起委托");
+                       : L"本挂单有关联的止损止盈条件单，无法改价，可撤单后重新发起委托");
             return true;
         }
     }
@@ -136,8 +137,7 @@ int DHangOrder::ModifyOrderPrice(int dialogId, const CThostFtdcOrderField& order
     const ClosesDialog closes(*factory, dialogId);
     const std::string instrument = FieldText(order.InstrumentID);
     if (FUTURES::GetFuturesContractItem(instrument).bOption) {
-        Tell(chase ? L"期权挂单暂不支持对价跟进，可撤单后重新发起委托"
-                            : L"期权挂单暂不支持改价，可撤单后重新发起委托");
+        Tell(chase ? L"期权挂单暂不支持对价跟进，可撤单后重新发起委托" : L"期权挂单暂不支持改价，可撤单后重新发起委托");
         return -1;
     }
     QuoteStockInfo quote;

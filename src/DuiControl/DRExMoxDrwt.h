@@ -18,8 +18,8 @@ struct DRExMoxDrwt {
     std::string strOrderSysID;
 
     static DRExMoxDrwt Of(const CThostFtdcOrderField& order) {
-        return {FieldText(order.OrderRef),   std::to_string(order.FrontID),  std::to_string(order.SessionID),
-                FieldText(order.BrokerID),   FieldText(order.UserID),        FieldText(order.InvestorID),
+        return {FieldText(order.OrderRef),   std::to_string(order.FrontID), std::to_string(order.SessionID),
+                FieldText(order.BrokerID),   FieldText(order.UserID),       FieldText(order.InvestorID),
                 FieldText(order.ExchangeID), FieldText(order.OrderSysID)};
     }
 };

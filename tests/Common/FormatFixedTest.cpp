@@ -79,7 +79,10 @@ TEST(FormatFixed, OtherGroupingsAndPunctuation) {
         {{".", ",", {3}}, 123456789.5, "123456,789.50"},
         {{".", ",", {0}}, 123456789.5, "123456789.50"},
         {{",", ".", {3, 0}}, -1234567.891, "-1.234.567,89"},
-        {{",", "\xA1\xA1", {3, 0}}, 1234.5, "1\xA1\xA1" "234,50"},
+        {{",", "\xA1\xA1", {3, 0}},
+         1234.5,
+         "1\xA1\xA1"
+         "234,50"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed(c.value, 2, c.punctuation), c.text);

@@ -174,8 +174,7 @@ void SendOrders(TradingProbe& manager, int orders, OrderPath& path) {
         const std::size_t results = manager.Results().size();
         const auto sentAt = Clock::now();
         manager.BuyOpen("cu2702", 86010, 1);
-        if (!WaitUntil([&] { return trades() > before || manager.Results().size() > results; }) ||
-            trades() == before) {
+        if (!WaitUntil([&] { return trades() > before || manager.Results().size() > results; }) || trades() == before) {
             const std::vector<RspInfo> answers = manager.Results();
             std::fprintf(stderr, "FAILED: order %zu got no trade notice", path.micros.size() + 1);
             if (answers.size() > results) {
@@ -259,7 +258,8 @@ bool MeasureOrderPath() {
         for (int block = 0; block < kBlocks && !path.refused && scratch; ++block) {
             const std::size_t first = path.micros.size();
             SendOrders(manager, kOrdersPerBlock, path);
-            const std::vector<double> orders(path.micros.begin() + static_cast<std::ptrdiff_t>(first), path.micros.end());
+            const std::vector<double> orders(path.micros.begin() + static_cast<std::ptrdiff_t>(first),
+                                             path.micros.end());
             const std::vector<double> yards = Yardsticks(scratch, lines, lineBytes, kOrdersPerBlock);
             if (orders.empty() || yards.empty()) {
                 break;
@@ -276,8 +276,9 @@ bool MeasureOrderPath() {
         }
         measured = !path.refused && static_cast<int>(allOrders.size()) == kBlocks * kOrdersPerBlock;
         if (measured) {
-            std::fprintf(stderr, "BuyOpen to trade notice through frontsim, %zu orders of %d trace lines (%zu bytes a "
-                                 "line): median %.1f us\n",
+            std::fprintf(stderr,
+                         "BuyOpen to trade notice through frontsim, %zu orders of %d trace lines (%zu bytes a "
+                         "line): median %.1f us\n",
                          allOrders.size(), lines, lineBytes, Median(allOrders));
             std::fprintf(stderr, "yardstick, %d bare fwrite + fflush and one loopback ping-pong: median %.1f us\n",
                          lines, Median(allYards));

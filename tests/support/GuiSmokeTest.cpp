@@ -20,7 +20,9 @@ struct SmokeState {
     bool painted = false;
 };
 
-SmokeState* StateOf(HWND hwnd) { return reinterpret_cast<SmokeState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+SmokeState* StateOf(HWND hwnd) {
+    return reinterpret_cast<SmokeState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
 
 void PaintChineseText(HWND hwnd) {
     PAINTSTRUCT ps;

@@ -54,8 +54,8 @@ std::wstring PrepareSkinFolder() {
     wchar_t source[MAX_PATH] = {};
     GetEnvironmentVariableW(L"CTP_SOURCE_DIR", source, MAX_PATH);
     const std::wstring skins = std::wstring(source) + L"\\tests\\platform\\duilib\\skin\\";
-    for (const wchar_t* name : {L"AllControls.xml", L"ChildPart.xml", L"Modal.xml", L"VirtualList.xml", L"Grid.xml",
-                               L"Separator.xml"}) {
+    for (const wchar_t* name :
+         {L"AllControls.xml", L"ChildPart.xml", L"Modal.xml", L"VirtualList.xml", L"Grid.xml", L"Separator.xml"}) {
         CopyFileW((skins + name).c_str(), (folder + name).c_str(), FALSE);
     }
     WriteTestImage(folder + L"test_image.png");
