@@ -54,6 +54,39 @@ void CCtpTradeDataMgr::PurgeDoneQueries() {
     std::erase_if(m_vecQueries, [](const CtpQueryRequest& entry) { return entry.state == CTP_QUERY_STATE_DONE; });
 }
 
+void CCtpTradeDataMgr::SendQuery(const CtpQueryRequest& request) {
+    switch (request.kind) {
+    case CTP_QUERY_POSITION:
+        return SendQueryPositions();
+    case CTP_QUERY_ORDER:
+        return SendQueryOrders();
+    case CTP_QUERY_CONTRACTS:
+        return SendQueryContracts(request.param);
+    case CTP_QUERY_TRADING_ACCOUNT:
+        return SendQueryTradingAccount();
+    case CTP_QUERY_TRADE:
+        return SendQueryTrades();
+    case CTP_QUERY_SETTLEMENT_CONFIRM:
+        return SendQuerySettlementConfirm();
+    case CTP_QUERY_SETTLEMENT_INFO:
+        return SendQuerySettlementInfo();
+    case CTP_QUERY_INVESTOR:
+        return SendQueryInvestor();
+    case CTP_QUERY_TRANSFER_BANK:
+        return SendQueryTransferBanks();
+    case CTP_QUERY_TRANSFER_SERIAL:
+        return SendQueryTransferSerials();
+    case CTP_QUERY_BANK_BALANCE:
+        return SendQueryBankBalance();
+    case CTP_QUERY_ACCOUNT_REGISTER:
+        return SendQueryAccountRegister();
+    case CTP_QUERY_MARGIN_RATE:
+        return SendQueryMarginRate(request.param);
+    case CTP_QUERY_OPTION_TRADE_COST:
+        return SendQueryOptionTradeCost(request.param);
+    }
+}
+
 void CCtpTradeDataMgr::SendQueryPositions() {
     if (m_pTradeHandler == nullptr) {
         return;

@@ -155,6 +155,8 @@ public:
     void MarkQuerySent(CtpQueryKind kind);
     void MarkQueryDone(CtpQueryKind kind);
     void PurgeDoneQueries();
+    // Sends the query of the request's kind: the one dispatch of the query pump.
+    void SendQuery(const CtpQueryRequest& request);
     void SendQueryPositions();
     void SendQueryOrders();
     void SendQueryContracts(std::string param);

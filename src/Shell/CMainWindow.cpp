@@ -188,54 +188,12 @@ void CMainWindow::PumpQuery() {
     if (!manager->PopPendingQuery(request)) {
         return;
     }
-    switch (request.kind) {
-    case CTP_QUERY_POSITION:
-        manager->SendQueryPositions();
-        break;
-    case CTP_QUERY_ORDER:
-        manager->SendQueryOrders();
-        break;
-    case CTP_QUERY_CONTRACTS:
+    if (request.kind == CTP_QUERY_CONTRACTS) {
         SendLogonProgress(L"请求交易码表信息");
-        manager->SendQueryContracts(std::string());
-        break;
-    case CTP_QUERY_TRADING_ACCOUNT:
-        manager->SendQueryTradingAccount();
-        break;
-    case CTP_QUERY_TRADE:
-        manager->SendQueryTrades();
-        break;
-    case CTP_QUERY_SETTLEMENT_CONFIRM:
+    } else if (request.kind == CTP_QUERY_SETTLEMENT_CONFIRM) {
         SendLogonProgress(L"请求结算单确认");
-        manager->SendQuerySettlementConfirm();
-        break;
-    case CTP_QUERY_SETTLEMENT_INFO:
-        manager->SendQuerySettlementInfo();
-        break;
-    case CTP_QUERY_INVESTOR:
-        manager->SendQueryInvestor();
-        break;
-    case CTP_QUERY_TRANSFER_BANK:
-        manager->SendQueryTransferBanks();
-        break;
-    case CTP_QUERY_TRANSFER_SERIAL:
-        manager->SendQueryTransferSerials();
-        break;
-    case CTP_QUERY_BANK_BALANCE:
-        manager->SendQueryBankBalance();
-        break;
-    case CTP_QUERY_ACCOUNT_REGISTER:
-        manager->SendQueryAccountRegister();
-        break;
-    case CTP_QUERY_MARGIN_RATE:
-        manager->SendQueryMarginRate(request.param);
-        break;
-    case CTP_QUERY_OPTION_TRADE_COST:
-        manager->SendQueryOptionTradeCost(request.param);
-        break;
-    default:
-        return;
     }
+    manager->SendQuery(request);
     manager->PurgeDoneQueries();
 }
 

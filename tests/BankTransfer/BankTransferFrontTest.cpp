@@ -80,39 +80,6 @@ public:
     int TradeErrors() const { return m_tradeErrors; }
 
 private:
-    static void SendQuery(CCtpTradeDataMgr& manager, const CtpQueryRequest& query) {
-        switch (query.kind) {
-        case CTP_QUERY_POSITION:
-            return manager.SendQueryPositions();
-        case CTP_QUERY_ORDER:
-            return manager.SendQueryOrders();
-        case CTP_QUERY_CONTRACTS:
-            return manager.SendQueryContracts(query.param);
-        case CTP_QUERY_TRADING_ACCOUNT:
-            return manager.SendQueryTradingAccount();
-        case CTP_QUERY_TRADE:
-            return manager.SendQueryTrades();
-        case CTP_QUERY_SETTLEMENT_CONFIRM:
-            return manager.SendQuerySettlementConfirm();
-        case CTP_QUERY_SETTLEMENT_INFO:
-            return manager.SendQuerySettlementInfo();
-        case CTP_QUERY_INVESTOR:
-            return manager.SendQueryInvestor();
-        case CTP_QUERY_TRANSFER_BANK:
-            return manager.SendQueryTransferBanks();
-        case CTP_QUERY_TRANSFER_SERIAL:
-            return manager.SendQueryTransferSerials();
-        case CTP_QUERY_BANK_BALANCE:
-            return manager.SendQueryBankBalance();
-        case CTP_QUERY_ACCOUNT_REGISTER:
-            return manager.SendQueryAccountRegister();
-        case CTP_QUERY_MARGIN_RATE:
-            return manager.SendQueryMarginRate(query.param);
-        case CTP_QUERY_OPTION_TRADE_COST:
-            return manager.SendQueryOptionTradeCost(query.param);
-        }
-    }
-
     static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<SessionLoopWindow*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
         CCtpTradeDataMgr& manager = *CCtpTradeDataMgr::GetInstance();
@@ -128,7 +95,7 @@ private:
             manager.PurgeDoneQueries();
             CtpQueryRequest query;
             if (manager.PopPendingQuery(query)) {
-                SendQuery(manager, query);
+                manager.SendQuery(query);
             }
             return 0;
         }

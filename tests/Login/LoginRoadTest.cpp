@@ -70,34 +70,11 @@ void PumpQueries(CCtpTradeDataMgr& manager) {
     if (!manager.PopPendingQuery(query)) {
         return;
     }
-    switch (query.kind) {
-    case CTP_QUERY_POSITION:
-        manager.SendQueryPositions();
-        break;
-    case CTP_QUERY_ORDER:
-        manager.SendQueryOrders();
-        break;
-    case CTP_QUERY_CONTRACTS:
-        manager.SendQueryContracts(query.param);
-        break;
-    case CTP_QUERY_TRADING_ACCOUNT:
-        manager.SendQueryTradingAccount();
-        break;
-    case CTP_QUERY_TRADE:
-        manager.SendQueryTrades();
-        break;
-    case CTP_QUERY_SETTLEMENT_CONFIRM:
-        manager.SendQuerySettlementConfirm();
-        break;
-    case CTP_QUERY_SETTLEMENT_INFO:
-        manager.SendQuerySettlementInfo();
-        break;
-    case CTP_QUERY_INVESTOR:
-        manager.SendQueryInvestor();
-        break;
-    default:
+    // The login chain's queries, positions to investor; the transfer and rate queries are left out.
+    if (query.kind <= CTP_QUERY_INVESTOR) {
+        manager.SendQuery(query);
+    } else {
         manager.MarkQueryDone(query.kind);
-        break;
     }
 }
 

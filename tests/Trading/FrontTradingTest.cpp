@@ -108,44 +108,11 @@ protected:
             m_manager.PurgeDoneQueries();
             CtpQueryRequest query;
             if (m_manager.PopPendingQuery(query)) {
-                Send(query);
+                m_manager.SendQuery(query);
                 return false;
             }
             return m_manager.QueueEmpty() && done();
         });
-    }
-
-    void Send(const CtpQueryRequest& query) {
-        switch (query.kind) {
-        case CTP_QUERY_POSITION:
-            return m_manager.SendQueryPositions();
-        case CTP_QUERY_ORDER:
-            return m_manager.SendQueryOrders();
-        case CTP_QUERY_CONTRACTS:
-            return m_manager.SendQueryContracts(query.param);
-        case CTP_QUERY_TRADING_ACCOUNT:
-            return m_manager.SendQueryTradingAccount();
-        case CTP_QUERY_TRADE:
-            return m_manager.SendQueryTrades();
-        case CTP_QUERY_SETTLEMENT_CONFIRM:
-            return m_manager.SendQuerySettlementConfirm();
-        case CTP_QUERY_SETTLEMENT_INFO:
-            return m_manager.SendQuerySettlementInfo();
-        case CTP_QUERY_INVESTOR:
-            return m_manager.SendQueryInvestor();
-        case CTP_QUERY_TRANSFER_BANK:
-            return m_manager.SendQueryTransferBanks();
-        case CTP_QUERY_TRANSFER_SERIAL:
-            return m_manager.SendQueryTransferSerials();
-        case CTP_QUERY_BANK_BALANCE:
-            return m_manager.SendQueryBankBalance();
-        case CTP_QUERY_ACCOUNT_REGISTER:
-            return m_manager.SendQueryAccountRegister();
-        case CTP_QUERY_MARGIN_RATE:
-            return m_manager.SendQueryMarginRate(query.param);
-        case CTP_QUERY_OPTION_TRADE_COST:
-            return m_manager.SendQueryOptionTradeCost(query.param);
-        }
     }
 
     // After a step of the road the order and trade returns have queued the queries of positions, orders, trades

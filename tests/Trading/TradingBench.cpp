@@ -100,25 +100,11 @@ void Pump(TradingProbe& manager) {
     if (!manager.PopPendingQuery(query)) {
         return;
     }
-    switch (query.kind) {
-    case CTP_QUERY_POSITION:
-        return manager.SendQueryPositions();
-    case CTP_QUERY_ORDER:
-        return manager.SendQueryOrders();
-    case CTP_QUERY_CONTRACTS:
-        return manager.SendQueryContracts(query.param);
-    case CTP_QUERY_TRADING_ACCOUNT:
-        return manager.SendQueryTradingAccount();
-    case CTP_QUERY_TRADE:
-        return manager.SendQueryTrades();
-    case CTP_QUERY_SETTLEMENT_CONFIRM:
-        return manager.SendQuerySettlementConfirm();
-    case CTP_QUERY_SETTLEMENT_INFO:
-        return manager.SendQuerySettlementInfo();
-    case CTP_QUERY_INVESTOR:
-        return manager.SendQueryInvestor();
-    default:
-        return manager.MarkQueryDone(query.kind);
+    // The login chain's queries, positions to investor; the transfer and rate queries are left out.
+    if (query.kind <= CTP_QUERY_INVESTOR) {
+        manager.SendQuery(query);
+    } else {
+        manager.MarkQueryDone(query.kind);
     }
 }
 
