@@ -34,13 +34,13 @@ app_pid=""
 shots=0
 # The loader may hand a program over to a process of its own, so the ids that Wine reports are the ones to end:
 # the program's from its window, the front by its quit command.
+# Under errexit a kill of a process that has ended already would fail a road that passed: each may be gone.
 stop() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    # A front that is gone already cannot fail a road that has passed.
-    [ -n "$control" ] && { front_command quit || true; } >/dev/null 2>&1
-    [ -n "$front" ] && kill "$front" 2>/dev/null
-    wait 2>/dev/null
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+    [ -z "$app" ] || kill "$app" 2>/dev/null || true
+    [ -z "$control" ] || { front_command quit || true; } >/dev/null 2>&1
+    [ -z "$front" ] || kill "$front" 2>/dev/null || true
+    wait 2>/dev/null || true
     return 0
 }
 trap stop EXIT
