@@ -143,13 +143,13 @@ void DQuery::Requery() {
 }
 
 void DQuery::OnDataChanged() {
-    if (IsOrders()) {
-        const int version = CCtpTradeDataMgr::GetInstance()->GetOrdersVersion();
-        if (version == m_nSeenOrdersVersion) {
-            return;
-        }
-        m_nSeenOrdersVersion = version;
+    // A busy day's list sorted again every second would stall the window: only a new answer changes it.
+    const CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const int version = IsOrders() ? manager->GetOrdersVersion() : manager->GetTradesVersion();
+    if (version == m_nSeenVersion) {
+        return;
     }
+    m_nSeenVersion = version;
     RefreshRows();
 }
 

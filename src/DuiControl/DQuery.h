@@ -98,7 +98,7 @@ private:
     int m_nMode;
     DTradeOrderEmpty* m_pEmpty = nullptr;
     int m_nAppliedRows = -1;
-    int m_nSeenOrdersVersion = -1;
+    int m_nSeenVersion = -1;
     // The selected record, and the row it was on when the list last moved: a different row means the user chose.
     std::string m_strSelectedKey;
     int m_nSelectedRow = -1;

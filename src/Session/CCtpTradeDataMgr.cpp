@@ -105,6 +105,7 @@ void CCtpTradeDataMgr::StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsL
     m_vecTrades.swap(m_vecTradesGather);
     m_vecTradesGather.clear();
     MarkQueryDone(CTP_QUERY_TRADE);
+    ++m_nTradesVersion;
     m_vecTodayTrades = m_vecTrades;
     PushRspInfo(FT_RSP_QUERY_TRADES, 0, "");
 }
@@ -116,6 +117,11 @@ void CCtpTradeDataMgr::GetTrades(std::vector<CThostFtdcTradeField>& out) const {
 
 CLockedRef<std::vector<CThostFtdcTradeField>> CCtpTradeDataMgr::TodayTrades() {
     return {m_lockTrade, m_vecTodayTrades};
+}
+
+int CCtpTradeDataMgr::GetTradesVersion() const {
+    const std::lock_guard lock(m_lockTrade);
+    return m_nTradesVersion;
 }
 
 void CCtpTradeDataMgr::StoreInvestor(const CThostFtdcInvestorField* pInvestor, bool bIsLast) {

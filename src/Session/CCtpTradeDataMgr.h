@@ -124,6 +124,8 @@ public:
     void GetTrades(std::vector<CThostFtdcTradeField>& out) const;
     // Today's trades, under the trade lock; the lists read and sort them in place.
     CLockedRef<std::vector<CThostFtdcTradeField>> TodayTrades();
+    // Grows by one at every completed trade answer: the lists sort today's trades again only when it moved.
+    int GetTradesVersion() const;
     // Copies a record when there is one; the last call marks the investor query done, with or without a record.
     void StoreInvestor(const CThostFtdcInvestorField* pInvestor, bool bIsLast);
     CString GetInvestorName() const;
@@ -412,6 +414,7 @@ protected:
     std::vector<CThostFtdcTradeField> m_vecTrades;       // trade lock
     std::vector<CThostFtdcTradeField> m_vecTradesGather; // trade lock
     std::vector<CThostFtdcTradeField> m_vecTodayTrades;  // trade lock
+    int m_nTradesVersion = 0;                            // trade lock
     SlimMutex m_lockConfirmQueried;
     bool m_bConfirmQueried = false;
     SlimMutex m_lockBankBalance;

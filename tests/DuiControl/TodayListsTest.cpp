@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,22 @@ TEST_F(TodayListsTest, RowsNewestFirstAndThePlaceholderWithoutAny) {
     StoreTrades({{"T1", "09:00:01"}, {"T2", "09:05:00"}});
     EXPECT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:05:00", L"09:00:01"}));
     EXPECT_EQ(Column(Trades(), 5), (std::vector<std::wstring>{L"2", L"2"}));
+}
+
+TEST_F(TodayListsTest, TheRefreshSortsTheTradesAgainOnlyAfterANewAnswer) {
+    ClickTab(L"drcj_btn");
+    StoreTrades({{"T1", "09:00:01"}, {"T2", "09:05:00"}});
+    ASSERT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:05:00", L"09:00:01"}));
+    // Left as they are, the stored rows show that the one-second refresh did not sort them again.
+    {
+        const auto trades = m_probe->TodayTrades();
+        std::reverse(trades->begin(), trades->end());
+    }
+    Trades()->OnDataChanged();
+    EXPECT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:00:01", L"09:05:00"}));
+    // A new answer of as many trades is sorted at the next refresh.
+    StoreTrades({{"T3", "10:00:00"}, {"T4", "10:30:00"}});
+    EXPECT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"10:30:00", L"10:00:00"}));
 }
 
 TEST_F(TodayListsTest, NumericColumnsSortAsNumbersKeepingTheSign) {

@@ -168,6 +168,22 @@ TEST_F(StoresTest, TradeAnswerIsGatheredAndCopiedToTodaysTrades) {
     EXPECT_TRUE(m_manager.TodayTrades()->empty());
 }
 
+TEST_F(StoresTest, TheTradesVersionGrowsByOneAtEveryCompletedAnswer) {
+    const CThostFtdcTradeField a = MakeTrade("A");
+    const CThostFtdcTradeField b = MakeTrade("B");
+    m_manager.StoreTrades(&a, false);
+    m_manager.StoreTrades(&b, false);
+    EXPECT_EQ(m_manager.GetTradesVersion(), 0) << "an answer still on its way";
+    m_manager.StoreTrades(nullptr, true);
+    EXPECT_EQ(m_manager.GetTradesVersion(), 1);
+    // An answer as large as the last one, and an empty one: both are new lists.
+    m_manager.StoreTrades(&b, false);
+    m_manager.StoreTrades(&a, true);
+    EXPECT_EQ(m_manager.GetTradesVersion(), 2);
+    m_manager.StoreTrades(nullptr, true);
+    EXPECT_EQ(m_manager.GetTradesVersion(), 3);
+}
+
 TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {
     m_manager.EnqueueQuery(CTP_QUERY_INVESTOR, "");
     m_manager.StoreInvestor(nullptr, true);
