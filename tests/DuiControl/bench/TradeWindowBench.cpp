@@ -1,8 +1,9 @@
 // Benchmark, not a test: the trading window's once-a-second refresh as the user waits for it (the timer's refresh
 // of the window's own query container, market-data subscription, account header and compact lists, then the quote
 // panel that the frame refreshes, and the paint of what they changed) over a session with 1,000 held instruments,
-// all subscribed, and 10,000 of today's orders: once with every quote moved since the last pass, once with nothing
-// changed. Next to it, in alternating blocks, a bare loop over the same records. The results go to standard error.
+// all subscribed, and 10,000 of today's orders (or as many orders and trades as told: trade_window_bench.exe 100000
+// 100000 for a busy day): once with every quote moved since the last pass, once with nothing changed. Next to it, in
+// alternating blocks, a bare loop over the same records. The results go to standard error.
 #include "BenchSession.h"
 #include "BenchTiming.h"
 #include "DAsset.h"
@@ -19,6 +20,7 @@
 #include "CtpFieldText.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,11 +30,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kInstruments = 1000;
 constexpr int kOrders = 10000;
+constexpr int kTrades = 0;
 constexpr int kBlocks = 20;
 constexpr int kPassesPerBlock = 10;
 constexpr double kGoalMs = 16.0;
 
-void FillSession(TradingProbe& manager) {
+void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
     LoadBenchContracts(manager, kInstruments);
     for (int i = 0; i < kInstruments; ++i) {
         CThostFtdcInvestorPositionField position = {};
@@ -51,7 +54,7 @@ void FillSession(TradingProbe& manager) {
         CThostFtdcDepthMarketDataField quote = MakeQuote(BenchCode(i).c_str(), 100.0 + i);
         manager.StoreDepthMarketData(&quote);
     }
-    for (int i = 0; i < kOrders; ++i) {
+    for (int i = 0; i < orderCount; ++i) {
         CThostFtdcOrderField order = {};
         SetFieldText(order.InstrumentID, BenchCode(i % kInstruments));
         SetFieldText(order.OrderRef, std::to_string(i + 1));
@@ -61,7 +64,20 @@ void FillSession(TradingProbe& manager) {
         order.VolumeTotalOriginal = 1 + i % 3;
         order.OrderStatus = i % 4 == 0 ? '3' : '0';
         order.OrderSubmitStatus = '3';
-        manager.StoreOrders(&order, i + 1 == kOrders);
+        manager.StoreOrders(&order, i + 1 == orderCount);
+    }
+    for (int i = 0; i < tradeCount; ++i) {
+        CThostFtdcTradeField trade = {};
+        SetFieldText(trade.InstrumentID, BenchCode(i % kInstruments));
+        SetFieldText(trade.ExchangeID, "SHFE");
+        SetFieldText(trade.TradeID, std::to_string(500000 + i));
+        SetFieldText(trade.OrderSysID, std::to_string(100000 + i));
+        SetFieldText(trade.TradeTime, "10:15:" + std::to_string(10 + i % 50));
+        trade.Direction = i % 2 == 0 ? '0' : '1';
+        trade.OffsetFlag = '0';
+        trade.Price = 100.0 + i % kInstruments;
+        trade.Volume = 1 + i % 3;
+        manager.StoreTrades(&trade, i + 1 == tradeCount);
     }
     CThostFtdcTradingAccountField account = {};
     SetFieldText(account.AccountID, "000001");
@@ -73,7 +89,7 @@ void FillSession(TradingProbe& manager) {
     manager.SetSessionReady(true);
 }
 
-// What any refresh must at least do: read every position and order once.
+// What any refresh must at least do: read every position, order and trade once.
 double BareLoop(TradingProbe& manager) {
     double sum = 0.0;
     {
@@ -82,11 +98,27 @@ double BareLoop(TradingProbe& manager) {
             sum += position.Position * position.SettlementPrice - position.PositionCost;
         }
     }
-    const auto orders = manager.GetOrderList();
-    for (const CThostFtdcOrderField& order : *orders) {
-        sum += order.LimitPrice * order.VolumeTotalOriginal;
+    {
+        const auto orders = manager.GetOrderList();
+        for (const CThostFtdcOrderField& order : *orders) {
+            sum += order.LimitPrice * order.VolumeTotalOriginal;
+        }
+    }
+    const auto trades = manager.TodayTrades();
+    for (const CThostFtdcTradeField& trade : *trades) {
+        sum += trade.Price * trade.Volume;
     }
     return sum;
+}
+
+// One answer of a query, a call a record, the last call marked.
+template <typename Record, typename Store> void StoreAnswer(const std::vector<Record>& records, Store store) {
+    if (records.empty()) {
+        store(static_cast<const Record*>(nullptr), true);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        store(&records[i], i + 1 == records.size());
+    }
 }
 
 // Every instrument's last price one tick on, as the front's quotes move between two refreshes.
@@ -109,14 +141,20 @@ void DispatchPaint(HWND hwnd) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int orderCount = argc > 1 ? std::atoi(argv[1]) : kOrders;
+    const int tradeCount = argc > 2 ? std::atoi(argv[2]) : kTrades;
+    if (orderCount <= 0 || tradeCount < 0) {
+        std::fputs("usage: trade_window_bench.exe [ORDERS] [TRADES]\n", stderr);
+        return 2;
+    }
     TradingProbe manager;
     const ScopedInstance instance(manager);
     // A market-data session, as at the trading window: a subscription that goes out is not asked for again.
     RecordingMdApi mdApi;
     CMdHandler mdHandler{&mdApi};
     manager.m_pMdHandler = &mdHandler;
-    FillSession(manager);
+    FillSession(manager, orderCount, tradeCount);
 
     HWND host = OpenBenchHost(L"TradeWindowBenchHost");
     DTradeCTP window(nullptr, host);
@@ -146,13 +184,20 @@ int main() {
     int step = 0;
     const auto move = [&] { MoveQuotes(manager, ++step); };
     const auto still = [] {};
+    // The same answers again, as the front gives them after every order return: the lists have new versions to sort.
+    const std::vector<CThostFtdcOrderField> orderAnswer = *manager.AllOrders();
+    const std::vector<CThostFtdcTradeField> tradeAnswer = *manager.TodayTrades();
+    const auto answered = [&] {
+        StoreAnswer(orderAnswer, [&](const auto* order, bool last) { manager.StoreOrders(order, last); });
+        StoreAnswer(tradeAnswer, [&](const auto* trade, bool last) { manager.StoreTrades(trade, last); });
+    };
     const auto refresh = [&] {
         SendMessageW(hwnd, WM_TIMER, DTradeCTP::kRefreshTimer, 0);
         window.RefreshQuotePanel();
         DispatchPaint(hwnd);
     };
-    std::fprintf(stderr, "trading window with %d held instruments and %d orders, %zu position rows\n", kInstruments,
-                 kOrders, positions->GetRows().size());
+    std::fprintf(stderr, "trading window with %d held instruments, %d orders and %d trades, %zu position rows\n",
+                 kInstruments, orderCount, tradeCount, positions->GetRows().size());
     const struct {
         const char* name;
         std::function<void()> prepare;
@@ -172,6 +217,11 @@ int main() {
              orders->OnDataChanged();
              trades->OnDataChanged();
          }},
+        {"    today's lists after new answers", answered,
+         [&] {
+             orders->OnDataChanged();
+             trades->OnDataChanged();
+         }},
         {"  DTradeCTP::RefreshCompactLists", move, [&] { window.RefreshCompactLists(); }},
         {"  DTradeCTP::UpdateMarketSubscription", still, [&] { window.UpdateMarketSubscription(); }},
         {"  DTradeCTP::RefreshAccountHeader", move, [&] { window.RefreshAccountHeader(); }},
@@ -185,7 +235,7 @@ int main() {
     for (const auto& benchCase : cases) {
         const BenchFigures figures = CompareInBlocks(kBlocks, kPassesPerBlock, benchCase.prepare, benchCase.pass, bare);
         DispatchPaint(hwnd);
-        PrintBenchFigures(benchCase.name, "bare loop over the positions and orders", figures, kGoalMs);
+        PrintBenchFigures(benchCase.name, "bare loop over the positions, orders, trades", figures, kGoalMs);
     }
     std::fprintf(stderr, "(sum %g)\n", sink);
     DestroyWindow(hwnd);
