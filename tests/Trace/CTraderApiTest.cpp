@@ -191,15 +191,6 @@ std::vector<Slot> Slots() {
     return slots;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
-
 using CTraderApiTest = TraceCapture;
 
 TEST_F(CTraderApiTest, EverySlotWritesItsWholeBlockThenForwardsUnchanged) {

@@ -56,3 +56,12 @@ void TraceCapture::TearDown() {
 std::string TraceCapture::Written() const {
     return ReadFileBytes(m_path);
 }
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Points TraceFile at a fresh file of its own for each test and reads back what was written.
 class TraceCapture : public ::testing::Test {
@@ -26,3 +27,5 @@ std::string ReadFileBytes(const std::string& path);
 
 // The lines as the trace stores them: each one followed by CR LF. Lines may hold zero bytes.
 std::string Crlf(std::initializer_list<std::string_view> lines);
+// The stored text's lines without their CR LF; a last line without one is left out.
+std::vector<std::string> SplitLines(const std::string& text);
