@@ -15,6 +15,7 @@
 #include "DialogMessages.h"
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
+#include "EditInput.h"
 #include "FuturesInterface.h"
 #include "DialogTesting.h"
 #include "GuiTesting.h"
@@ -417,49 +418,6 @@ TEST_F(BankTransferTest, TheAmountIsCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(Sent("ReqFromBankToFutureByFuture").empty());
 }
 
-// The balloon an edit of this thread shows when it refuses input, or null while none shows.
-HWND RefusalBalloon() {
-    HWND balloon = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (_wcsicmp(name, L"tooltips_class32") == 0 && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(data) = window;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&balloon));
-    return balloon;
-}
-
-std::wstring BalloonText(HWND balloon) {
-    if (balloon == nullptr) {
-        return L"";
-    }
-    wchar_t text[256] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    SendMessageW(balloon, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool));
-    tool.lpszText = text;
-    SendMessageW(balloon, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
-    return text;
-}
-
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    if (!OpenClipboard(owner)) {
-        ADD_FAILURE() << "no clipboard";
-        return;
-    }
-    EmptyClipboard();
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
-}
-
 TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAsked) {
     const std::wstring tooLong = L"100000000000000000000";
     struct Direction {
@@ -492,11 +450,11 @@ TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAs
                  return native != nullptr && ::GetFocus() == native;
              },
              Do([&] {
-                 PutOnClipboard(native, tooLong);
+                 EXPECT_TRUE(PutOnClipboard(native, tooLong)) << "no clipboard";
                  ::SendMessageW(native, WM_PASTE, 0, 0);
              }),
              Do([&] {
-                 pasteBalloon = BalloonText(RefusalBalloon());
+                 pasteBalloon = BalloonText(ShownBalloon());
                  pasted = Text(amount.c_str());
              }),
              // Refused whole, the paste leaves nothing to ask about.
@@ -511,7 +469,7 @@ TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAs
                  }
              }),
              Do([&] {
-                 HWND balloon = RefusalBalloon();
+                 HWND balloon = ShownBalloon();
                  typeBalloon = BalloonText(balloon);
                  typed = Text(amount.c_str());
                  if (balloon != nullptr) {
