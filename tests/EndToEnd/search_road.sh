@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: starts frontsim.exe and CtpTrade.exe in a program directory of its own, logs in as login_road.sh does,
-# then types "ht" into the trading window's code box, waits for the suggestion popup under the box, presses Enter
+# then types "ht" into the trading window's code box, waits for the suggestion popup under the box, checks that
+# Escape takes it away and that typing brings it back, presses Enter
 # and checks that the popup's first row, the main copper contract cu2702, was loaded: the quote panel asks for its
 # openable volume and the market-data subscription of it is in the trace. Argument: the build's program folder.
 # Screenshots go to $CTP_TEST_ARTIFACTS as e2e_search_*.png.
@@ -36,6 +37,9 @@ popup_shown() { # sets popup to the suggestion popup's id
     popup="$(sized_window 282 242 || true)"
     [ -n "$popup" ]
 }
+popup_gone() {
+    [ -z "$(sized_window 282 242 || true)" ]
+}
 
 start_front
 start_program
@@ -61,6 +65,15 @@ sleep 0.3
 shot popup "$popup"
 shot typed
 
+echo "$road: Escape takes the popup away; typing again brings it back"
+xdotool key Escape
+wait_until 10 popup_gone || fail "the popup is still shown after Escape"
+shot escaped "$trading"
+xdotool key BackSpace
+xdotool type --delay 80 "t"
+wait_until 10 popup_shown || fail "no suggestion popup after typing again"
+sleep 0.3
+
 echo "$road: Enter picks the first row"
 xdotool key Return
 wait_until 10 cu2702_after "$mark" OnRspSubMarketData >/dev/null ||
@@ -70,6 +83,6 @@ subscribed="$(cu2702_after "$mark" OnRspSubMarketData)"
 wait_until 10 cu2702_after "$mark" ReqQryMaxOrderVolume >/dev/null || fail "the quote panel did not take cu2702 up"
 sleep 0.5
 shot loaded "$trading"
-[ -z "$(sized_window 282 242 || true)" ] || fail "the popup is still shown after the pick"
+popup_gone || fail "the popup is still shown after the pick"
 echo "$road: cu2702 was loaded and subscribed:$subscribed"
 echo "$road: passed"
