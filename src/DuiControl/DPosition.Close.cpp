@@ -105,14 +105,11 @@ int DPosition::SendCloseOrder(FUTURES::MoxCCHZCXRes_FT30014 record, int quantity
     CThostFtdcInstrumentField instrument = {};
     manager->GetInstrument(ticket.instrumentId, instrument);
     OrderConfirm::OrderConfirmParam param;
-    param.nSide = 2;
     param.strTitle = L"下单确认";
     param.strFundAccount = manager->GetTradingAccountEx(account) ? GbkToWide(account.AccountID) : CString();
     param.strSecondAccount = param.strFundAccount;
     param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
     param.strContractCode = manager->GetDictCode(record.InstrumentID);
-    param.strOperation = OrderOperationText(ticket.kind);
-    param.bShowSecondAccount = false;
     return road.ConfirmAndSend(ticket, param) ? 1 : 0;
 }
 

@@ -366,16 +366,13 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     }
 
     OrderConfirm::OrderConfirmParam param;
-    param.nSide = kind == OrderKind::BuyOpen ? 0 : kind == OrderKind::SellOpen ? 1 : 2;
     param.nMode = 0;
     param.strTitle = L"下单确认";
     CThostFtdcTradingAccountField account{};
     if (manager->GetTradingAccount(account)) {
         param.strFundAccount = GbkToWide(account.AccountID);
     }
-    param.strOperation = OrderOperationText(kind);
     param.bCenterOnOwner = true;
-    param.bShowSecondAccount = false;
     param.bDefaultCancel = false;
     param.strInstrumentName = manager->GetInstrumentName(instrument.InstrumentID);
     param.strContractCode = manager->GetDictCode(code);

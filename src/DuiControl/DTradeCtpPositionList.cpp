@@ -318,7 +318,6 @@ void DTradeCtpPositionList::QuickClosePosition(const CString& code, const CStrin
         return;
     }
     OrderConfirm::OrderConfirmParam param;
-    param.nSide = kind == OrderKind::BuyOpen ? 0 : kind == OrderKind::SellOpen ? 1 : 2;
     param.nMode = 0;
     param.nReserved1 = 0;
     CThostFtdcTradingAccountField account{};
@@ -332,8 +331,6 @@ void DTradeCtpPositionList::QuickClosePosition(const CString& code, const CStrin
             ? InstrumentNameOf(instrument)
             : GbkToWide(CSimTradeDataMgr::GetInstance()->GetInstrumentInfo(ticket.instrumentId).InstrumentName);
     param.strContractCode = code;
-    param.strOperation = OrderOperationText(kind);
     param.bCenterOnOwner = false;
-    param.bShowSecondAccount = false;
     road.ConfirmAndSend(ticket, param);
 }

@@ -153,6 +153,9 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
         Tell(refusal);
         return false;
     }
+    confirmation.nSide = ticket.kind == OrderKind::BuyOpen ? 0 : ticket.kind == OrderKind::SellOpen ? 1 : 2;
+    confirmation.strOperation = OrderOperationText(ticket.kind);
+    confirmation.bShowSecondAccount = false;
     confirmation.strPrice = ticket.priceText;
     confirmation.strVolume.Format(L"%d", ticket.lots);
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {

@@ -31,8 +31,8 @@ public:
     bool Ask(const CString& question) const;
     // Lots above closable: asks whether to close what is closable instead and takes it when the user agrees.
     bool CapAtClosable(OrderTicket& ticket, int closable) const;
-    // Checks the ticket, shows it in the confirmation (its price text and lots filled in from the ticket) and sends
-    // it once confirmed. True when it went out.
+    // Checks the ticket, shows it in the confirmation (its side, operation, price text and lots filled in from the
+    // ticket, no second account) and sends it once confirmed. True when it went out.
     bool ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderConfirmParam& confirmation) const;
     // The session's sender of the kind.
     static void Send(const OrderTicket& ticket);
