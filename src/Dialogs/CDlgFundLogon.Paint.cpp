@@ -79,9 +79,10 @@ void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
     PaintServerLine(dc, canvas, colours);
     canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : colours.line, 1, x1, Scale(m_passwordLineY));
 
-    const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
-    if (m_progressWidth > 0) {
-        const CRect done(bar.left, bar.top, std::min(bar.left + m_progressWidth, bar.right), bar.bottom);
+    const CRect bar = ProgressBarRect();
+    const int progress = m_road.ProgressWidth();
+    if (progress > 0) {
+        const CRect done(bar.left, bar.top, std::min(bar.left + progress, bar.right), bar.bottom);
         canvas.FillSolidRect(done, kAccentHot);
         canvas.FrameRect(done, kAccentHot);
     }
@@ -122,21 +123,22 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
     const int separatorY = Scale(m_separatorY);
     canvas.DrawLine(separatorX, separatorY, colours.line, 1, separatorX, separatorY + Scale(11));
     canvas.SetFont(m_fontText);
-    if (!m_errorText.IsEmpty()) {
+    const CString error = m_road.ErrorText().c_str();
+    if (!error.IsEmpty()) {
         // Icon, gap and text are centred as one piece.
         const int icon = Scale(16);
         const int gap = Scale(4);
-        const int textWidth = dc.GetTextExtent(m_errorText, m_errorText.GetLength()).cx;
+        const int textWidth = dc.GetTextExtent(error, error.GetLength()).cx;
         const int left = status.left + std::max(0, (status.Width() - (icon + gap + textWidth)) / 2);
         DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
         canvas.SetTextColor(kErrorColour);
-        canvas.DrawText(m_errorText, CRect(left + icon + gap, status.top, status.right, status.bottom),
+        canvas.DrawText(error, CRect(left + icon + gap, status.top, status.right, status.bottom),
                         DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
     } else {
         canvas.SetTextColor(colours.muted);
-        canvas.DrawText(m_statusText, status, DT_CENTER | kTextFlags);
+        canvas.DrawText(CString(m_road.StatusText().c_str()), status, DT_CENTER | kTextFlags);
     }
-    if (!m_bCodeRow) {
+    if (!m_road.IsCodeRowShown()) {
         return;
     }
     const bool codeFocus = ::GetFocus() == m_editCode.GetSafeHwnd();
@@ -160,6 +162,15 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
 void CDlgFundLogon::InvalidateStatus() {
     const CRect rect = ScaledBounds(m_x0, kBarTop, m_x1 + 1, kStatusBottom);
     InvalidateRect(&rect, FALSE);
+}
+
+CRect CDlgFundLogon::ProgressBarRect() const {
+    return ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
+}
+
+void CDlgFundLogon::InvalidateProgress() {
+    const CRect bar = ProgressBarRect();
+    InvalidateRect(&bar, FALSE);
 }
 
 void CDlgFundLogon::InvalidateServerStrip() {
@@ -187,7 +198,7 @@ bool CDlgFundLogon::AnyServerState(int state) const {
 }
 
 void CDlgFundLogon::ServerLineMove(CPoint point) {
-    if (!m_bInputsEnabled) {
+    if (!m_road.InputsEnabled()) {
         return;
     }
     if (InServerLine(point)) {
@@ -201,7 +212,7 @@ void CDlgFundLogon::ServerLineMove(CPoint point) {
 }
 
 void CDlgFundLogon::ServerLineDown(CPoint point) {
-    if (!m_bInputsEnabled || !InServerLine(point)) {
+    if (!m_road.InputsEnabled() || !InServerLine(point)) {
         return;
     }
     SetServerStates(2);
@@ -211,7 +222,7 @@ void CDlgFundLogon::ServerLineDown(CPoint point) {
 }
 
 void CDlgFundLogon::ServerLineUp(CPoint point) {
-    if (!m_bInputsEnabled) {
+    if (!m_road.InputsEnabled()) {
         return;
     }
     if (InServerLine(point) && AnyServerState(2)) {
@@ -249,7 +260,7 @@ void CDlgFundLogon::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     CPoint client = point;
     ScreenToClient(&client);
     // A press that opens the latency test is over once the test closes: the window must not start a drag then.
-    const bool opensTest = m_bInputsEnabled && InServerLine(client);
+    const bool opensTest = m_road.InputsEnabled() && InServerLine(client);
     ServerLineDown(client);
     ServerLineUp(client);
     if (!opensTest) {

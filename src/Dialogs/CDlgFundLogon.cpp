@@ -49,6 +49,14 @@ CString WindowText(const CWnd& wnd) {
     return text;
 }
 
+// The window timers of the road's timers, in the order of LogonTimer.
+constexpr UINT_PTR kTimerIds[] = {CDlgFundLogon::TIMER_LOGON_PROGRESS, CDlgFundLogon::TIMER_LOGON_TIMEOUT,
+                                  CDlgFundLogon::TIMER_SETTLEMENT_WATCH};
+
+UINT_PTR TimerId(LogonTimer timer) {
+    return kTimerIds[static_cast<size_t>(timer)];
+}
+
 // The broker's page in the user's browser, maximised; nothing when the broker gives no web address.
 void OpenBrokerPage(CTradeServerManager::BrokerPage page) {
     const std::wstring url = CTradeServerManager::GetInstance()->GetBrokerPage(page);
@@ -385,7 +393,7 @@ BOOL CDlgFundLogon::PreTranslateMessage(MSG* pMsg) {
     // not the form's.
     const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
     // Esc must not end the program while a login runs.
-    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_bRunning) {
+    if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && m_road.IsLoggingIn()) {
         return TRUE;
     }
     // Tab stays among the form's inputs: the dialog's other tab stops are small image buttons and links that show
@@ -496,7 +504,7 @@ std::string CDlgFundLogon::TypedPasswordGbk() const {
 bool CDlgFundLogon::CheckLogonInput() {
     CString password = WindowText(m_editPassword);
     const CString code = WindowText(m_editCode);
-    const LogonInput input{m_account.GetString(), password.GetString(), m_bCodeRow, code.GetString(),
+    const LogonInput input{m_account.GetString(), password.GetString(), m_road.IsCodeRowShown(), code.GetString(),
                            m_verifyCode.GetString()};
     const LogonInputResult result = CheckLogonInputs(input);
     WipeSecret(password);
@@ -533,11 +541,7 @@ void CDlgFundLogon::OnLogon() {
 
 void CDlgFundLogon::RunLogonClick() {
     MonitorLog::GetInstance()->RecordEventInfo(kUsageEvent, L"tradelogin.login");
-    m_errorText.Empty();
-    m_statusText.Empty();
-    InvalidateStatus();
-    if (m_bRunning) {
-        CancelRunningLogin();
+    if (!m_road.Click()) {
         UpdateData(FALSE);
         return;
     }
@@ -577,24 +581,32 @@ void CDlgFundLogon::RunLogonClick() {
         }
     }
     CloseSoftKeyboard();
-    SetLogonState(false);
-    SetTimer(TIMER_SETTLEMENT_WATCH, 1000);
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    std::string password = TypedPasswordGbk();
-    const bool started = manager->StartLogin(WideToGbk(m_account.GetString()), password);
-    WipeSecret(password);
-    if (!started) {
-        KillTimer(TIMER_SETTLEMENT_WATCH);
-        ShowPrompt(L"连接交易服务器失败");
-        manager->ConnectTrade();
-        SetLogonState(true);
-    }
+    m_road.Start();
     SaveAccountHistory();
     UpdateData(FALSE);
 }
 
+bool CDlgFundLogon::StartSession() {
+    std::string password = TypedPasswordGbk();
+    const bool started = CCtpTradeDataMgr::GetInstance()->StartLogin(WideToGbk(m_account.GetString()), password);
+    WipeSecret(password);
+    return started;
+}
+
+void CDlgFundLogon::ReconnectSession() {
+    CCtpTradeDataMgr::GetInstance()->ConnectTrade();
+}
+
+void CDlgFundLogon::CancelSession() {
+    CCtpTradeDataMgr::GetInstance()->CancelLogin();
+}
+
+void CDlgFundLogon::EndSession() {
+    CCtpTradeDataMgr::GetInstance()->Logout();
+}
+
 void CDlgFundLogon::ApplyLogonButtonLook() {
-    if (m_bRunning) {
+    if (m_road.IsLoggingIn()) {
         const COLORREF back = BackColour();
         m_btnLogon.SetBkColors(back, back, back, back);
         m_btnLogon.SetTextColors(kAccent, kAccentHot, kAccentPressed, kAccent);
@@ -608,26 +620,28 @@ void CDlgFundLogon::ApplyLogonButtonLook() {
 }
 
 void CDlgFundLogon::SetLogonState(bool idle) {
-    m_bRunning = !idle;
-    m_btnLogon.SetWindowText(idle ? kLogonText : kCancelText);
-    m_progressWidth = 0;
-    m_progressRatio = 0.25;
-    KillTimer(TIMER_LOGON_PROGRESS);
-    KillTimer(TIMER_LOGON_TIMEOUT);
-    ApplyLogonButtonLook();
-    if (!idle) {
-        SetTimer(TIMER_LOGON_PROGRESS, 30);
-        ArmLogonTimeout();
+    if (idle) {
+        m_road.GoIdle();
     } else {
-        m_statusText.Empty();
-        InvalidateStatus();
-        RefreshVerifyCode();
+        m_road.GoLoggingIn();
     }
-    EnableInputs(idle);
+}
+
+void CDlgFundLogon::ShowLogonState() {
+    m_btnLogon.SetWindowText(m_road.ButtonText());
+    ApplyLogonButtonLook();
+    EnableInputs(m_road.InputsEnabled());
+}
+
+void CDlgFundLogon::StartTimer(LogonTimer timer, unsigned ms) {
+    SetTimer(TimerId(timer), ms);
+}
+
+void CDlgFundLogon::StopTimer(LogonTimer timer) {
+    KillTimer(TimerId(timer));
 }
 
 void CDlgFundLogon::EnableInputs(bool enable) {
-    m_bInputsEnabled = enable;
     if (!enable && !AnyServerState(0)) {
         // A hot server line would still look clickable.
         SetServerStates(0);
@@ -750,31 +764,14 @@ void CDlgFundLogon::OnTimer(UINT_PTR nIDEvent) {
         const bool queried = manager->IsConfirmQueried();
         const bool confirmed = manager->IsSettlementConfirmed();
         const bool ready = manager->IsSettlementTextReady();
-        if (queried && !confirmed && ready) {
-            KillTimer(TIMER_SETTLEMENT_WATCH);
-            PostMessage(WM_LOGON_SETTLEMENT);
-        }
-        return;
+        m_road.SettlementWatchTick(queried, confirmed, ready);
+    } else if (nIDEvent == TIMER_LOGON_TIMEOUT) {
+        m_road.TimeoutTick();
+    } else if (nIDEvent == TIMER_LOGON_PROGRESS) {
+        m_road.ProgressTick(ProgressBarRect().Width());
+    } else {
+        CDialogBase::OnTimer(nIDEvent);
     }
-    if (nIDEvent == TIMER_LOGON_TIMEOUT) {
-        KillTimer(TIMER_LOGON_TIMEOUT);
-        if (m_bRunning && m_pSettlement == nullptr) {
-            EndInterruptedLogin(kChainTimeoutText);
-        }
-        return;
-    }
-    if (nIDEvent == TIMER_LOGON_PROGRESS) {
-        const CRect bar = ScaledBounds(m_x0, kBarTop, m_x1, kBarTop + 2);
-        const int target = static_cast<int>(bar.Width() * m_progressRatio);
-        m_progressWidth = std::min(m_progressWidth + 5, target);
-        // The bar waits at its stage's share for the next step of the chain, which sets the timer again.
-        if (m_progressWidth >= target) {
-            KillTimer(TIMER_LOGON_PROGRESS);
-        }
-        InvalidateRect(&bar, FALSE);
-        return;
-    }
-    CDialogBase::OnTimer(nIDEvent);
 }
 
 void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
@@ -785,8 +782,7 @@ void CDlgFundLogon::OnShowWindow(BOOL bShow, UINT nStatus) {
             m_pParent->PostMessage(WM_HIDE_MAINFRAME);
         }
     } else {
-        KillTimer(TIMER_SETTLEMENT_WATCH);
-        KillTimer(TIMER_LOGON_TIMEOUT);
+        m_road.Hidden();
         CloseSoftKeyboard();
     }
 }
@@ -805,55 +801,19 @@ LRESULT CDlgFundLogon::OnLogonEnd(WPARAM, LPARAM) {
     return 0;
 }
 
-// A cancelled login must never reach the settlement page or the trading window: the watch stops and the session
-// drops the half-made login.
-void CDlgFundLogon::CancelRunningLogin() {
-    KillTimer(TIMER_SETTLEMENT_WATCH);
-    CCtpTradeDataMgr::GetInstance()->CancelLogin();
-    SetLogonState(true);
-}
-
-void CDlgFundLogon::EndInterruptedLogin(const wchar_t* reason) {
-    CancelRunningLogin();
-    ShowErrorLine(reason);
-    UpdateData(FALSE);
-}
-
-void CDlgFundLogon::ShowErrorLine(const wchar_t* text) {
-    m_errorText = text;
-    InvalidateStatus();
-}
-
-void CDlgFundLogon::ArmLogonTimeout() {
-    SetTimer(TIMER_LOGON_TIMEOUT, kLogonTimeoutMs);
-}
-
 LRESULT CDlgFundLogon::OnFrontLost(WPARAM wParam, LPARAM) {
-    const bool wasTrading = wParam != 0;
-    if (wasTrading) {
-        // The trading window gives way to this dialog; the user has to log in anew. A statement page whose
-        // confirmation has just made the session ready would wait for a ready session for good: it goes quietly.
-        if (m_pSettlement != nullptr) {
-            m_pSettlement->PostMessage(WM_SETTLEMENT_CLOSE);
-        }
-        KillTimer(TIMER_SETTLEMENT_WATCH);
-        SetLogonState(true);
-        ShowErrorLine(kSessionLostText);
-    } else if (m_pSettlement != nullptr) {
-        // The page tells the user, and the chain ends once it has.
-        m_pSettlement->PostMessage(WM_SETTLEMENT_FRONT_LOST);
-    } else if (m_bRunning) {
-        EndInterruptedLogin(kChainLostText);
-    }
+    m_road.FrontLost(wParam != 0);
     return 0;
 }
 
-LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
-    if (m_bRunning) {
-        CancelRunningLogin();
-    } else {
-        SetLogonState(true);
+void CDlgFundLogon::TellSettlementPage(PageNotice notice) {
+    if (m_pSettlement != nullptr) {
+        m_pSettlement->PostMessage(notice == PageNotice::Close ? WM_SETTLEMENT_CLOSE : WM_SETTLEMENT_FRONT_LOST);
     }
+}
+
+LRESULT CDlgFundLogon::OnLogonReset(WPARAM, LPARAM) {
+    m_road.Reset();
     m_editPassword.SetWindowText(L"");
     return 0;
 }
@@ -863,43 +823,29 @@ LRESULT CDlgFundLogon::OnLogonProgress(WPARAM wParam, LPARAM lParam) {
         return 1;
     }
     const auto* info = reinterpret_cast<const LogonProgressInfo*>(lParam);
-    m_statusText = info->stage == 9 || info->text == nullptr ? L"" : info->text;
-    if (info->stage == 6) {
-        m_progressRatio = 0.4;
-    } else if (info->stage == 7) {
-        m_progressRatio = 0.65;
-    } else if (info->stage == 8) {
-        m_progressRatio = 1.0;
-    }
-    if (m_bRunning) {
-        SetTimer(TIMER_LOGON_PROGRESS, 30);
-        // A step of the chain: the front still answers.
-        ArmLogonTimeout();
-    }
-    InvalidateStatus();
+    m_road.Progress(info->stage, info->text);
     return 1;
 }
 
+void CDlgFundLogon::RequestSettlementPage() {
+    PostMessage(WM_LOGON_SETTLEMENT);
+}
+
 LRESULT CDlgFundLogon::OnLogonSettlement(WPARAM, LPARAM) {
-    // The chain may have ended while this message waited (a cancel, a lost front).
-    if (!m_bRunning) {
-        return 0;
-    }
-    // The user reads at leisure: no time-out while the page is open.
-    KillTimer(TIMER_LOGON_TIMEOUT);
+    m_road.SettlementDue();
+    UpdateData(FALSE);
+    return 0;
+}
+
+SettlementEnd CDlgFundLogon::RunSettlementPage() {
     CDlgSettlementConfirm dialog;
     m_pSettlement = &dialog;
     const INT_PTR result = dialog.DoModal();
     m_pSettlement = nullptr;
     if (dialog.IsFrontLost()) {
-        EndInterruptedLogin(kSessionLostText);
-    } else if (result != IDOK) {
-        // Refused, closed or never shown: the half-made session must not go on to the trading window.
-        CCtpTradeDataMgr::GetInstance()->Logout();
-        SetLogonState(true);
-        UpdateData(FALSE);
+        return SettlementEnd::FrontLost;
     }
-    return 0;
+    return result == IDOK ? SettlementEnd::Confirmed : SettlementEnd::Refused;
 }
 
 LRESULT CDlgFundLogon::OnSwitchFront(WPARAM wParam, LPARAM lParam) {
@@ -911,17 +857,16 @@ LRESULT CDlgFundLogon::OnSwitchFront(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDlgFundLogon::OnNeedVerify(WPARAM, LPARAM) {
-    m_bCodeRow = true;
-    m_errorText = kErrorText;
-    RefreshVerifyCode();
-    ShowVerifyRow();
-    SetLogonState(true);
+    m_road.NeedVerify();
     return 0;
 }
 
 LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
-    // The front waits for the user now, not the other way round.
-    KillTimer(TIMER_LOGON_TIMEOUT);
+    m_road.FirstPassword();
+    return 0;
+}
+
+void CDlgFundLogon::ChangeFirstPassword() {
     // The front wants a new password before the first login: the old one is what was just typed here.
     std::string password = TypedPasswordGbk();
     const int changed = DPasswordModifyFirst::Run(m_hWnd, WideToGbk(m_account.GetString()), password);
@@ -930,14 +875,15 @@ LRESULT CDlgFundLogon::OnFirstPassword(WPARAM, LPARAM) {
         // The old password is of no use any more; it does not stay in the edit.
         m_editPassword.SetWindowText(L"");
     }
-    SetLogonState(true);
-    return 0;
 }
 
 LRESULT CDlgFundLogon::OnShowError(WPARAM, LPARAM) {
+    m_road.LoginError();
+    return 0;
+}
+
+void CDlgFundLogon::ShowSessionErrors() {
     CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors([this](const std::wstring& text, const std::wstring& detail) {
         DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 2, detail.c_str(), 70, false);
     });
-    SetLogonState(true);
-    return 0;
 }

@@ -8,6 +8,7 @@
 #include "CFundLogonDlg.h"
 #include "CSelectButton.h"
 #include "EditCtrlMsgInterface.h"
+#include "LogonRoad.h"
 
 #include <vector>
 
@@ -22,17 +23,16 @@ class Image;
 
 // The login dialog (template 30036): a borderless, owner-painted window with the account box and its remembered
 // accounts, the password, the server line, the options, the risk agreement and the login click with its cancel, the
-// progress of the login chain and the session's login errors. It lives as long as the main frame.
-class CDlgFundLogon : public CDialogBase, public EditCtrlMsgInterface {
+// progress of the login chain and the session's login errors. It lives as long as the main frame; the login road
+// decides what it shows and does as the chain goes on.
+class CDlgFundLogon : public CDialogBase, public EditCtrlMsgInterface, private LogonRoadHost {
 public:
     explicit CDlgFundLogon(CWnd* pParent);
     ~CDlgFundLogon() override;
 
     static constexpr UINT_PTR TIMER_LOGON_PROGRESS = 6000;
     static constexpr UINT_PTR TIMER_SETTLEMENT_WATCH = 1016;
-    // A login chain that sees no step for this long is given up.
     static constexpr UINT_PTR TIMER_LOGON_TIMEOUT = 6001;
-    static constexpr UINT kLogonTimeoutMs = 30000;
     static constexpr int kWidth = 670;
     static constexpr int kHeight = 502;
 
@@ -57,10 +57,10 @@ public:
     const CString& GetVerifyCode() const { return m_verifyCode; }
     // 0 normal, 1 hover, 2 pressed; the three parts of the server line always share it.
     int GetServerLineState() const { return m_serverStates[0]; }
-    bool IsVerifyRowShown() const { return m_bCodeRow; }
+    bool IsVerifyRowShown() const { return m_road.IsCodeRowShown(); }
     // What the error line says; empty when it shows the status text.
-    const CString& GetErrorText() const { return m_errorText; }
-    bool IsLoggingIn() const { return m_bRunning; }
+    const wchar_t* GetErrorText() const { return m_road.ErrorText().c_str(); }
+    bool IsLoggingIn() const { return m_road.IsLoggingIn(); }
     CFundLogonDlg& GetAccountBox() { return m_accountBox; }
 
     bool OnEditCtrlReturn(CEditCtrl* pEdit) override;
@@ -123,21 +123,13 @@ private:
     void ApplyLogonButtonLook();
     void EnableInputs(bool enable);
     void RunLogonClick();
-    void CancelRunningLogin();
-    // The chain broke off (lost front, no answer): the half-made session goes, the dialog is idle and says why.
-    void EndInterruptedLogin(const wchar_t* reason);
-    void ShowErrorLine(const wchar_t* text);
-    void ArmLogonTimeout();
     // Tab and Shift+Tab: the next or previous input of the form that can take the focus.
     void MoveTabFocus(bool forward);
     void CloseSoftKeyboard();
     // The password edit's text in GBK; the caller wipes it once handed over.
     std::string TypedPasswordGbk() const;
     bool CheckLogonInput();
-    void RefreshVerifyCode();
-    void ShowVerifyRow();
     void MoveMiddleRow(int y);
-    void ShowPrompt(const wchar_t* text);
     void CloseAndQuit();
     void LoadWindowIcon();
 
@@ -156,11 +148,30 @@ private:
     void OpenLatencyTest();
     void InvalidateServerStrip();
     void InvalidateEditStrip(int lineY);
-    void InvalidateStatus();
+
+    // The login road's jobs.
+    void StartTimer(LogonTimer timer, unsigned ms) override;
+    void StopTimer(LogonTimer timer) override;
+    void ShowLogonState() override;
+    void InvalidateStatus() override;
+    void InvalidateProgress() override;
+    void RefreshVerifyCode() override;
+    void ShowVerifyRow() override;
+    void ShowPrompt(const wchar_t* text) override;
+    bool StartSession() override;
+    void ReconnectSession() override;
+    void CancelSession() override;
+    void EndSession() override;
+    void RequestSettlementPage() override;
+    SettlementEnd RunSettlementPage() override;
+    void TellSettlementPage(PageNotice notice) override;
+    void ChangeFirstPassword() override;
+    void ShowSessionErrors() override;
 
     int Scale(int value) const { return MulDiv(value, m_scale, 100); }
     CRect ScaledRect(int x, int y, int cx, int cy) const;
     CRect ScaledBounds(int left, int top, int right, int bottom) const;
+    CRect ProgressBarRect() const;
     void Place(CWnd& wnd, int x, int y, int cx, int cy);
     bool IsWhiteSkin() const;
     COLORREF BackColour() const;
@@ -170,18 +181,12 @@ private:
     AccountHistoryFile m_historyFile;
     CString m_account;
     CString m_verifyCode;
-    CString m_statusText;
     CString m_serverName;
-    bool m_bRunning = false;
+    LogonRoad m_road{*this};
     bool m_bInLogonClick = false;
-    bool m_bInputsEnabled = true;
-    bool m_bCodeRow = false;
-    CString m_errorText;
     bool m_bCentre = false;
     bool m_bTrackingLeave = false;
     int m_endResult = 0;
-    int m_progressWidth = 0;
-    double m_progressRatio = 0.25;
     int m_serverStates[3] = {0, 0, 0};
     CRect m_rcServerIcon;
     CRect m_rcServerName;

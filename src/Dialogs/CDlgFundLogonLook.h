@@ -6,15 +6,8 @@
 namespace FundLogonLook {
 
 inline constexpr UINT WM_LOGON_SUBMIT = 1257;
-inline constexpr wchar_t kLogonText[] = L"交易登录";
-inline constexpr wchar_t kCancelText[] = L"取消登录";
 inline constexpr wchar_t kPasswordDefault[] = L"交易密码";
 inline constexpr wchar_t kCodeDefault[] = L"验证码";
-inline constexpr wchar_t kErrorText[] = L"您输入的账号或密码有误";
-// The error line after a login chain that the front broke off, and after a session lost while trading.
-inline constexpr wchar_t kChainLostText[] = L"登录中断：与交易服务器的连接已断开";
-inline constexpr wchar_t kChainTimeoutText[] = L"登录超时：交易服务器没有应答";
-inline constexpr wchar_t kSessionLostText[] = L"与交易服务器的连接已断开，请重新登录";
 inline constexpr wchar_t kBullet = L'\x25CF';
 inline constexpr int kUsageEvent = 205;
 
