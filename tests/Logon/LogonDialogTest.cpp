@@ -356,6 +356,10 @@ TEST_F(LogonDialogTest, TheProgressTimerStopsOnceTheBarHasReachedItsStagesShare)
             dialog->SendMessage(WM_TIMER, CDlgFundLogon::TIMER_LOGON_PROGRESS, 0);
         }
         EXPECT_FALSE(::KillTimer(dialog->GetSafeHwnd(), CDlgFundLogon::TIMER_LOGON_PROGRESS));
+        if (c.stage == 7) {
+            Settle();
+            EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), L"logon_white_logging_in").empty());
+        }
         dialog->SetLogonState(true);
         dialog->DestroyWindow();
     }
