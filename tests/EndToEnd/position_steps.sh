@@ -1,13 +1,11 @@
 # Sourced after road.sh by the roads through the positions list: where the skin puts its rows and buttons in the
 # trading window, choosing a position, and what the trace says of its orders and of the front's positions.
 
-# Where the skin puts the controls at 100 %, in the trading window: the positions list's rows, the function bar, the
-# working-orders pane's first row.
+# Where the skin puts the controls at 100 %, in the trading window: the positions list's rows, the function bar.
 first_row=(600 97)
 second_row=(600 119)
 close_button=(1152 47)
 backhand_button=(1057 47)
-working_row=(700 240)
 at() { # control [click count]; clicks it in the trading window
     local -n control="$1"
     geometry "$trading"

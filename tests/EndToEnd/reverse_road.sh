@@ -20,19 +20,23 @@ if ! command -v tesseract >/dev/null; then
     exit 77
 fi
 
-part_traded() { # count; the trace has this many returns of an order that traded in part and works
-    [ "$(trace_lines OnRtnOrder | wc -l)" -gt 0 ] &&
-        [ "$(awk '{ sub(/\r$/, "") } $0 == "\tOrderStatus [1]" { n++ } END { print n + 0 }' "$sandbox/syslog.txt")" -ge "$1" ]
+# Whether the trace has an order return of the instrument with that status (1 traded in part and working, 5
+# cancelled).
+has_return() { # instrument status
+    awk -v id=$'\tInstrumentID ['"$1"']' -v status=$'\tOrderStatus ['"$2"']' '{ sub(/\r$/, "") }
+        $0 == "<OnRtnOrder>" { on = 1; named = 0; in_status = 0 }
+        on && $0 == id { named = 1 } on && $0 == status { in_status = 1 }
+        $0 == "</OnRtnOrder>" { on = 0; n += named && in_status } END { exit n == 0 }' "$sandbox/syslog.txt"
 }
-cancelled() { has_block OnRtnOrder $'\tOrderStatus [5]'; }
+boxes() { # the visible windows titled 提示, one id a line
+    xdotool search --onlyvisible --name '^提示$' 2>/dev/null || true
+}
 gone() { # window id; no longer shown
-    ! visible '提示' | grep -qxF "$1"
+    ! boxes | grep -qxF "$1"
 }
 # A box titled 提示 other than the one given, once it shows.
 other_box() { # window id
-    local id
-    id="$(visible '提示')"
-    [ -n "$id" ] && [ "$id" != "$1" ] && echo "$id"
+    boxes | grep -vxF -m1 -e "$1" -e ''
 }
 holds() { # instrument long short; the front's last position answer has these volumes of the instrument
     [ "$(held "$1" 2)" = "$2" ] && [ "$(held "$1" 3)" = "$3" ]
@@ -40,15 +44,18 @@ holds() { # instrument long short; the front's last position answer has these vo
 holding() { # instrument
     echo "long $(held "$1" 2), short $(held "$1" 3)"
 }
+# The working-orders pane's first rows: the heights of their middles in the trading window, and where to click them.
+working_rows=(240 262)
+working_x=700
 # The working-orders pane's row at that height of the trading window, as tesseract reads it.
 working_row_text() { # y
     import -window "$trading" -crop "636x22+544+$(($1 - 11))" +repage -colorspace Gray -negate -resize 300% \
         "$sandbox/row.png"
     tesseract "$sandbox/row.png" - --psm 7 2>/dev/null | tr -d ' '
 }
-# Reverses the chosen position and waits for its close to trade in part; checks the close. Sets close_at to the
-# count of the instrument's orders before the reverse.
-reverse() { # instrument direction lots price parts
+# Reverses the chosen position and waits for its close to trade in part; checks the close.
+reverse() { # instrument direction lots price
+    local close_at
     close_at="$(inserts_of "$1")"
     at backhand_button
     confirmation="$(wait_window '反手确认' 20)" || fail "no confirmation of the reverse of $1"
@@ -56,7 +63,7 @@ reverse() { # instrument direction lots price parts
     shot "confirmation_$1" "$confirmation"
     click_ok "$confirmation"
     wait_window_gone '反手确认' 10 || fail "the reverse's confirmation stayed"
-    wait_until 20 part_traded "$5" || fail "the close of $1 did not trade in part"
+    wait_until 20 has_return "$1" 1 || fail "the close of $1 did not trade in part"
     local close
     close="$(nth_insert "$1" $((close_at + 1)))"
     echo "$close"
@@ -78,11 +85,11 @@ sleep 2
 
 echo "$road: reversing cu2702 long 2 against a bid of one lot"
 choose cu2702 || fail "no row of the list chose cu2702"
-reverse cu2702 1 2 86000 1
+reverse cu2702 1 2 86000
 wait_until 20 holds cu2702 1 0 || fail "the front holds cu2702 $(holding cu2702), not long 1"
 echo "$road: reversing m2705 short 5 against an offer of two lots"
 choose m2705 || fail "no row of the list chose m2705"
-reverse m2705 0 5 2941 2
+reverse m2705 0 5 2941
 wait_until 20 holds m2705 0 3 || fail "the front holds m2705 $(holding m2705), not short 3"
 # The service looks at the closes five times a second: a reverse that opened on a part would have by now.
 sleep 1
@@ -93,19 +100,19 @@ echo "$road: a part of each close traded, the rests work, nothing opened"
 
 echo "$road: cancelling the rest of cu2702's close from the working-orders pane"
 row=""
-for y in 240 262; do
+for y in "${working_rows[@]}"; do
     text="$(working_row_text $y)"
     grep -q "2702" <<<"$text" && row=$y && break
 done
 [ -n "$row" ] || fail "no row of the working-orders pane reads cu2702"
-cu_row=(700 "$row")
+cu_row=("$working_x" "$row")
 at cu_row 2
 question="$(wait_window '提示' 20)" || fail "no cancel question"
 sleep 0.5
 shot cancel_question "$question"
 click_ok "$question"
 wait_until 10 gone "$question" || fail "the cancel question stayed"
-wait_until 20 cancelled || fail "the rest of the close was not cancelled"
+wait_until 20 has_return cu2702 5 || fail "the rest of the close was not cancelled"
 box=""
 for _ in $(seq 100); do
     box="$(other_box "$question")" && break
