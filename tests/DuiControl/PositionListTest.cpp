@@ -450,18 +450,19 @@ TEST_F(PositionListTest, TheCloseButtonAsksForAPositionThenClosesTheChosenOne) {
 
 // --- Close and reverse ---
 
-// The front's answer to the close of a reverse: its order all traded; then the service looks again.
-void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent) {
+// The front's last answer to the close of a reverse: its order all traded, or cancelled with that many lots traded;
+// then the service looks again.
+void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded = -1) {
     CThostFtdcOrderField order = {};
     memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
     memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
     // The session tells returns apart by the exchange's local id: one of its own for each order.
     memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
     order.Direction = sent.Direction;
-    order.OrderStatus = THOST_FTDC_OST_AllTraded;
+    order.OrderStatus = traded < 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_Canceled;
     order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
     order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
-    order.VolumeTraded = sent.VolumeTotalOriginal;
+    order.VolumeTraded = traded < 0 ? sent.VolumeTotalOriginal : traded;
     manager.UpdateOrderFromReturn(order);
     FUTURES::BackHandInterface::GetInstance()->CheckPendingCloses();
 }
@@ -488,6 +489,34 @@ TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
         // Not 482.29998779 as the float of the record holds it.
         EXPECT_NEAR(order.LimitPrice, 482.3, 1e-9);
     }
+}
+
+// Two reverses wait for their closes at once: the outcome of each is told, the earlier one's too.
+TEST_F(PositionListTest, EachReverseThatFallsShortIsToldAlsoWhenAnotherWasAskedForAfterIt) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"cu2702", "SHFE", '2', '2', 2, 1720000}, {"sc2703", "INE", '3', '1', 3, 1446000}});
+    Answers answers;
+    RunAnswering([&] { List()->Backhand(Row(L"cu2702", '2'), 0); }, answers);
+    RunAnswering([&] { List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
+    const auto closes = SentOrders();
+    ASSERT_EQ(closes.size(), 2u);
+    EXPECT_TRUE(answers.messages.empty());
+    RunAnswering([&] { FillLastOrder(*m_probe, closes[0], 1); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手未全部完成：平仓成交1手（共2手），反向开仓1手"));
+    RunAnswering([&] { FillLastOrder(*m_probe, closes[1], 0); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手失败：平仓委托未成交，未开新仓"));
+    // The one lot that closed is opened on the other side; nothing of sc2703.
+    const auto orders = SentOrders();
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_STREQ(orders[2].InstrumentID, "cu2702");
+    EXPECT_EQ(orders[2].Direction, THOST_FTDC_D_Sell);
+    EXPECT_EQ(orders[2].CombOffsetFlag[0], THOST_FTDC_OF_Open);
+    EXPECT_EQ(orders[2].VolumeTotalOriginal, 1);
+    // Told once: later looks say nothing more.
+    const size_t told = answers.messages.size();
+    RunAnswering([] { FUTURES::BackHandInterface::GetInstance()->CheckPendingCloses(); }, answers);
+    EXPECT_EQ(answers.messages.size(), told);
 }
 
 // Fills every order sent from the first'th on, one return at a time, as the front answers a split close.

@@ -53,13 +53,6 @@ read_part() { # window x y width height
     tesseract "$sandbox/part.png" - -l chi_sim --psm 7 2>/dev/null | tr -d ' \n'
 }
 
-read_box() { # window; the message text of a box
-    geometry "$1"
-    import -window "$1" -crop "$((WIDTH - 20))x$((HEIGHT - 70))+10+30" +repage -colorspace Gray -negate -resize 300% \
-        "$sandbox/box.png"
-    tesseract "$sandbox/box.png" - -l chi_sim --psm 6 2>/dev/null | tr -d ' \n'
-}
-
 # Sets box to the id of the box with this title once it shows.
 wait_box() { # title
     box="$(wait_window "$1" 20)" || fail "no \"$1\" box"

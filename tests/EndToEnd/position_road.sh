@@ -15,39 +15,8 @@ set -euo pipefail
 bin="$(cd "$1" && pwd)"
 road=e2e_position
 source "$(dirname "$0")/road.sh"
+source "$(dirname "$0")/position_steps.sh"
 
-# Where the skin puts the controls at 100 %, in the trading window: the positions list's rows, the function bar.
-first_row=(600 97)
-second_row=(600 119)
-close_button=(1152 47)
-backhand_button=(1057 47)
-at() { # control; clicks it in the trading window
-    local -n control="$1"
-    geometry "$trading"
-    click $((X + control[0])) $((Y + control[1]))
-}
-# The count of <name> blocks of the trace that name the instrument.
-blocks_of() { # name instrument
-    awk -v want=$'\tInstrumentID ['"$2"']' -v first="<$1>" -v last="</$1>" '{ sub(/\r$/, "") }
-        $0 == first { on = 1; hit = 0 } on && $0 == want { hit = 1 } $0 == last { on = 0; n += hit }
-        END { print n + 0 }' "$sandbox/syslog.txt"
-}
-# Clicks the list's rows until the order panel takes the instrument: it asks the front for its openable volume
-# once a quote of the chosen position is in. A row whose instrument is asked for instead is not the one.
-choose() { # instrument
-    local row before all step
-    for row in first_row second_row; do
-        before="$(blocks_of ReqQryMaxOrderVolume "$1")"
-        all="$(trace_lines ReqQryMaxOrderVolume | wc -l)"
-        at "$row"
-        for ((step = 0; step < 30; step++)); do
-            [ "$(blocks_of ReqQryMaxOrderVolume "$1")" -gt "$before" ] && return 0
-            [ "$(trace_lines ReqQryMaxOrderVolume | wc -l)" -gt "$all" ] && break
-            sleep 0.2
-        done
-    done
-    return 1
-}
 # The instruments and directions of the last complete position answer of the front, one "code:direction" a line.
 front_positions() {
     awk '{ sub(/\r$/, "") }
@@ -63,32 +32,10 @@ front_positions() {
         }
         END { printf "%s", final }' "$sandbox/syslog.txt" | sort -u
 }
-held() { # instrument direction; the front's volume of the position in its last position answer, 0 when none
-    awk -v want="$1" -v side="$2" '{ sub(/\r$/, "") }
-        $0 == "<OnRspQryInvestorPosition>" { on = 1; id = ""; dir = ""; vol = 0 }
-        on && /^\tInstrumentID \[/ { id = $0; sub(/.*\[/, "", id); sub(/\].*/, "", id) }
-        on && /^\tPosiDirection \[/ { dir = $0; sub(/.*\[/, "", dir); sub(/\].*/, "", dir) }
-        on && /^\tPosition \[/ { vol = $0; sub(/.*\[/, "", vol); sub(/\].*/, "", vol) }
-        on && /^\tbIsLast \[1\]/ { last = 1 }
-        $0 == "</OnRspQryInvestorPosition>" {
-            on = 0
-            if (id == want && dir == side) sum += vol
-            if (last) { final = sum; sum = 0; last = 0 }
-        }
-        END { print final + 0 }' "$sandbox/syslog.txt"
-}
 list_text() {
     geometry "$trading"
     import -window "$trading" -crop 630x120+545+85 +repage -colorspace Gray -resize 300% "$sandbox/list.png"
     tesseract "$sandbox/list.png" - --psm 6 2>/dev/null | tr -d ' '
-}
-inserts_of() { # instrument
-    blocks_of ReqOrderInsert "$1"
-}
-nth_insert() { # instrument n
-    awk -v want=$'\tInstrumentID ['"$1"']' -v n="$2" '{ sub(/\r$/, "") }
-        $0 == "<ReqOrderInsert>" { on = 1; hit = 0; text = "" } on { text = text $0 "\n"; if ($0 == want) hit = 1 }
-        $0 == "</ReqOrderInsert>" { on = 0; if (hit && ++k == n) { printf "%s", text; exit } }' "$sandbox/syslog.txt"
 }
 
 start_front

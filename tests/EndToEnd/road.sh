@@ -96,6 +96,14 @@ click_box_ok() { # window id
     click $((X + WIDTH - 70)) $((Y + HEIGHT - 26))
 }
 
+# The message text of a box as tesseract reads it, the spaces dropped.
+read_box() { # window
+    geometry "$1"
+    import -window "$1" -crop "$((WIDTH - 20))x$((HEIGHT - 70))+10+30" +repage -colorspace Gray -negate -resize 300% \
+        "$sandbox/box.png"
+    tesseract "$sandbox/box.png" - -l chi_sim --psm 6 2>/dev/null | tr -d ' \n'
+}
+
 # Waits until no visible window has this title; false after the patience (seconds).
 wait_window_gone() {
     local title="$1" patience="$2" step

@@ -77,8 +77,12 @@ void BackHandInterface::CheckPendingCloses() {
             m_pending.push_back(reverse);
         }
     }
+    // A reply's message box ticks this timer in its own loop, and that tick found nothing to wait for and stopped
+    // it: the closes still waited for need it again.
     if (m_pending.empty()) {
         StopTimer();
+    } else {
+        StartTimer();
     }
 }
 

@@ -139,8 +139,12 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
         return 0;
     }
     m_bBackhandRequesting = true;
-    m_nBackhandRequestId = service->RequestBackHandSave(request);
+    m_bBackhandAnswered = false;
+    const int requestId = service->RequestBackHandSave(request);
     m_bBackhandRequesting = false;
+    if (!m_bBackhandAnswered) {
+        m_backhandRequests.insert(requestId);
+    }
     return 1;
 }
 

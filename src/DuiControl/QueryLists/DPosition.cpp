@@ -197,7 +197,9 @@ void DPosition::OnOrderPush(const RspInfo& reply) {
 void DPosition::OnTradePush(const RspInfo&) {}
 
 void DPosition::OnBackhandSaveReply(const RspInfo& reply) {
-    const bool ours = m_bBackhandRequesting || reply.nRequestId == m_nBackhandRequestId;
+    // The service answers each request once: at once while it is handed over, or when its close is done.
+    const bool ours = m_bBackhandRequesting || m_backhandRequests.erase(reply.nRequestId) > 0;
+    m_bBackhandAnswered = m_bBackhandAnswered || m_bBackhandRequesting;
     if (reply.nResult != 1 && !reply.strMessage.IsEmpty() && ours) {
         Message(reply.strMessage);
     }

@@ -8,6 +8,7 @@
 #include "OrderKind.h"
 #include "RspInfo.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,10 @@ private:
     CString m_sParentCtrl;
     DSimTradeEmpty* m_pPlaceholder = nullptr;
     int m_nOrderRequestId = 0;
-    int m_nBackhandRequestId = 0;
+    // The list's reverses that the service has not answered yet: several may wait for their closes at once, and
+    // each one's outcome is told.
+    std::set<int> m_backhandRequests;
     // While a request is handed to the back-hand service: it answers refusals before it returns the number.
     bool m_bBackhandRequesting = false;
+    bool m_bBackhandAnswered = false;
 };

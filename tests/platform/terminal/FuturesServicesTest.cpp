@@ -15,6 +15,7 @@
 #include "TradeDataId.h"
 #include "TradeFormat.h"
 #include "TradeRiskTipParam.h"
+#include "WindowCapture.h"
 
 #include "CPackager.h"
 #include "TerminalPath.h"
@@ -23,6 +24,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -377,13 +379,38 @@ class BackHandReplies {
 public:
     BackHandReplies() { FUTURES::BackHandInterface::GetInstance()->RegistReplyCallback(Delegate()); }
     ~BackHandReplies() { FUTURES::BackHandInterface::GetInstance()->RegistReplyCallback(Delegate(), true); }
-    void OnReply(const RspInfo& info) { received.push_back(info); }
+    void OnReply(const RspInfo& info) {
+        received.push_back(info);
+        if (modalMilliseconds > 0) {
+            PumpMessagesUntil([](void*) { return false; }, nullptr, modalMilliseconds);
+        }
+    }
+    bool Answered(int requestId) const {
+        return std::any_of(received.begin(), received.end(),
+                           [requestId](const RspInfo& info) { return info.nRequestId == requestId; });
+    }
 
     std::vector<RspInfo> received;
+    // How long each reply keeps the thread in a message loop of its own, as the trader's message box does.
+    DWORD modalMilliseconds = 0;
 
 private:
     relay::delegate Delegate() { return relay::delegate(this, &BackHandReplies::OnReply, false); }
 };
+
+// Runs the thread's message loop, as the program's runs, until the request is answered; false after five seconds.
+bool WaitForAnswer(const BackHandReplies& replies, int requestId) {
+    struct Wait {
+        const BackHandReplies* replies;
+        int requestId;
+    } wait{&replies, requestId};
+    return PumpMessagesUntil(
+        [](void* context) {
+            const Wait* w = static_cast<const Wait*>(context);
+            return w->replies->Answered(w->requestId);
+        },
+        &wait, 5000);
+}
 
 FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price, int today, int earlier) {
     FUTURES::BackHandSave request;
@@ -464,6 +491,34 @@ TEST_F(FuturesServiceTest, AReverseOpensOnlyWhatItsCloseTraded) {
         backhand->CheckPendingCloses();
         EXPECT_EQ(replies.received.size(), 1u);
     }
+}
+
+// The trader's message box of one reverse runs a message loop in which the service's timer ticks again: the
+// reverses still waited for are looked at on after the box has gone.
+TEST_F(FuturesServiceTest, AReverseToldInABoxLeavesTheOthersWaitedFor) {
+    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+    BackHandReplies replies;
+    replies.modalMilliseconds = 3 * FUTURES::BackHandInterface::kCheckMilliseconds;
+    session.orders.clear();
+    session.states.clear();
+    const int partly = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86000.0f, 0, 2));
+    const int later = backhand->RequestBackHandSave(Reverse("m2705", 0, 2941.0f, 5, 0));
+    ASSERT_EQ(session.orders.size(), 2u);
+    FUTURES::SessionOrderState working;
+    working.traded = 2;
+    session.states[1] = Done(1);
+    session.states[2] = working;
+    ASSERT_TRUE(WaitForAnswer(replies, partly));
+    session.states[2] = Done(5);
+    ASSERT_TRUE(WaitForAnswer(replies, later)) << "the reverse of m2705 was never settled";
+    ASSERT_EQ(session.orders.size(), 4u);
+    EXPECT_EQ(session.orders[2].instrumentId, "cu2702");
+    EXPECT_EQ(session.orders[2].volume, 1);
+    EXPECT_EQ(session.orders[3].instrumentId, "m2705");
+    EXPECT_EQ(session.orders[3].kind, "open");
+    EXPECT_EQ(session.orders[3].posiDirection, '2');
+    EXPECT_EQ(session.orders[3].volume, 5);
+    EXPECT_EQ(replies.received.back().nResult, FUTURES::BackHandInterface::kDone);
 }
 
 TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
