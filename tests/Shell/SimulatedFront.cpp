@@ -36,11 +36,14 @@ std::string Hex(DWORD code) {
 
 } // namespace
 
-SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort,
-                               int mdPort) {
+SimulatedFront::SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort, int mdPort,
+                               const std::wstring& configFile) {
     std::wstring command = L"\"" + BuildProgramFolder() + L"\\frontsim.exe\" --trade-ports " +
                            std::to_wstring(tradePort) + L" --md-ports " + std::to_wstring(mdPort) +
                            L" --control-port 0 --no-stdin --state \"" + stateFile + L"\"";
+    if (!configFile.empty()) {
+        command += L" --config \"" + configFile + L"\"";
+    }
     // Started in the folder of its state file, so that nothing of it lands in the build's program folder.
     const std::wstring folder = stateFile.substr(0, stateFile.find_last_of(L"\\/"));
     m_process = StartWithOutput(command, folder, outputFile);

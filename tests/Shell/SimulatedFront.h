@@ -9,8 +9,10 @@
 class SimulatedFront {
 public:
     // On the given trade and market-data ports, or on free ones (0): a front that comes back after a quit takes the
-    // ports of the one before, where the program looks for it.
-    SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort = 0, int mdPort = 0);
+    // ports of the one before, where the program looks for it. With the settings of configFile when one is given,
+    // else with the shipped ones.
+    SimulatedFront(const std::wstring& stateFile, const std::wstring& outputFile, int tradePort = 0, int mdPort = 0,
+                   const std::wstring& configFile = {});
     ~SimulatedFront();
     SimulatedFront(const SimulatedFront&) = delete;
     SimulatedFront& operator=(const SimulatedFront&) = delete;
