@@ -1,11 +1,13 @@
-// Benchmark, not a test: quotes per second into the quote store on a market-data thread, and an order's round trip
-// from BuyOpen to its trade notice through the session and frontsim against its yardstick (as many bare fwrite and
-// fflush as the order writes trace lines, plus one loopback ping-pong), in alternating blocks of the same run, with
-// the median of the per-block ratios. The session's trace goes to syslog.txt in the current directory and to
-// standard output as it does in the program; the results go to standard error. Exits with 1 when any order goes
-// without its trade. tests/Trading/trading_bench.sh runs it with standard output a file, a pipe, /dev/null and a
-// terminal.
+// Benchmark, not a test: quotes per second into the quote store on a market-data thread; a quote through the
+// market-data callback with its trace against as many bare fwrite and fflush as it writes trace lines; and an order's
+// round trip from BuyOpen to its trade notice through the session and frontsim against its yardstick (as many bare
+// fwrite and fflush as the order writes trace lines, plus one loopback ping-pong). Subject and yardstick alternate in
+// blocks of the same run, and each prints the median of the per-block ratios. The session's trace goes to syslog.txt
+// in the current directory and to standard output as it does in the program; the results go to standard error. Exits
+// with 1 when any order goes without its trade. tests/Trading/trading_bench.sh runs it with standard output a file, a
+// pipe, /dev/null and a terminal.
 
+#include "BenchTiming.h"
 #include "FrontHarness.h"
 #include "LoopbackPingPong.h"
 #include "TradingTesting.h"
@@ -27,11 +29,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kQuotes = 1000000;
-constexpr int kTracedQuotes = 2000;
+constexpr int kQuoteBlocks = 10;
+constexpr int kQuotesPerBlock = 200;
 constexpr int kInstruments = 500;
 constexpr int kBlocks = 10;
 constexpr int kOrdersPerBlock = 30;
 constexpr const char* kTracePath = "syslog.txt";
+constexpr const char* kQuoteYardstickPath = "trading_bench_quote_yardstick.txt";
 
 double Median(std::vector<double> values) {
     if (values.empty()) {
@@ -87,6 +91,76 @@ bool WaitUntil(const std::function<bool()>& done, int milliseconds = 10000) {
         }
         std::this_thread::yield();
     }
+    return true;
+}
+
+// The trace lines of one quote through the callback, and their bytes in the file.
+struct TraceShare {
+    int lines = 0;
+    std::size_t lineBytes = 0;
+};
+
+TraceShare TraceOfOneQuote(CMdHandler& handler, CThostFtdcDepthMarketDataField& quote) {
+    const long before = std::ftell(TraceFile);
+    const std::string text = ReadWholeFile(kTracePath);
+    const auto linesBefore = std::count(text.begin(), text.end(), '\n');
+    handler.OnRtnDepthMarketData(&quote);
+    const std::string after = ReadWholeFile(kTracePath);
+    TraceShare share;
+    share.lines = static_cast<int>(std::count(after.begin(), after.end(), '\n') - linesBefore);
+    share.lineBytes = share.lines > 0 ? static_cast<std::size_t>(std::ftell(TraceFile) - before) / share.lines : 0;
+    return share;
+}
+
+// A quote through the market-data callback, which stores it and traces it, against as many bare fwrite and fflush of
+// lines of the same size as it traces, on a file opened as the trace is; in alternating blocks on a market-data
+// thread, with the median of the per-block ratios. false when the yardstick's file could not be opened.
+bool MeasureQuotePath(TradingProbe& store, double storedPerSecond) {
+    const ScopedInstance instance(store);
+    RecordingMdApi api;
+    CMdHandler handler(&api);
+    std::vector<CThostFtdcDepthMarketDataField> quotes = MakeQuotes();
+    const TraceShare share = TraceOfOneQuote(handler, quotes[0]);
+    FILE* scratch = std::fopen(kQuoteYardstickPath, "w");
+    if (!scratch || share.lines == 0) {
+        return false;
+    }
+    // Less the carriage return that the text mode adds to the line feed.
+    const std::string line = std::string(share.lineBytes > 2 ? share.lineBytes - 2 : 0, 'x') + "\n";
+    std::size_t next = 0;
+    CThostFtdcDepthMarketDataField* quote = &quotes[0];
+    BenchFigures figures;
+    std::thread md([&] {
+        figures = CompareInBlocks(
+            kQuoteBlocks, kQuotesPerBlock,
+            [&] {
+                quote = &quotes[next++ % quotes.size()];
+                quote->LastPrice += 1.0;
+            },
+            [&] { handler.OnRtnDepthMarketData(quote); },
+            [&] {
+                for (int i = 0; i < share.lines; ++i) {
+                    std::fwrite(line.data(), 1, line.size(), scratch);
+                    std::fflush(scratch);
+                }
+            });
+    });
+    md.join();
+    std::fclose(scratch);
+    std::remove(kQuoteYardstickPath);
+    const double median = BenchMedian(figures.subjectMs) * 1000.0;
+    std::fprintf(stderr,
+                 "quote through the market-data callback, %d trace lines of %zu bytes: median %.1f us, 99th "
+                 "percentile %.1f us, %.0f quotes/s (the store alone %.0f quotes/s)\n",
+                 share.lines, share.lineBytes, median, BenchPercentile(figures.subjectMs, 0.99) * 1000.0, 1e6 / median,
+                 storedPerSecond);
+    std::fprintf(stderr,
+                 "yardstick, %d bare fwrite + fflush of lines as long on a text-mode file: median %.1f us, 99th "
+                 "percentile %.1f us\n",
+                 share.lines, BenchMedian(figures.yardstickMs) * 1000.0,
+                 BenchPercentile(figures.yardstickMs, 0.99) * 1000.0);
+    std::fprintf(stderr, "median of %zu per-block ratios quote / yardstick: %.2f\n", figures.ratios.size(),
+                 BenchMedian(figures.ratios));
     return true;
 }
 
@@ -292,14 +366,9 @@ int main() {
         QuotesPerSecond(kQuotes, [&](CThostFtdcDepthMarketDataField& q) { store.StoreDepthMarketData(&q); });
     std::fprintf(stderr, "quote store on the market-data thread: %.0f quotes/s (goal 200000: %s)\n", stored,
                  stored >= 200000 ? "met" : "missed");
-    {
-        const ScopedInstance instance(store);
-        RecordingMdApi api;
-        CMdHandler handler(&api);
-        const double traced = QuotesPerSecond(
-            kTracedQuotes, [&](CThostFtdcDepthMarketDataField& q) { handler.OnRtnDepthMarketData(&q); });
-        std::fprintf(stderr, "whole quote callback with its trace lines: %.0f quotes/s (%.1f%% of the store alone)\n",
-                     traced, 100.0 * traced / stored);
+    if (!MeasureQuotePath(store, stored)) {
+        std::fprintf(stderr, "FAILED: the quote path was not measured\n");
+        return 1;
     }
 
     WSADATA wsa;
