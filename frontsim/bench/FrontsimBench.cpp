@@ -259,15 +259,9 @@ std::optional<CaseFigures> MeasureLocal(const char* name, const std::string& sta
     return MeasureCase(name, sessions, front.LowestPrice(), sizes, {kRounds, kSustained});
 }
 
-// The price of the cases of frontsim.exe: the lower limit of the same contract table.
-double LowestPriceOfTable() {
-    LocalFront front;
-    return front.Start({}, BenchConfig()) ? front.LowestPrice() : 0;
-}
-
 // frontsim.exe started by the bench as the roads start it: free ports, a fresh state file with its journal, quotes
 // moving at the shipped pace.
-std::optional<CaseFigures> MeasureProcess(bool shippedLimits, int sessionCount, const FrameSizes& sizes) {
+std::optional<CaseFigures> MeasureProcess(bool shippedLimits, int sessionCount, double price, const FrameSizes& sizes) {
     char folder[MAX_PATH] = {};
     GetFullPathNameA("frontsim_bench_front", MAX_PATH, folder, nullptr);
     CreateDirectoryA(folder, nullptr);
@@ -293,7 +287,7 @@ std::optional<CaseFigures> MeasureProcess(bool shippedLimits, int sessionCount, 
     }
     const std::string name = std::string("frontsim.exe, library limits ") + (shippedLimits ? "as shipped" : "lifted") +
                              ", " + std::to_string(sessionCount) + (sessionCount == 1 ? " session:" : " sessions:");
-    return MeasureCase(name, sessions, LowestPriceOfTable(), sizes, {kProcessRounds, kProcessSustained});
+    return MeasureCase(name, sessions, price, sizes, {kProcessRounds, kProcessSustained});
 }
 
 // The figures to quote, one line a case.
@@ -418,10 +412,20 @@ FrameSizes OrderFrameSizes() {
     return sizes;
 }
 
+// The price of the cases of frontsim.exe: the lower limit of the same contract table.
+double LowestPriceOfTable() {
+    LocalFront front;
+    return front.Start({}, BenchConfig()) ? front.LowestPrice() : 0;
+}
+
 bool MeasureAll(const FrameSizes& sizes, std::vector<CaseFigures>& cases) {
+    const double price = LowestPriceOfTable();
+    if (price <= 0) {
+        return false;
+    }
     for (const bool shipped : {true, false}) {
         for (const int sessionCount : {1, kManySessions}) {
-            std::optional<CaseFigures> figures = MeasureProcess(shipped, sessionCount, sizes);
+            std::optional<CaseFigures> figures = MeasureProcess(shipped, sessionCount, price, sizes);
             if (!figures) {
                 return false;
             }
