@@ -243,7 +243,7 @@ void PrintCase(const CaseFigures& figures) {
                 MicrosEach(Median(figures.costs.subject)),
                 MicrosEach(*std::max_element(figures.costs.subject.begin(), figures.costs.subject.end())),
                 MicrosEach(Median(figures.costs.yardstick)));
-    std::printf("  returns not delivered: %lld; orders refused: %lld; sends held back by the library's limits: "
+    std::printf("  returns not delivered: %lld; orders refused: %lld; attempts turned away by the library's limits: "
                 "%lld\n",
                 figures.missing, figures.refused, figures.heldBack);
 }
