@@ -6,14 +6,12 @@
 #include "CDlgSettlementConfirm.h"
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
-#include "CPackager.h"
 #include "CPaletteAccess.h"
 #include "CSysDPI.h"
 #include "CTradeLog.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
 #include "DPasswordModifyFirst.h"
-#include "DlgMessageBox.h"
 #include "EditFonts.h"
 #include "FuturesText.h"
 #include "IDialogFactory.h"
@@ -22,6 +20,7 @@
 #include "LogonMessages.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
@@ -491,7 +490,7 @@ BOOL CDlgFundLogon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 // The login click ----------------------------------------------------------------------------------------------
 
 void CDlgFundLogon::ShowPrompt(const wchar_t* text) {
-    DlgMessageBox(m_hWnd, text, L"提示", 0, 2, L"", 70, false);
+    PromptBox(m_hWnd, text, PromptButtons::Ok, 2);
 }
 
 std::string CDlgFundLogon::TypedPasswordGbk() const {
@@ -714,10 +713,8 @@ void CDlgFundLogon::OnSoftKeyboard() {
     param.callback = &CDlgFundLogon::OnSoftKeyInput;
     param.nShuffleDigits = 0;
     param.nKind = 2;
-    auto* box = new CPackager<LOCK_DLG_PARAM>(param);
-    box->AddRef();
-    keyboard->SetParam(box);
-    box->Release();
+    const ScopedPackager<LOCK_DLG_PARAM> box(param);
+    keyboard->SetParam(box.Get());
     if (keyboard->GetSafeHwnd() != nullptr) {
         keyboard->ShowWindow(SW_SHOWNOACTIVATE);
     }
@@ -884,6 +881,6 @@ LRESULT CDlgFundLogon::OnShowError(WPARAM, LPARAM) {
 
 void CDlgFundLogon::ShowSessionErrors() {
     CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors([this](const std::wstring& text, const std::wstring& detail) {
-        DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 2, detail.c_str(), 70, false);
+        PromptBox(m_hWnd, text.c_str(), PromptButtons::Ok, 2, detail.c_str());
     });
 }

@@ -2,13 +2,13 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CDlgConfirm.h"
+#include "CMemDC.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
-#include "CMemDC.h"
 #include "CSysDPI.h"
-#include "DialogSkin.h"
 #include "ColorConfig.h"
-#include "DlgMessageBox.h"
+#include "DialogSkin.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "resource.h"
 
@@ -399,7 +399,7 @@ LRESULT CDlgSettlementConfirm::OnFrontLost(WPARAM, LPARAM) {
     // Nothing on this page can reach the front any more: the statement has to be fetched by a new login.
     m_bFrontLost = true;
     KillTimer(TIMER_READY);
-    DlgMessageBox(m_hWnd, kFrontLost, L"提示", 0, 2, L"", 70, false);
+    PromptBox(m_hWnd, kFrontLost, PromptButtons::Ok, 2);
     EndWith(IDCANCEL);
     return 0;
 }
