@@ -20,6 +20,7 @@
 #include "LogonMessages.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
+#include "ScopedHandle.h"
 #include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -145,9 +146,6 @@ CDlgFundLogon::~CDlgFundLogon() {
     if (g_pLogonDialog == this) {
         g_pLogonDialog = nullptr;
     }
-    if (m_hBackBrush != nullptr) {
-        ::DeleteObject(m_hBackBrush);
-    }
     for (HICON icon : {m_hIconSmall, m_hIconLarge}) {
         if (icon != nullptr) {
             ::DestroyIcon(icon);
@@ -199,16 +197,11 @@ BOOL CDlgFundLogon::SetParam(IUnknown* pParam) {
 }
 
 INT_PTR CDlgFundLogon::DoModal() {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E");
-    if (mutex == nullptr) {
-        return 0;
-    }
-    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(mutex);
+    const ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E"));
+    if (mutex.Get() == nullptr || ::GetLastError() == ERROR_ALREADY_EXISTS) {
         return 0;
     }
     CDialogBase::DoModal();
-    ::CloseHandle(mutex);
     return m_endResult;
 }
 
@@ -271,10 +264,7 @@ BOOL CDlgFundLogon::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, Scale(kWidth), Scale(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const SkinColours colours = Colours();
     const COLORREF back = colours.back;
-    if (m_hBackBrush != nullptr) {
-        ::DeleteObject(m_hBackBrush);
-    }
-    m_hBackBrush = ::CreateSolidBrush(back);
+    m_backBrush.Reset(::CreateSolidBrush(back));
 
     m_chkRemember.SetWindowText(L"记住账号");
     m_chkHide.SetWindowText(L"隐藏账号");
