@@ -2,6 +2,7 @@
 
 #include "CGlobalEnv.h"
 #include "CSysDPI.h"
+#include "DlgMessageBox.h"
 #include "IDialogFactory.h"
 #include "IDuidlgFactory.h"
 
@@ -43,4 +44,8 @@ IDuidlgFactory* TerminalDuiDialogFactory() {
 
 int TerminalScalePercent() {
     return g_pDPI->GetSystemPercent() > 100 ? g_pDPI->GetEffectivePercent() : 100;
+}
+
+bool PromptBox(HWND owner, LPCWSTR text, PromptButtons buttons, int icon, LPCWSTR detail) {
+    return DlgMessageBox(owner, text, L"提示", static_cast<int>(buttons), icon, detail, 70, false) == 1;
 }

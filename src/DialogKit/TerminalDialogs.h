@@ -26,3 +26,10 @@ IDuidlgFactory* TerminalDuiDialogFactory();
 
 // The terminal's scale percentage for a window: its DPI choice, but only when the system is scaled at all.
 int TerminalScalePercent();
+
+enum class PromptButtons { Ok = 0, OkCancel = 1 };
+
+// The program's "提示" box: the terminal's message box, modal over owner (null allowed), with the height and
+// layering every window uses. icon: 0 information, 2 warning; detail: a smaller second text (empty: none). True when
+// the user chose OK.
+bool PromptBox(HWND owner, LPCWSTR text, PromptButtons buttons = PromptButtons::Ok, int icon = 0, LPCWSTR detail = L"");

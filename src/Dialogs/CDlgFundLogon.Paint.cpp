@@ -23,10 +23,10 @@ HBRUSH CDlgFundLogon::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
         const SkinColours colours = Colours();
         pDC->SetBkColor(colours.back);
         pDC->SetTextColor(enabled ? colours.strong : kStaticText);
-        return m_hBackBrush;
+        return m_backBrush.Get();
     }
     if (control == m_chkHide.GetSafeHwnd() || control == m_chkRemember.GetSafeHwnd()) {
-        return m_hBackBrush;
+        return m_backBrush.Get();
     }
     // Everything else shows what the dialog paints behind it (WM_PRINTCLIENT).
     pDC->SetBkMode(TRANSPARENT);

@@ -6,14 +6,12 @@
 #include "CDlgSettlementConfirm.h"
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
-#include "CPackager.h"
 #include "CPaletteAccess.h"
 #include "CSysDPI.h"
 #include "CTradeLog.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
 #include "DPasswordModifyFirst.h"
-#include "DlgMessageBox.h"
 #include "EditFonts.h"
 #include "FuturesText.h"
 #include "IDialogFactory.h"
@@ -22,6 +20,8 @@
 #include "LogonMessages.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
+#include "ScopedHandle.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
@@ -146,9 +146,6 @@ CDlgFundLogon::~CDlgFundLogon() {
     if (g_pLogonDialog == this) {
         g_pLogonDialog = nullptr;
     }
-    if (m_hBackBrush != nullptr) {
-        ::DeleteObject(m_hBackBrush);
-    }
     for (HICON icon : {m_hIconSmall, m_hIconLarge}) {
         if (icon != nullptr) {
             ::DestroyIcon(icon);
@@ -200,16 +197,11 @@ BOOL CDlgFundLogon::SetParam(IUnknown* pParam) {
 }
 
 INT_PTR CDlgFundLogon::DoModal() {
-    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E");
-    if (mutex == nullptr) {
-        return 0;
-    }
-    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-        ::CloseHandle(mutex);
+    const ScopedHandle mutex(::CreateMutexW(nullptr, FALSE, L"FCC30528-F48A-4C9D-93E7-62EE4F44AB1E"));
+    if (mutex.Get() == nullptr || ::GetLastError() == ERROR_ALREADY_EXISTS) {
         return 0;
     }
     CDialogBase::DoModal();
-    ::CloseHandle(mutex);
     return m_endResult;
 }
 
@@ -272,10 +264,7 @@ BOOL CDlgFundLogon::OnInitDialog() {
     SetWindowPos(nullptr, 0, 0, Scale(kWidth), Scale(kHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const SkinColours colours = Colours();
     const COLORREF back = colours.back;
-    if (m_hBackBrush != nullptr) {
-        ::DeleteObject(m_hBackBrush);
-    }
-    m_hBackBrush = ::CreateSolidBrush(back);
+    m_backBrush.Reset(::CreateSolidBrush(back));
 
     m_chkRemember.SetWindowText(L"记住账号");
     m_chkHide.SetWindowText(L"隐藏账号");
@@ -491,7 +480,7 @@ BOOL CDlgFundLogon::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 // The login click ----------------------------------------------------------------------------------------------
 
 void CDlgFundLogon::ShowPrompt(const wchar_t* text) {
-    DlgMessageBox(m_hWnd, text, L"提示", 0, 2, L"", 70, false);
+    PromptBox(m_hWnd, text, PromptButtons::Ok, 2);
 }
 
 std::string CDlgFundLogon::TypedPasswordGbk() const {
@@ -714,10 +703,8 @@ void CDlgFundLogon::OnSoftKeyboard() {
     param.callback = &CDlgFundLogon::OnSoftKeyInput;
     param.nShuffleDigits = 0;
     param.nKind = 2;
-    auto* box = new CPackager<LOCK_DLG_PARAM>(param);
-    box->AddRef();
-    keyboard->SetParam(box);
-    box->Release();
+    const ScopedPackager<LOCK_DLG_PARAM> box(param);
+    keyboard->SetParam(box.Get());
     if (keyboard->GetSafeHwnd() != nullptr) {
         keyboard->ShowWindow(SW_SHOWNOACTIVATE);
     }
@@ -884,6 +871,6 @@ LRESULT CDlgFundLogon::OnShowError(WPARAM, LPARAM) {
 
 void CDlgFundLogon::ShowSessionErrors() {
     CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors([this](const std::wstring& text, const std::wstring& detail) {
-        DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 2, detail.c_str(), 70, false);
+        PromptBox(m_hWnd, text.c_str(), PromptButtons::Ok, 2, detail.c_str());
     });
 }

@@ -9,6 +9,7 @@
 #include "CSelectButton.h"
 #include "EditCtrlMsgInterface.h"
 #include "LogonRoad.h"
+#include "ScopedGdiObject.h"
 
 #include <vector>
 
@@ -235,7 +236,7 @@ private:
     CSelectButton m_chkRemember;
     CSelectButton m_chkHide;
     CSelectButton m_chkAgree;
-    HBRUSH m_hBackBrush = nullptr;
+    ScopedGdiObject<HBRUSH> m_backBrush;
     HICON m_hIconSmall = nullptr;
     HICON m_hIconLarge = nullptr;
 };

@@ -2,13 +2,16 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CDlgConfirm.h"
+#include "CMemDC.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
-#include "CMemDC.h"
 #include "CSysDPI.h"
-#include "DialogSkin.h"
 #include "ColorConfig.h"
-#include "DlgMessageBox.h"
+#include "DialogSkin.h"
+#include "ScopedGdiObject.h"
+#include "ScopedScreenDC.h"
+#include "ScopedSelection.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "resource.h"
 
@@ -30,12 +33,13 @@ constexpr int kStatementFontPx = 14;
 // every Chinese character exactly two.
 bool LinesUpInColumns(const wchar_t* face) {
     const LOGFONTW logFont = CCefBrowserWnd::TextFont(face, kStatementFontPx);
-    HFONT font = ::CreateFontIndirectW(&logFont);
-    if (font == nullptr) {
+    const ScopedGdiObject<HFONT> font(::CreateFontIndirectW(&logFont));
+    if (font.Get() == nullptr) {
         return false;
     }
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, font);
+    const ScopedScreenDC screen;
+    const HDC dc = screen.Get();
+    const ScopedSelection selected(dc, font.Get());
     const auto width = [dc](const wchar_t* text) {
         SIZE size{};
         ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
@@ -47,9 +51,6 @@ bool LinesUpInColumns(const wchar_t* face) {
         const wchar_t text[] = {ch, L'\0'};
         columns = width(text) == cell;
     }
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    ::DeleteObject(font);
     return columns;
 }
 
@@ -74,21 +75,16 @@ COLORREF PaletteColour(const wchar_t* key, COLORREF fallback) {
 }
 
 void FillFramed(HDC dc, const RECT& rc, COLORREF fill, COLORREF frame) {
-    HBRUSH fillBrush = ::CreateSolidBrush(fill);
-    ::FillRect(dc, &rc, fillBrush);
-    ::DeleteObject(fillBrush);
-    HBRUSH frameBrush = ::CreateSolidBrush(frame);
-    ::FrameRect(dc, &rc, frameBrush);
-    ::DeleteObject(frameBrush);
+    const ScopedGdiObject<HBRUSH> fillBrush(::CreateSolidBrush(fill));
+    ::FillRect(dc, &rc, fillBrush.Get());
+    const ScopedGdiObject<HBRUSH> frameBrush(::CreateSolidBrush(frame));
+    ::FrameRect(dc, &rc, frameBrush.Get());
 }
 
 void DrawLeftText(HDC dc, const wchar_t* text, RECT rc, HFONT font, COLORREF colour) {
-    HGDIOBJ old = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+    const ScopedSelection selected(dc, font);
     ::SetTextColor(dc, colour);
     ::DrawTextW(dc, text, -1, &rc, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    if (old != nullptr) {
-        ::SelectObject(dc, old);
-    }
 }
 
 } // namespace
@@ -399,7 +395,7 @@ LRESULT CDlgSettlementConfirm::OnFrontLost(WPARAM, LPARAM) {
     // Nothing on this page can reach the front any more: the statement has to be fetched by a new login.
     m_bFrontLost = true;
     KillTimer(TIMER_READY);
-    DlgMessageBox(m_hWnd, kFrontLost, L"提示", 0, 2, L"", 70, false);
+    PromptBox(m_hWnd, kFrontLost, PromptButtons::Ok, 2);
     EndWith(IDCANCEL);
     return 0;
 }
@@ -481,9 +477,8 @@ void CDlgSettlementConfirm::OnPaint() {
     const int footerRight = Scaled(516) < rc.right - Scaled(160) ? Scaled(516) : rc.right - Scaled(160);
     DrawLeftText(dc, kFooter, RECT{Scaled(16), rc.bottom - Scaled(38), footerRight, rc.bottom - Scaled(22)}, m_textFont,
                  m_contextText);
-    HBRUSH border = ::CreateSolidBrush(RGB(0xFD, 0x6B, 0x3A));
-    ::FrameRect(dc, &rc, border);
-    ::DeleteObject(border);
+    const ScopedGdiObject<HBRUSH> border(::CreateSolidBrush(RGB(0xFD, 0x6B, 0x3A)));
+    ::FrameRect(dc, &rc, border.Get());
 }
 
 int CDlgSettlementConfirm::HitEdge(CPoint point) const {

@@ -1,6 +1,8 @@
 #include "CLightCanvas.h"
 
 #include "CSysDPI.h"
+#include "ScopedGdiObject.h"
+#include "ScopedSelection.h"
 
 #include <gdiplus.h>
 
@@ -84,13 +86,9 @@ void CLightCanvas::DrawText(const CString& text, const CRect& rect, UINT flags, 
         return;
     }
     SetTransparent();
-    const HDC hdc = m_pDC->GetSafeHdc();
-    const HGDIOBJ previous = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
+    const ScopedSelection font(m_pDC->GetSafeHdc(), hFont);
     CRect area = rect;
     m_pDC->DrawText(text, &area, flags);
-    if (previous != nullptr) {
-        ::SelectObject(hdc, previous);
-    }
 }
 
 void CLightCanvas::DrawLine(int x, int y, COLORREF colour, int width, int x2, int y2) {
@@ -98,16 +96,14 @@ void CLightCanvas::DrawLine(int x, int y, COLORREF colour, int width, int x2, in
         return;
     }
     const HDC hdc = m_pDC->GetSafeHdc();
-    const HPEN pen = ::CreatePen(PS_SOLID, width, colour);
-    const HGDIOBJ previous = ::SelectObject(hdc, pen);
+    const ScopedGdiObject<HPEN> pen(::CreatePen(PS_SOLID, width, colour));
+    const ScopedSelection selected(hdc, pen.Get());
     if (x2 >= 0 && y2 >= 0) {
         ::MoveToEx(hdc, x, y, nullptr);
         ::LineTo(hdc, x2, y2);
     } else {
         ::LineTo(hdc, x, y);
     }
-    ::SelectObject(hdc, previous);
-    ::DeleteObject(pen);
 }
 
 void CLightCanvas::FillSolidRect(const CRect& rect, COLORREF colour) {

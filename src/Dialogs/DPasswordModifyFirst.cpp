@@ -1,18 +1,17 @@
 #include "DPasswordModifyFirst.h"
 
-#include "CCtpTradeDataMgr.h"
 #include "CControlUI.h"
+#include "CCtpTradeDataMgr.h"
 #include "CSysDPI.h"
 #include "ColorConfig.h"
 #include "DialogMessages.h"
-#include "DlgMessageBox.h"
 #include "ResLoadColor.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "WipeSecret.h"
 
 namespace {
 
-constexpr wchar_t kCaption[] = L"提示";
 constexpr wchar_t kIncomplete[] = L"还没有填写完整，请重新填写";
 constexpr wchar_t kMismatch[] = L"新密码与确认密码不一致，请重新输入";
 constexpr wchar_t kChanged[] = L"交易密码修改成功, 请重新登录";
@@ -142,7 +141,7 @@ bool DPasswordModifyFirst::ValidateNewPassword(std::wstring& newPassword) {
     WipeSecret(again);
     if (fault != nullptr) {
         WipeSecret(typed);
-        DlgMessageBox(m_hWnd, fault, kCaption, 0, 2, L"", 70, false);
+        PromptBox(m_hWnd, fault, PromptButtons::Ok, 2);
         return false;
     }
     newPassword = std::move(typed);
@@ -185,10 +184,10 @@ void DPasswordModifyFirst::PollAnswer() {
         // The passwords are done with: they do not stay in the fields while the answer shows.
         ClearPasswordFields();
         WipeSecret(m_strOldPassword);
-        DlgMessageBox(m_hWnd, kChanged, kCaption, 0, 0, L"", 70, false);
+        PromptBox(m_hWnd, kChanged);
         Close(1);
     } else {
-        DlgMessageBox(m_hWnd, GbkToWide(text), kCaption, 0, 2, L"", 70, false);
+        PromptBox(m_hWnd, GbkToWide(text), PromptButtons::Ok, 2);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "CTraderSpi.h"
 #include "CtpFieldText.h"
 #include "FuturesText.h"
+#include "Reorder.h"
 #include "TradeDataId.h"
 #include "TextHelpers.h"
 
@@ -77,8 +78,13 @@ CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::GetOrderLi
     return {m_lockOrder, m_vecOrders};
 }
 
-CLockedRef<std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders() {
+CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders() {
     return {m_lockOrder, m_vecTodayOrders};
+}
+
+void CCtpTradeDataMgr::SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf) {
+    const std::lock_guard lock(m_lockOrder);
+    Reorder(m_vecTodayOrders, orderOf(m_vecTodayOrders));
 }
 
 CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {
@@ -115,8 +121,13 @@ void CCtpTradeDataMgr::GetTrades(std::vector<CThostFtdcTradeField>& out) const {
     out = m_vecTrades;
 }
 
-CLockedRef<std::vector<CThostFtdcTradeField>> CCtpTradeDataMgr::TodayTrades() {
+CLockedRef<const std::vector<CThostFtdcTradeField>> CCtpTradeDataMgr::TodayTrades() {
     return {m_lockTrade, m_vecTodayTrades};
+}
+
+void CCtpTradeDataMgr::SortTodayTrades(const RecordOrder<CThostFtdcTradeField>& orderOf) {
+    const std::lock_guard lock(m_lockTrade);
+    Reorder(m_vecTodayTrades, orderOf(m_vecTodayTrades));
 }
 
 int CCtpTradeDataMgr::GetTradesVersion() const {
@@ -217,7 +228,7 @@ void CCtpTradeDataMgr::SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& 
     m_selectedPosition = position;
 }
 
-FUTURES::MoxCCHZCXRes_FT30014* CCtpTradeDataMgr::GetSelectedPosition() {
+const FUTURES::MoxCCHZCXRes_FT30014* CCtpTradeDataMgr::GetSelectedPosition() const {
     return &m_selectedPosition;
 }
 

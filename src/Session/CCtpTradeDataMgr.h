@@ -113,8 +113,14 @@ public:
     bool UpdateOrderFromReturn(const CThostFtdcOrderField& order);
     // The orders of the last completed order query, under the order lock.
     CLockedRef<const std::vector<CThostFtdcOrderField>> GetOrderList();
-    // Today's orders, under the order lock; the lists read and sort them in place.
-    CLockedRef<std::vector<CThostFtdcOrderField>> AllOrders();
+    // Today's orders, under the order lock; the lists read them in place and reorder them with SortTodayOrders.
+    CLockedRef<const std::vector<CThostFtdcOrderField>> AllOrders();
+    // How a list orders today's records: their indices in the new order, made from the records under the store's
+    // lock. It may read the dictionary, never the orders or the trades.
+    template <class Record> using RecordOrder = std::function<std::vector<size_t>(const std::vector<Record>&)>;
+    // Reorders today's orders in place as the list orders them, under the order lock; an order that does not name
+    // every record once leaves them as they were.
+    void SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf);
     // Today's orders that still count as working (IsOrderActive), in the order they became known, under the order
     // lock: rebuilt from each completed order query and kept in step with each order return.
     CLockedRef<const std::vector<CThostFtdcOrderField>> WorkingOrders();
@@ -122,8 +128,10 @@ public:
     static bool IsWorkingStatus(char orderStatus, char orderSubmitStatus);
     void StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast);
     void GetTrades(std::vector<CThostFtdcTradeField>& out) const;
-    // Today's trades, under the trade lock; the lists read and sort them in place.
-    CLockedRef<std::vector<CThostFtdcTradeField>> TodayTrades();
+    // Today's trades, under the trade lock; the lists read them in place and reorder them with SortTodayTrades.
+    CLockedRef<const std::vector<CThostFtdcTradeField>> TodayTrades();
+    // SortTodayOrders for today's trades, under the trade lock.
+    void SortTodayTrades(const RecordOrder<CThostFtdcTradeField>& orderOf);
     // Grows by one at every completed trade answer: the lists sort today's trades again only when it moved.
     int GetTradesVersion() const;
     // Copies a record when there is one; the last call marks the investor query done, with or without a record.
@@ -143,7 +151,7 @@ public:
     double GetLastPrice(const std::string& code) const;
     void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
     // UI thread only.
-    FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition();
+    const FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition() const;
     void ClearSelectedPosition();
     int GetAccountVersion() const;
     // The first account answer with a record and the first completed position answer have both arrived.

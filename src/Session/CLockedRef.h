@@ -4,8 +4,9 @@
 
 #include <mutex>
 
-// A member of a store handed out together with the store's lock, held for as long as the handle lives. Hold it
-// only to read, reorder or copy the member: calling back into the manager while holding it can deadlock.
+// A member of a store handed out together with the store's lock, held for as long as the handle lives. The stores
+// hand out const members: hold it only to read or copy, since calling back into the manager while holding it can
+// deadlock.
 template <class T> class CLockedRef {
 public:
     CLockedRef(SlimMutex& lock, T& value) : m_lock(lock), m_pValue(&value) {}

@@ -12,6 +12,7 @@
 #include "CtpLoginIdentity.h"
 #include "DTradeCTP.h"
 #include "LogonMessages.h"
+#include "ScopedHandle.h"
 #include "SimTradeInterface.h"
 #include "StockCodeLoadThread.h"
 #include "TextHelpers.h"
@@ -107,9 +108,8 @@ void CMainWindow::CreateSession() {
     // Each connect starts the thread that waits in the API's Join.
     manager->ConnectMd();
     manager->ConnectTrade();
-    if (HANDLE thread = CreateThread(nullptr, 0, StockCodeLoadThread, nullptr, 0, nullptr)) {
-        CloseHandle(thread);
-    }
+    // Nothing waits for the loader: its handle goes at once.
+    const ScopedHandle loader(CreateThread(nullptr, 0, StockCodeLoadThread, nullptr, 0, nullptr));
     SetTimer(TIMER_QUOTE_PANEL, 500);
     SetTimer(TIMER_WINDOW_SWAP, 500);
     SetTimer(TIMER_QUERY_PUMP, 1200);

@@ -184,6 +184,55 @@ TEST_F(StoresTest, TheTradesVersionGrowsByOneAtEveryCompletedAnswer) {
     EXPECT_EQ(m_manager.GetTradesVersion(), 3);
 }
 
+std::vector<std::string> TradeIds(const std::vector<CThostFtdcTradeField>& trades) {
+    std::vector<std::string> ids;
+    for (const CThostFtdcTradeField& trade : trades) {
+        ids.push_back(FieldText(trade.TradeID));
+    }
+    return ids;
+}
+
+// The lists reorder today's records through the session; a list's order that would drop or double a record is
+// refused, and a sort is no new answer: the last answer, the working orders and the versions stay as they were.
+TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
+    const CThostFtdcOrderField orders[] = {SessionOrder(1, 10, "1", '3', "1"), SessionOrder(1, 10, "2", '0', "2"),
+                                           SessionOrder(1, 10, "3", '1', "3")};
+    for (size_t i = 0; i < std::size(orders); ++i) {
+        m_manager.StoreOrders(&orders[i], i + 1 == std::size(orders));
+    }
+    const CThostFtdcTradeField trades[] = {MakeTrade("A"), MakeTrade("B"), MakeTrade("C")};
+    for (size_t i = 0; i < std::size(trades); ++i) {
+        m_manager.StoreTrades(&trades[i], i + 1 == std::size(trades));
+    }
+    struct Case {
+        const char* name;
+        std::vector<size_t> order;
+        std::vector<std::string> orderKeys;
+        std::vector<std::string> tradeIds;
+    };
+    const Case cases[] = {
+        {"reversed", {2, 1, 0}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one short", {0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one doubled", {0, 0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"beyond the list", {0, 1, 3}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"rotated", {1, 2, 0}, {"1/10/20", "1/10/13", "1/10/31"}, {"B", "A", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.SortTodayOrders([&c](const std::vector<CThostFtdcOrderField>&) { return c.order; });
+        m_manager.SortTodayTrades([&c](const std::vector<CThostFtdcTradeField>&) { return c.order; });
+        EXPECT_EQ(Keys(*m_manager.AllOrders()), c.orderKeys);
+        EXPECT_EQ(TradeIds(*m_manager.TodayTrades()), c.tradeIds);
+    }
+    EXPECT_EQ(Keys(*m_manager.GetOrderList()), (std::vector<std::string>{"1/10/13", "1/10/20", "1/10/31"}));
+    EXPECT_EQ(Keys(*m_manager.WorkingOrders()), (std::vector<std::string>{"1/10/13", "1/10/31"}));
+    std::vector<CThostFtdcTradeField> answer;
+    m_manager.GetTrades(answer);
+    EXPECT_EQ(TradeIds(answer), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(m_manager.GetOrdersVersion(), 1);
+    EXPECT_EQ(m_manager.GetTradesVersion(), 1);
+}
+
 TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {
     m_manager.EnqueueQuery(CTP_QUERY_INVESTOR, "");
     m_manager.StoreInvestor(nullptr, true);

@@ -4,6 +4,7 @@
 #include "CTradeCoperation.h"
 #include "DuiSmartKeyBoard.h"
 #include "HotKeyService.h"
+#include "ScopedSelection.h"
 #include "StockChoice.h"
 #include "TradeCom.h"
 
@@ -335,7 +336,7 @@ void DuiSuggestListWnd::OnPaint() {
     CBrush border(m_colours.border);
     dc.FrameRect(&client, &border);
     dc.SetBkMode(TRANSPARENT);
-    const HGDIOBJ oldFont = m_hFont != nullptr ? dc.SelectObject(m_hFont) : nullptr;
+    const ScopedSelection font(dc.GetSafeHdc(), m_hFont);
     const int first = m_paging.First();
     Gdiplus::Graphics graphics(dc.GetSafeHdc());
     for (int row = 0; row < m_paging.VisibleRows() && first + row < static_cast<int>(m_results.size()); ++row) {
@@ -350,9 +351,6 @@ void DuiSuggestListWnd::OnPaint() {
         const int inset = 2 * m_nScale / 100;
         thumb.DeflateRect(inset, inset);
         dc.FillSolidRect(&thumb, m_bThumbHover || m_paging.IsDragging() ? m_colours.thumbHover : m_colours.thumb);
-    }
-    if (oldFont != nullptr) {
-        dc.SelectObject(oldFont);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "StockChoice.h"
 
 #include "CGlobalEnv.h"
-#include "CPackager.h"
 #include "CtpFieldText.h"
+#include "ScopedPackager.h"
 #include "TextHelpers.h"
 
 MarketCode StockChoice::ToMarketCode(const KeyboardItemInfo& item) {
@@ -22,10 +22,8 @@ int StockChoice::Store(const KeyboardItemInfo& item) {
     if (env == nullptr) {
         return 0;
     }
-    auto* box = new CPackager<tagTradeStockName>(ToStockRecord(item));
-    box->AddRef();
-    const int cookie = env->AddObject(box);
-    box->Release();
+    const ScopedPackager<tagTradeStockName> box(ToStockRecord(item));
+    const int cookie = env->AddObject(box.Get());
     env->Release();
     return cookie;
 }

@@ -3,7 +3,6 @@
 #include "CCtpTradeDataMgr.h"
 #include "CGlobalEnv.h"
 #include "CLabelUI.h"
-#include "CPackager.h"
 #include "CSimTradeDataMgr.h"
 #include "CtpFieldText.h"
 #include "CtpPriceValue.h"
@@ -16,6 +15,7 @@
 #include "OrderRoad.h"
 #include "ProductClass.h"
 #include "QuoteColours.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeMessages.h"
@@ -72,12 +72,6 @@ CString AmountText(double value) {
     CString text;
     text.Format(L"%.2f", value);
     return text;
-}
-
-template <typename T> CPackager<T>* NewBox(const T& value) {
-    auto* box = new CPackager<T>(value);
-    box->AddRef();
-    return box;
 }
 
 } // namespace
@@ -244,15 +238,13 @@ void DTradeCtpPositionList::OnItemRightClick(int nIndex) {
     param.items.push_back(close);
 
     if (CGlobalEnv* env = CGlobalEnv::GetGlobalEnv()) {
-        CPackager<tagMenuQuoteListParam>* context = NewBox(param);
-        env->AccessContext(kMenuName, kMenuName, __FILE__, __LINE__, context);
-        context->Release();
+        const ScopedPackager<tagMenuQuoteListParam> context(param);
+        env->AccessContext(kMenuName, kMenuName, __FILE__, __LINE__, context.Get());
         env->Release();
     }
     if (m_pMenu != nullptr) {
-        CPackager<tagMenuQuoteListParam>* box = NewBox(param);
-        m_pMenu->ShowMenu(box);
-        box->Release();
+        const ScopedPackager<tagMenuQuoteListParam> box(param);
+        m_pMenu->ShowMenu(box.Get());
     }
 }
 

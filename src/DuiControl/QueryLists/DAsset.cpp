@@ -7,12 +7,12 @@
 #include "ColorConfig.h"
 #include "CtpFieldText.h"
 #include "DialogMessages.h"
-#include "DlgMessageBox.h"
 #include "FormatFixed.h"
 #include "FuturesInterface.h"
 #include "NearZero.h"
 #include "QueryMessages.h"
 #include "ScrollBarStyles.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeDataId.h"
 #include "TradeFormat.h"
@@ -199,7 +199,7 @@ void DAsset::OnFundsReply(const RspInfo& info) {
         RefreshValues();
     } else if (info.nResult != -2 && info.nResult != -3) {
         CWnd* main = AfxGetMainWnd();
-        DlgMessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, info.strMessage, L"提示", 0, 0, L"", 70, false);
+        PromptBox(main != nullptr ? main->GetSafeHwnd() : nullptr, info.strMessage);
     }
 }
 

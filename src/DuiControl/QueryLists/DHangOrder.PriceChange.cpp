@@ -2,14 +2,14 @@
 #include "DHangOrder.h"
 
 #include "CNrvDialog.h"
-#include "CPackager.h"
 #include "CTradeLog.h"
-#include "CtpCodes.h"
 #include "ConditionInterface.h"
+#include "CtpCodes.h"
 #include "FuturesContractItem.h"
 #include "FuturesText.h"
 #include "IDialogFactory.h"
 #include "QuoteCenter.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeModule.h"
@@ -60,13 +60,13 @@ bool DHangOrder::RefusesPriceChange(bool chase, const CThostFtdcOrderField& orde
     for (const FUTURES::ConditionOrderRecord& record :
          FUTURES::ConditionInterface::GetInstance()->GetConditionOrders()) {
         if (record.kind == 5 && record.linkedOrderKey == key) {
-            Tell(chase ? L"本挂单有关联的止损止盈条件单，无法对价跟进，可撤单后重新发起委托"
-                       : L"本挂单有关联的止损止盈条件单，无法改价，可撤单后重新发起委托");
+            PromptBox(Window(), chase ? L"本挂单有关联的止损止盈条件单，无法对价跟进，可撤单后重新发起委托"
+                                      : L"本挂单有关联的止损止盈条件单，无法改价，可撤单后重新发起委托");
             return true;
         }
     }
     if (order.OrderType == THOST_FTDC_ORDT_Combination) {
-        Tell(chase ? L"该挂单暂不支持对价跟进" : L"该挂单暂不支持改价");
+        PromptBox(Window(), chase ? L"该挂单暂不支持对价跟进" : L"该挂单暂不支持改价");
         return true;
     }
     return false;
@@ -137,7 +137,8 @@ int DHangOrder::ModifyOrderPrice(int dialogId, const CThostFtdcOrderField& order
     const ClosesDialog closes(*factory, dialogId);
     const std::string instrument = FieldText(order.InstrumentID);
     if (FUTURES::GetFuturesContractItem(instrument).bOption) {
-        Tell(chase ? L"期权挂单暂不支持对价跟进，可撤单后重新发起委托" : L"期权挂单暂不支持改价，可撤单后重新发起委托");
+        PromptBox(Window(), chase ? L"期权挂单暂不支持对价跟进，可撤单后重新发起委托"
+                                  : L"期权挂单暂不支持改价，可撤单后重新发起委托");
         return -1;
     }
     QuoteStockInfo quote;
@@ -150,10 +151,8 @@ int DHangOrder::ModifyOrderPrice(int dialogId, const CThostFtdcOrderField& order
         CTradeLog::TradeLog(L"[Hang Order]:生成撤单信息失败");
         return -1;
     }
-    auto* box = new CPackager<OrderConfirm::TradeOrderPriceChangeParam>(PriceChangeParam(order, quote));
-    box->AddRef();
-    dialog->SetParam(box);
-    box->Release();
+    const ScopedPackager<OrderConfirm::TradeOrderPriceChangeParam> box(PriceChangeParam(order, quote));
+    dialog->SetParam(box.Get());
     m_priceDialogOrder = KeyOf(order);
     const INT_PTR result = dialog->DoModal();
     m_priceDialogOrder.reset();

@@ -8,7 +8,6 @@
 #include "CtpFieldText.h"
 #include "DGridCtrl.h"
 #include "DTradeOrderEmpty.h"
-#include "DlgMessageBox.h"
 #include "FuturesContractItem.h"
 #include "FuturesText.h"
 #include "GlobalConfig.h"
@@ -18,8 +17,8 @@
 #include "QueryMessages.h"
 #include "TerminalDialogMsg.h"
 #include "TerminalDialogs.h"
-#include "TradeCom.h"
 #include "TextHelpers.h"
+#include "TradeCom.h"
 #include "TradeDataId.h"
 #include "TradeFormat.h"
 #include "WorkingOrderCancel.h"
@@ -310,10 +309,6 @@ HWND DHangOrder::Window() const {
     return m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
 }
 
-void DHangOrder::Tell(const wchar_t* text) const {
-    DlgMessageBox(Window(), text, L"提示", 0, 0, L"", 70, false);
-}
-
 void DHangOrder::Notify(TNotifyUI& msg) {
     if (msg.pSender == nullptr) {
         return;
@@ -383,7 +378,7 @@ void DHangOrder::OnGridEvent(const tagGridEvent& event) {
 void DHangOrder::ShowChart(const CThostFtdcOrderField& order) const {
     // A combination has no chart of its own.
     if (order.OrderType == THOST_FTDC_ORDT_Combination) {
-        Tell(L"组合持仓不支持查看行情");
+        PromptBox(Window(), L"组合持仓不支持查看行情");
         return;
     }
     const MarketCode code = FUTURES::GetMarketCodeFromInstrumentID(FieldText(order.InstrumentID));
@@ -395,7 +390,7 @@ void DHangOrder::ShowChart(const CThostFtdcOrderField& order) const {
 void DHangOrder::CancelSelected() {
     const int focus = m_pGrid->GetFocusRow();
     if (!IsDataRow(focus)) {
-        Tell(L"请先选择合约再继续操作");
+        PromptBox(Window(), L"请先选择合约再继续操作");
         return;
     }
     // A copy: the list is refreshed while the question is open, and the box names this order.
@@ -413,7 +408,7 @@ bool DHangOrder::CancelOrders(bool all) {
         }
     }
     if (orders.empty()) {
-        Tell(all ? L"当前无可撤委托" : L"您没有选中任何委托");
+        PromptBox(Window(), all ? L"当前无可撤委托" : L"您没有选中任何委托");
         return false;
     }
     if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {
@@ -481,7 +476,7 @@ void DHangOrder::OnOrdersQueried(const RspInfo& info) {
     if (info.nResult == 0 || info.nResult == -212) {
         Refresh();
     } else if (info.nResult != -2 && info.nResult != -3) {
-        Tell(info.strMessage);
+        PromptBox(Window(), info.strMessage);
     }
 }
 

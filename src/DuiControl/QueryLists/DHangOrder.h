@@ -93,7 +93,6 @@ private:
     bool IsDataRow(int row) const { return row >= 1 && row <= static_cast<int>(m_vecOrders.size()); }
     HWND Window() const;
     // A box with an OK button over the list's window.
-    void Tell(const wchar_t* text) const;
     // True when the order's price cannot be changed, checked before the dialog is made: nobody is logged in, or a
     // box said why (a linked stop-loss/take-profit order, a combination order).
     bool RefusesPriceChange(bool chase, const CThostFtdcOrderField& order) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CStringT.h"
+#include "Reorder.h"
 #include "CVerticalLayoutUI.h"
 #include "IMessageFilterUI.h"
 #include "tagGridCell.h"
@@ -46,8 +47,12 @@ public:
     static SortKey MakeSortKey(CString text, int mode);
     // CompareCellText over texts made into keys in the same mode.
     static bool CompareSortKeys(const SortKey& first, const SortKey& second, int mode);
-    // Reorders the records by the text of one of their cells, made once a record; equal texts keep their order, so
-    // a sort twice over shows the same rows.
+    // The order of the records by the text of one of their cells, as their indices: each text is made once, and
+    // equal texts keep their order, so a sort twice over shows the same rows.
+    template <class Record, class TextOf>
+    static std::vector<size_t> OrderByCellText(const std::vector<Record>& records, TextOf textOf, int mode,
+                                               bool ascending);
+    // Reorders the records as OrderByCellText orders them.
     template <class Record, class TextOf>
     static void SortByCellText(std::vector<Record>& records, TextOf textOf, int mode, bool ascending);
     // The cell's text colour by the sign of value: rise above 0.00001, fall below -0.00001, neutral between; a
@@ -87,7 +92,8 @@ private:
 };
 
 template <class Record, class TextOf>
-void DListBase::SortByCellText(std::vector<Record>& records, TextOf textOf, int mode, bool ascending) {
+std::vector<size_t> DListBase::OrderByCellText(const std::vector<Record>& records, TextOf textOf, int mode,
+                                               bool ascending) {
     std::vector<SortKey> keys;
     keys.reserve(records.size());
     for (const Record& record : records) {
@@ -98,10 +104,10 @@ void DListBase::SortByCellText(std::vector<Record>& records, TextOf textOf, int 
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
         return ascending ? CompareSortKeys(keys[x], keys[y], mode) : CompareSortKeys(keys[y], keys[x], mode);
     });
-    std::vector<Record> sorted;
-    sorted.reserve(records.size());
-    for (const size_t i : order) {
-        sorted.push_back(std::move(records[i]));
-    }
-    records.swap(sorted);
+    return order;
+}
+
+template <class Record, class TextOf>
+void DListBase::SortByCellText(std::vector<Record>& records, TextOf textOf, int mode, bool ascending) {
+    Reorder(records, OrderByCellText(records, textOf, mode, ascending));
 }

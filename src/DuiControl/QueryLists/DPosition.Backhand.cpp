@@ -1,7 +1,6 @@
 #include "DPosition.h"
 
 #include "BackHandInterface.h"
-#include "CPackager.h"
 #include "CPreferSetting.h"
 #include "CTradeLog.h"
 #include "CtpPriceValue.h"
@@ -12,6 +11,8 @@
 #include "OrderConfirmParam.h"
 #include "QuoteCenter.h"
 #include "RiskWarning.h"
+#include "ScopedPackager.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
 #include "TradeFormat.h"
@@ -79,21 +80,19 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
         return 0;
     }
     if (!service->IsOpenBackHandPermissions(userId)) {
-        auto* box = new CPackager<long>(static_cast<long>(reinterpret_cast<INT_PTR>(Window())));
-        box->AddRef();
-        TradeCom::ExecuteFuncByNameAndParam(L"BackHandOrder.OpenPermissions", box);
-        box->Release();
+        const ScopedPackager<long> box(static_cast<long>(reinterpret_cast<INT_PTR>(Window())));
+        TradeCom::ExecuteFuncByNameAndParam(L"BackHandOrder.OpenPermissions", box.Get());
         return 0;
     }
     const tagFuturesContractItem item = FUTURES::GetFuturesContractItem(record.InstrumentID);
     if (item.strCode2.IsEmpty()) {
         CString text;
         text.Format(L"%s 合约信息表里面没有查到", record.InstrumentID.GetString());
-        Message(text);
+        PromptBox(Window(), text);
         return 0;
     }
     if (IsOption(item.strCode)) {
-        Message(L"期权交易暂不支持该操作");
+        PromptBox(Window(), L"期权交易暂不支持该操作");
         return 0;
     }
     if (priceKind == -1) {
@@ -110,14 +109,14 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
     // Without the quote centre's quote there is no price to reverse at: the position record carries no book.
     if (!QuoteCenter::GetInstance()->GetStock(FUTURES::GetMarketCodeFromInstrumentID(record.InstrumentID), quote) ||
         !FUTURES::IsCodeDeal(quote)) {
-        Message(L"合约无成交数据，不能反手");
+        PromptBox(Window(), L"合约无成交数据，不能反手");
         return 0;
     }
     // On the tick grid before it goes into the record, and the record's float is put back on it by the service.
     const double price =
         FUTURES::RoundToTick(FUTURES::GetReverseOrderPrice(quote, reverse, priceKind), item.dPriceTick);
     if (!IsValidPrice(price)) {
-        Message(L"当前没有有效的行情价格，不能反手");
+        PromptBox(Window(), L"当前没有有效的行情价格，不能反手");
         return 0;
     }
     FUTURES::BackHandSave request;
@@ -156,7 +155,7 @@ int DPosition::ConfirmBackhand(const CString& name, const CString& code, char po
         description += L"(" + kindText + L")";
     }
     if (volume <= 0) {
-        Message(L"委托数量应大于0");
+        PromptBox(Window(), L"委托数量应大于0");
         return 0;
     }
     const bool isLong = posiDirection == '2';
@@ -234,7 +233,7 @@ void DPosition::BackhandByMenu(const CString& itemText) {
 
 int DPosition::BackhandSelected() {
     if (m_selected.InstrumentID.IsEmpty()) {
-        Message(L"您还未选择一条记录，请选择待需反手的记录!");
+        PromptBox(Window(), L"您还未选择一条记录，请选择待需反手的记录!");
     } else {
         Backhand(m_selected, -1);
     }

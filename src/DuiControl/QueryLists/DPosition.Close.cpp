@@ -1,14 +1,15 @@
 #include "DPosition.h"
 
 #include "CCtpTradeDataMgr.h"
-#include "CPackager.h"
 #include "CtpPriceValue.h"
 #include "DGridCtrl.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "MonitorLog.h"
-#include "OrderRoad.h"
 #include "OrderConfirmParam.h"
+#include "OrderRoad.h"
+#include "ScopedPackager.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
 #include "TradeFormat.h"
@@ -62,10 +63,8 @@ double DPosition::GetClosePrice(const CString& instrumentId, const CString& kind
 
 int DPosition::SendCloseOrder(FUTURES::MoxCCHZCXRes_FT30014 record, int quantityKind, int priceKind) {
     if (IsOption(record.InstrumentID)) {
-        auto* box = new CPackager<long>(static_cast<long>(reinterpret_cast<INT_PTR>(Window())));
-        box->AddRef();
-        TradeCom::ExecuteFuncByNameAndParam(L"Option.Trade.OpenPermissions", box);
-        box->Release();
+        const ScopedPackager<long> box(static_cast<long>(reinterpret_cast<INT_PTR>(Window())));
+        TradeCom::ExecuteFuncByNameAndParam(L"Option.Trade.OpenPermissions", box.Get());
         return 1;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
@@ -116,7 +115,7 @@ int DPosition::SendCloseOrder(FUTURES::MoxCCHZCXRes_FT30014 record, int quantity
 int DPosition::CloseFocusedPosition(int quantityKind) {
     const int focus = m_pGrid->GetFocusRow();
     if (focus < 1 || focus > m_pGrid->GetRowCount()) {
-        Message(L"您还未选择一条记录，请选择待需平仓的记录!");
+        PromptBox(Window(), L"您还未选择一条记录，请选择待需平仓的记录!");
         return 1;
     }
     if (focus > static_cast<int>(m_rows.size())) {
@@ -129,7 +128,7 @@ int DPosition::CloseFocusedPosition(int quantityKind) {
 void DPosition::OnCloseSelected(int amount) {
     MonitorLog::GetInstance()->RecordEventInfo(233, L"CTP.chicang.ping");
     if (!HasFocusedPosition()) {
-        Message(L"请先选择持仓合约再继续操作");
+        PromptBox(Window(), L"请先选择持仓合约再继续操作");
         return;
     }
     const int kinds[] = {1, 2, 100};

@@ -3,7 +3,6 @@
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
 #include "CPaintManagerUI.h"
-#include "CPackager.h"
 #include "CTradeLog.h"
 #include "ConditionInterface.h"
 #include "DHangOrder.h"
@@ -15,6 +14,7 @@
 #include "OwnChoiceInterface.h"
 #include "QueryMessages.h"
 #include "QuoteReqInfo.h"
+#include "ScopedPackager.h"
 #include "StyleManager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -99,10 +99,8 @@ bool DPosition::ShowMenu(int dialogId, int x, int y, bool rowMenu) {
     if (dialog == nullptr) {
         return false;
     }
-    auto* box = new CPackager<tagMenuQuoteListParam>(param);
-    box->AddRef();
-    dialog->SetParam(box);
-    box->Release();
+    const ScopedPackager<tagMenuQuoteListParam> box(param);
+    dialog->SetParam(box.Get());
     return true;
 }
 
@@ -116,7 +114,7 @@ bool DPosition::ShowListSettingsMenu(int x, int y) {
 
 void DPosition::OnMenuItem(CString text, int) {
     const bool option = !m_selected.InstrumentID.IsEmpty() && IsOption(m_selected.InstrumentID);
-    const auto refuse = [this]() { Message(L"期权交易暂不支持该操作"); };
+    const auto refuse = [this]() { PromptBox(Window(), L"期权交易暂不支持该操作"); };
     if (text == L"新建条件单") {
         if (option) {
             refuse();

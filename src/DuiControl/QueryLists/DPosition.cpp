@@ -7,24 +7,23 @@
 #include "CTradePageManager.h"
 #include "ColorConfig.h"
 #include "ConditionInterface.h"
-#include "MonitorLog.h"
-#include "NearZero.h"
-#include "ProductClass.h"
-#include "TerminalDialogMsg.h"
 #include "DPositionList.h"
 #include "DSimTradeEmpty.h"
 #include "DialogMessages.h"
-#include "DlgMessageBox.h"
 #include "DuiPalette.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "FuturesText.h"
 #include "GlobalConfig.h"
+#include "MonitorLog.h"
+#include "NearZero.h"
 #include "NrPaletteAccess.h"
+#include "ProductClass.h"
 #include "QueryMessages.h"
 #include "QuoteCenter.h"
 #include "ResLoadColor.h"
 #include "StyleManager.h"
+#include "TerminalDialogMsg.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeDataId.h"
@@ -152,10 +151,6 @@ HWND DPosition::Window() const {
     return m_pManager != nullptr ? m_pManager->GetPaintWindow() : nullptr;
 }
 
-int DPosition::Message(const wchar_t* text, int type) const {
-    return DlgMessageBox(Window(), text, L"提示", type, 0, L"", 70, false);
-}
-
 bool DPosition::IsOptionRecord(const FUTURES::MoxCCHZCXRes_FT30014& record) const {
     CThostFtdcInstrumentField instrument = {};
     if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(WideToGbk(record.InstrumentID), instrument)) {
@@ -181,7 +176,7 @@ void DPosition::OnOrderInsertReply(const RspInfo& reply) {
         }
         return;
     }
-    Message(reply.strMessage);
+    PromptBox(Window(), reply.strMessage);
 }
 
 void DPosition::OnPositionsReply(const RspInfo&) {
@@ -201,7 +196,7 @@ void DPosition::OnBackhandSaveReply(const RspInfo& reply) {
     const bool ours = m_bBackhandRequesting || m_backhandRequests.erase(reply.nRequestId) > 0;
     m_bBackhandAnswered = m_bBackhandAnswered || m_bBackhandRequesting;
     if (reply.nResult != 1 && !reply.strMessage.IsEmpty() && ours) {
-        Message(reply.strMessage);
+        PromptBox(Window(), reply.strMessage);
     }
 }
 
@@ -711,7 +706,7 @@ void DPosition::MoveColumn(int from, int to) {
 
 void DPosition::OnPositionAction(int action) {
     if ((action == 0 || action == 1 || action == 2 || action == 3) && !HasFocusedPosition()) {
-        Message(L"请先选择持仓合约再继续操作");
+        PromptBox(Window(), L"请先选择持仓合约再继续操作");
         return;
     }
     switch (action) {

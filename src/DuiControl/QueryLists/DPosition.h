@@ -127,7 +127,6 @@ private:
     void FillTotalCell(tagGridCell* cell, int columnId) const;
 
     HWND Window() const;
-    int Message(const wchar_t* text, int type = 0) const;
     bool IsOptionRecord(const FUTURES::MoxCCHZCXRes_FT30014& record) const;
     bool ShowMenu(int dialogId, int x, int y, bool rowMenu);
 

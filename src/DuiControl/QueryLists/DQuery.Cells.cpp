@@ -217,15 +217,17 @@ void DQuery::SortRecords(int column, bool ascending) {
                          ? columns[static_cast<size_t>(column)].compareMode
                          : 0;
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    // Sorted where the session keeps them, under its lock; the texts need the dictionary alone.
+    // The session reorders its own lists under its lock; the texts need the dictionary alone.
     if (IsOrders()) {
-        SortByCellText(
-            *manager->AllOrders(), [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode,
-            ascending);
+        manager->SortTodayOrders([=](const std::vector<CThostFtdcOrderField>& orders) {
+            return OrderByCellText(
+                orders, [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode, ascending);
+        });
     } else {
-        SortByCellText(
-            *manager->TodayTrades(), [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode,
-            ascending);
+        manager->SortTodayTrades([=](const std::vector<CThostFtdcTradeField>& trades) {
+            return OrderByCellText(
+                trades, [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode, ascending);
+        });
     }
 }
 

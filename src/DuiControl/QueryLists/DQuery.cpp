@@ -1,13 +1,12 @@
 #include "DQuery.h"
 
-#include "CCtpTradeDataMgr.h"
 #include "BackHandInterface.h"
+#include "CCtpTradeDataMgr.h"
 #include "CPaintManagerUI.h"
 #include "CTradeCoperation.h"
 #include "DGridCtrl.h"
 #include "DHangOrder.h"
 #include "DTradeOrderEmpty.h"
-#include "DlgMessageBox.h"
 #include "FuturesInterface.h"
 #include "GlobalConfig.h"
 #include "ListColumnTables.h"
@@ -33,10 +32,6 @@ constexpr wchar_t kTradesHistoryLink[] = L"click2HistoryDeal";
 
 bool g_TodayOrdersLoaded = false;
 bool g_TodayTradesLoaded = false;
-
-void Say(HWND owner, const wchar_t* text) {
-    DlgMessageBox(owner, text, L"提示", 0, 0, L"", 70, false);
-}
 
 bool IsSuccess(const RspInfo& info) {
     return info.nResult == 0 || info.nResult == -212;
@@ -171,7 +166,7 @@ void DQuery::OnQueryReply(const RspInfo& info) {
         RefreshRows();
     } else if (info.nResult != -2 && info.nResult != -3 && !IsOrders() && info.nDataId == FT_RSP_QUERY_TRADES) {
         // A failed order query is shown by the working-orders list, which is always there: one box for one reply.
-        Say(Window(), info.strMessage);
+        PromptBox(Window(), info.strMessage);
     }
 }
 
@@ -297,7 +292,7 @@ bool DQuery::OrderOfRow(int row, CThostFtdcOrderField& out) const {
 void DQuery::CancelSelected() {
     CThostFtdcOrderField order{};
     if (!OrderOfRow(m_pGrid->GetFocusRow(), order)) {
-        Say(Window(), L"请先选择合约再继续操作");
+        PromptBox(Window(), L"请先选择合约再继续操作");
         return;
     }
     CancelOrder(order);
@@ -305,7 +300,7 @@ void DQuery::CancelSelected() {
 
 void DQuery::CancelOrder(const CThostFtdcOrderField& order) {
     if (!DHangOrder::IsCancellable(order)) {
-        Say(Window(), kNotCancellable);
+        PromptBox(Window(), kNotCancellable);
         return;
     }
     // The copy named in the box is the one cancelled, by its key, however the list moves while the box is open.
@@ -323,7 +318,7 @@ bool DQuery::CancelAllOrders(int source) {
         }
     }
     if (orders.empty()) {
-        Say(Window(), source != 0 ? L"当前无可撤委托" : L"您没有选中任何委托");
+        PromptBox(Window(), source != 0 ? L"当前无可撤委托" : L"您没有选中任何委托");
         return false;
     }
     if (WorkingOrderCancel::ConfirmAndCancelAll(Window(), orders)) {

@@ -12,9 +12,9 @@ class DTradeOrderEmpty;
 struct tagGridEvent;
 
 // Today's orders (mode 1) or today's trades (mode 2), a page of the query container. The rows are the session's own
-// lists of the day, read and sorted in place under the session's lock; the grid asks for the cells it paints. The
-// selected row follows its order (FrontID, SessionID, OrderRef) or trade (exchange, TradeID, direction) when the
-// list is sorted or refreshed. From today's orders the user cancels the selected order or every working one; a
+// lists of the day, read in place under the session's lock and reordered by the session; the grid asks for the cells it
+// paints. The selected row follows its order (FrontID, SessionID, OrderRef) or trade (exchange, TradeID, direction)
+// when the list is sorted or refreshed. From today's orders the user cancels the selected order or every working one; a
 // refused cancel is shown by the session, once, not here. UI thread only.
 class DQuery : public DListBase, public INotifyUI {
 public:
@@ -30,7 +30,8 @@ public:
     LPCTSTR GetClass() const override;
     void DoInit() override;
     bool GetCellData(tagGridCell* cell) override;
-    // Sorts the session's list in place; column 0 sorts by date and time. A negative column is column 0 descending.
+    // Has the session sort its list in place; column 0 sorts by date and time. A negative column is column 0
+    // descending.
     bool Sort(int column, bool ascending) override;
     void ApplySkin() override;
     void Notify(TNotifyUI& msg) override;

@@ -8,19 +8,17 @@
 #include "CButtonUI.h"
 #include "CCtpTradeDataMgr.h"
 #include "CNrvDialog.h"
-#include "ColorConfig.h"
-#include "ConditionInterface.h"
 #include "COptionTabUI.h"
-#include "CPackager.h"
 #include "CPaintManagerUI.h"
 #include "CSysDPI.h"
 #include "CTradeServerManager.h"
 #include "CWnd.h"
-#include "DialogMessages.h"
-#include "DlgMessageBox.h"
+#include "ColorConfig.h"
+#include "ConditionInterface.h"
 #include "DPosition.h"
 #include "DPositionLayout.h"
 #include "DTradeCloseBtn.h"
+#include "DialogMessages.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "IDialogFactory.h"
@@ -31,6 +29,7 @@
 #include "QuoteCenter.h"
 #include "ResLoadColor.h"
 #include "RiskWarning.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogMsg.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -354,10 +353,8 @@ void DQueryContainer::OnRiskTipClick() {
     OrderConfirm::TradeRiskTipParam param;
     param.hOwner = Window();
     param.nKind = static_cast<int>(kind);
-    auto* box = new CPackager<OrderConfirm::TradeRiskTipParam>(param);
-    box->AddRef();
-    TradeCom::ExecuteFuncByNameAndParam(L"Position.Risk.Tip.Dialog", box);
-    box->Release();
+    const ScopedPackager<OrderConfirm::TradeRiskTipParam> box(param);
+    TradeCom::ExecuteFuncByNameAndParam(L"Position.Risk.Tip.Dialog", box.Get());
 }
 
 void DQueryContainer::OnNoticeClick(LPARAM lParam) {
@@ -390,10 +387,9 @@ LRESULT DQueryContainer::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
         break;
     case WM_NEAR_DELIVERY_WARNING:
         SetFocus();
-        DlgMessageBox(Window(),
-                      L"尊敬的客户您好，您当前持有临近交割月合约，由于各商品交易所对自然人持仓进入交割月有不同限制，"
-                      L"请及时调整持仓以符合监管要求。否则公司将根据交易所规则对您临近交割月的合约进行强平。",
-                      L"提示", 0, 0, L"", 70, false);
+        PromptBox(Window(),
+                  L"尊敬的客户您好，您当前持有临近交割月合约，由于各商品交易所对自然人持仓进入交割月有不同限制，"
+                  L"请及时调整持仓以符合监管要求。否则公司将根据交易所规则对您临近交割月的合约进行强平。");
         break;
     case WM_SELECT_QUERY_TAB:
         SelectTab(static_cast<int>(wParam), static_cast<int>(lParam));
@@ -580,10 +576,8 @@ void DQueryContainer::ShowClosePopup() {
     param.x = corner.x;
     param.y = corner.y;
     param.hWnd = Window();
-    auto* box = new CPackager<MENU_POSITION_DLG_PARAM>(param);
-    box->AddRef();
-    const bool accepted = m_pClosePopup->SetParam(box) != FALSE;
-    box->Release();
+    const ScopedPackager<MENU_POSITION_DLG_PARAM> box(param);
+    const bool accepted = m_pClosePopup->SetParam(box.Get()) != FALSE;
     if (accepted) {
         ::PostMessageW(m_hClosePopup, WM_CLOSE_BTN_POPUP, static_cast<WPARAM>(rc.right - rc.left), 0);
     }

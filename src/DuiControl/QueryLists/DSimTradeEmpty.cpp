@@ -3,6 +3,9 @@
 #include "CPaintManagerUI.h"
 #include "CRenderEngine.h"
 #include "DuiPalette.h"
+#include "ScopedGdiObject.h"
+#include "ScopedMemoryDC.h"
+#include "ScopedSelection.h"
 
 #include <gdiplus.h>
 
@@ -92,20 +95,17 @@ void DSimTradeEmpty::PaintBkColor(HDC hDC) {
     if (size.cx <= 0 || size.cy <= 0 || m_pManager == nullptr) {
         return;
     }
-    HDC memory = ::CreateCompatibleDC(hDC);
-    HBITMAP bitmap = CRenderEngine::CreatePaintBuffer(size.cx, size.cy);
-    HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
+    const ScopedMemoryDC buffer(hDC);
+    const HDC memory = buffer.Get();
+    const ScopedGdiObject<HBITMAP> bitmap(CRenderEngine::CreatePaintBuffer(size.cx, size.cy));
+    const ScopedSelection bitmapSelected(memory, bitmap.Get());
     // What lies behind first, so that a control without a background colour shows its parent's.
     ::BitBlt(memory, 0, 0, size.cx, size.cy, hDC, m_rcItem.left, m_rcItem.top, SRCCOPY);
     if ((m_dwBackColor >> 24) != 0) {
         CRenderEngine::DrawColor(memory, RECT{0, 0, size.cx, size.cy}, GetAdjustColor(m_dwBackColor));
     }
-    HGDIOBJ oldFont = ::SelectObject(memory, m_pManager->GetFont(m_nFont));
+    const ScopedSelection fontSelected(memory, m_pManager->GetFont(m_nFont));
     ::SetBkMode(memory, TRANSPARENT);
     PaintContent(memory, size);
     ::BitBlt(hDC, m_rcItem.left, m_rcItem.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);
-    ::SelectObject(memory, oldFont);
-    ::SelectObject(memory, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
 }

@@ -2,28 +2,19 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CGlobalEnv.h"
-#include "CPackager.h"
 #include "CTradeLog.h"
-#include "DlgMessageBox.h"
 #include "IDuidlgFactory.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "tagMenuQuoteListParam.h"
-
-namespace {
-
-bool Ask(HWND owner, const CString& question) {
-    return DlgMessageBox(owner, question, L"提示", 1, 0, L"", 70, false) == 1;
-}
-
-} // namespace
 
 namespace WorkingOrderCancel {
 
 bool ConfirmAndCancel(HWND owner, const CThostFtdcOrderField& order) {
     CString question;
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", static_cast<LPCWSTR>(GbkToWide(order.InstrumentID)));
-    if (!Ask(owner, question)) {
+    if (!PromptBox(owner, question, PromptButtons::OkCancel)) {
         return false;
     }
     CCtpTradeDataMgr::GetInstance()->CancelOrderRecord(order);
@@ -36,7 +27,7 @@ bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& or
     }
     CString question;
     question.Format(L"您确定要撤销该%d笔委托吗?", static_cast<int>(orders.size()));
-    if (!Ask(owner, question)) {
+    if (!PromptBox(owner, question, PromptButtons::OkCancel)) {
         return false;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
@@ -63,10 +54,8 @@ bool ShowCancelMenu(int x, int y, const wchar_t* logLine, std::function<void(con
     CTradeLog::TradeLog(logLine);
     // The environment keeps the menu's entries for the terminal's pages that read them by the menu's name.
     if (CGlobalEnv* env = CGlobalEnv::GetGlobalEnv()) {
-        auto* context = new CPackager<tagMenuQuoteListParam>(param);
-        context->AddRef();
-        env->AccessContext(param.strMenuName, param.strMenuName, __FILE__, __LINE__, context);
-        context->Release();
+        const ScopedPackager<tagMenuQuoteListParam> context(param);
+        env->AccessContext(param.strMenuName, param.strMenuName, __FILE__, __LINE__, context.Get());
         env->Release();
     }
     IDuidlgFactory* factory = TerminalDuiDialogFactory();
@@ -74,10 +63,8 @@ bool ShowCancelMenu(int x, int y, const wchar_t* logLine, std::function<void(con
     if (menu == nullptr) {
         return false;
     }
-    auto* box = new CPackager<tagMenuQuoteListParam>(param);
-    box->AddRef();
-    menu->ShowMenu(box);
-    box->Release();
+    const ScopedPackager<tagMenuQuoteListParam> box(param);
+    menu->ShowMenu(box.Get());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "CPaintManagerUI.h"
 #include "DSmartKeyBorad.h"
 #include "NrPaletteAccess.h"
+#include "ScopedSelection.h"
 #include "SmartKeyboardMessages.h"
 
 #include <algorithm>
@@ -92,10 +93,9 @@ void DSmartKeyBoardDlg::Layout() {
     int fontHeight = 0;
     {
         CClientDC dc(&m_edit);
-        const HGDIOBJ old = dc.SelectObject(m_hFont != nullptr ? m_hFont : GetStockObject(DEFAULT_GUI_FONT));
+        const ScopedSelection font(dc.GetSafeHdc(), m_hFont != nullptr ? m_hFont : GetStockObject(DEFAULT_GUI_FONT));
         TEXTMETRICW metrics{};
         dc.GetTextMetrics(&metrics);
-        dc.SelectObject(old);
         fontHeight = metrics.tmHeight;
     }
     // The text sits in the middle of the field, a little in from its left edge.

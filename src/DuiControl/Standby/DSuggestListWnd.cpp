@@ -4,6 +4,7 @@
 #include "DuiSuggestListWnd.h"
 #include "HotKeyService.h"
 #include "NrPaletteAccess.h"
+#include "ScopedSelection.h"
 #include "SmartKeyboardMessages.h"
 #include "StockChoice.h"
 #include "TradeCom.h"
@@ -310,7 +311,7 @@ void DSuggestListWnd::OnPaint() {
     CBrush border(m_colours.border);
     dc.FrameRect(&client, &border);
     dc.SetBkMode(TRANSPARENT);
-    const HGDIOBJ oldFont = dc.SelectObject(m_hFont != nullptr ? m_hFont : GetStockObject(DEFAULT_GUI_FONT));
+    const ScopedSelection font(dc.GetSafeHdc(), m_hFont != nullptr ? m_hFont : GetStockObject(DEFAULT_GUI_FONT));
     const int first = m_paging.First();
     for (int row = 0; row < m_paging.VisibleRows() && first + row < static_cast<int>(m_results.size()); ++row) {
         PaintRow(dc, row, m_results[static_cast<size_t>(first + row)]);
@@ -322,14 +323,11 @@ void DSuggestListWnd::OnPaint() {
     }
     if (m_paging.IsBarShown()) {
         CBrush thumb(m_colours.thumb);
-        const HGDIOBJ oldBrush = dc.SelectObject(static_cast<HGDIOBJ>(static_cast<HBRUSH>(thumb)));
-        const HGDIOBJ oldPen = dc.SelectObject(GetStockObject(NULL_PEN));
+        const ScopedSelection brush(dc.GetSafeHdc(), static_cast<HBRUSH>(thumb));
+        const ScopedSelection pen(dc.GetSafeHdc(), GetStockObject(NULL_PEN));
         const RECT& rc = m_paging.Thumb();
         dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 5, 5);
-        dc.SelectObject(oldPen);
-        dc.SelectObject(oldBrush);
     }
-    dc.SelectObject(oldFont);
 }
 
 void DSuggestListWnd::PaintRow(CDC& dc, int row, const KeyboardItemInfo& item) {

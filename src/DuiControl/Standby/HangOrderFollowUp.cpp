@@ -4,8 +4,8 @@
 #include "CTradeLog.h"
 #include "CWnd.h"
 #include "CtpFieldText.h"
-#include "DlgMessageBox.h"
 #include "FuturesInterface.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeModule.h"
 
@@ -77,9 +77,9 @@ void HangOrderFollowUp::Release(const Entry& entry, const CThostFtdcOrderField& 
     }
     if (entry.kind == kPriceChase) {
         CTradeLog::TradeLog(L"[Hang Order]:对价跟进失败：撤单成功，委托未发出");
-        DlgMessageBox(MainWindow(), L"撤单成功，委托未发出", L"提示", 0, 0, L"", 70, false);
+        PromptBox(MainWindow(), L"撤单成功，委托未发出");
     } else if (entry.kind == kPriceChange) {
         CTradeLog::TradeLog(L"[Hang Order]:改价失败：撤单成功，委托未发出");
-        DlgMessageBox(MainWindow(), L"改价失败：撤单成功，委托未发出", L"提示", 0, 0, L"", 70, false);
+        PromptBox(MainWindow(), L"改价失败：撤单成功，委托未发出");
     }
 }

@@ -6,6 +6,7 @@
 #include "DAsset.h"
 #include "NearZero.h"
 #include "QuoteColours.h"
+#include "ScopedSelection.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradingAccountEx.h"
@@ -140,7 +141,7 @@ void DTradeCTP::RefreshAccountHeader() {
     const CString text2 = L"平仓盈亏: " + DAsset::FormatValueOrDash(account.CloseProfit, 2) + L"   ";
 
     const HDC dc = m_PaintManager.GetPaintDC();
-    const HGDIOBJ previous = ::SelectObject(dc, m_PaintManager.GetFont(TerminalScalePercent() > 100 ? 2011 : 11));
+    const ScopedSelection font(dc, m_PaintManager.GetFont(TerminalScalePercent() > 100 ? 2011 : 11));
     auto fit = [dc](CLabelUI* label, const CString& value) {
         label->SetText(value);
         SIZE size{};
@@ -150,7 +151,6 @@ void DTradeCTP::RefreshAccountHeader() {
     fit(detail, text);
     fit(detail2, text2);
     detail2->SetTextColor(QuoteSignColor(static_cast<float>(account.CloseProfit)), true);
-    ::SelectObject(dc, previous);
 }
 
 void DTradeCTP::RefreshAccountValues() {

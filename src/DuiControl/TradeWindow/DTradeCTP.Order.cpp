@@ -7,12 +7,12 @@
 #include "CEditCtrlUI.h"
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
-#include "DlgMessageBox.h"
 #include "NearZero.h"
 #include "OrderConfirmParam.h"
 #include "OrderPriceWords.h"
 #include "OrderRoad.h"
 #include "ProductClass.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -44,14 +44,6 @@ bool DTradeCTP::IsOptionCode(const std::string& code) const {
     CThostFtdcInstrumentField instrument{};
     return CCtpTradeDataMgr::GetInstance()->GetInstrument(code, instrument) &&
            IsOptionProductClass(instrument.ProductClass);
-}
-
-void DTradeCTP::ShowMessage(LPCTSTR text) {
-    DlgMessageBox(m_hWnd, text, L"提示", 0, 0, L"", 70, false);
-}
-
-bool DTradeCTP::AskUser(LPCTSTR text) {
-    return DlgMessageBox(m_hWnd, text, L"提示", 1, 0, L"", 70, false) == 1;
 }
 
 DButtonDeal* DTradeCTP::FindButton(LPCTSTR name) const {
@@ -196,12 +188,12 @@ void DTradeCTP::SetVolumeText(int64_t count) {
 bool DTradeCTP::ValidateOrderInput() {
     const CString code = CodeBoxText();
     if (code.IsEmpty()) {
-        ShowMessage(L"请输入合约代码");
+        PromptBox(m_hWnd, L"请输入合约代码");
         return false;
     }
     CThostFtdcInstrumentField instrument{};
     if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(WideToGbk(code.GetString()), instrument)) {
-        ShowMessage(L"请输入正确的合约代码");
+        PromptBox(m_hWnd, L"请输入正确的合约代码");
         return false;
     }
     if (m_pPriceEdit == nullptr) {
@@ -209,12 +201,12 @@ bool DTradeCTP::ValidateOrderInput() {
     }
     const CString priceText(m_pPriceEdit->GetText().GetData());
     if (priceText.IsEmpty()) {
-        ShowMessage(L"请输入委托价格");
+        PromptBox(m_hWnd, L"请输入委托价格");
         return false;
     }
     double price = 0.0;
     if (!IsOrderPriceWord(priceText) && !(ParseNumber(priceText.GetString(), price) && IsValidPrice(price))) {
-        ShowMessage(L"请输入正确的委托价格");
+        PromptBox(m_hWnd, L"请输入正确的委托价格");
         return false;
     }
     if (m_pNumberEdit == nullptr) {
@@ -223,7 +215,7 @@ bool DTradeCTP::ValidateOrderInput() {
     int lots = 0;
     CString refusal;
     if (!OrderRoad::ReadLots(m_pNumberEdit->GetText().GetData(), lots, refusal)) {
-        ShowMessage(refusal);
+        PromptBox(m_hWnd, refusal);
         return false;
     }
     return true;
@@ -259,12 +251,12 @@ void DTradeCTP::OnCloseButton() {
     }
     char direction = '2';
     if (FindClosableForClose(direction) <= 0) {
-        ShowMessage(L"没有该合约的持仓可平！");
+        PromptBox(m_hWnd, L"没有该合约的持仓可平！");
         return;
     }
     if (const DButtonDeal* close = FindButton(L"order_trade_closePosition");
         close && close->GetText1() == L"锁仓状态") {
-        ShowMessage(L"请在右侧的持仓中选择要平仓的合约，再进行平仓操作。");
+        PromptBox(m_hWnd, L"请在右侧的持仓中选择要平仓的合约，再进行平仓操作。");
         return;
     }
     SendOrderWithConfirm(code, priceText, volumeText, CloseKindOf(direction));
@@ -328,7 +320,7 @@ bool DTradeCTP::HasRealOrderPrice(const CString& priceText, OrderKind kind) {
     if (IsOrderPriceWord(priceText)) {
         text.Format(L"%s暂无有效价格，请输入限价后再下单", priceText.GetString());
     }
-    ShowMessage(text);
+    PromptBox(m_hWnd, text);
     return false;
 }
 

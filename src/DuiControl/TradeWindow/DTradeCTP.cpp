@@ -1,12 +1,11 @@
 #include "DTradeCTP.h"
 
-#include "CCommonConfig.h"
 #include "CComboUI.h"
+#include "CCommonConfig.h"
 #include "CCtpTradeDataMgr.h"
 #include "CDlgBankTransfer.h"
 #include "CDlgSimMoxInstrument.h"
 #include "CEditCtrlUI.h"
-#include "CPackager.h"
 #include "CRichEditUI.h"
 #include "CScrollBarUI.h"
 #include "CVerticalLayoutUI.h"
@@ -19,13 +18,13 @@
 #include "DTradeCtpHangList.h"
 #include "DTradeCtpPositionList.h"
 #include "DuiSmartKeyBoard.h"
-#include "DlgMessageBox.h"
 #include "IDuidlgFactory.h"
 #include "InstrumentQuoteParam.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
 #include "QuoteColours.h"
 #include "ResLoadColor.h"
+#include "ScopedPackager.h"
 #include "ScrollBarStyles.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -317,7 +316,7 @@ LRESULT DTradeCTP::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, 
     case WM_TRADE_SHOW_ERROR:
         CCtpTradeDataMgr::GetInstance()->ShowWaitingErrors(
             [this](const std::wstring& text, const std::wstring& detail) {
-                DlgMessageBox(m_hWnd, text.c_str(), L"提示", 0, 0, detail.c_str(), 70, false);
+                PromptBox(m_hWnd, text.c_str(), PromptButtons::Ok, 0, detail.c_str());
             });
         break;
     case WM_TRADE_SELECT_POSITION:
@@ -431,10 +430,8 @@ void DTradeCTP::ExitWithConfirmation() {
     if (dialog == nullptr) {
         return;
     }
-    auto* box = new CPackager<int>(1);
-    box->AddRef();
-    dialog->SetParam(box);
-    box->Release();
+    const ScopedPackager<int> box(1);
+    dialog->SetParam(box.Get());
     // The dialog lets itself go when its modal run ends.
     const int result = dialog->ShowModal();
     if (result == 1) {
@@ -447,12 +444,10 @@ void DTradeCTP::PickContractInChooser() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     _PARAM_INSTRUMENT_QUOTE_ param;
     param.nSecond = 4;
-    auto* box = new CPackager<_PARAM_INSTRUMENT_QUOTE_*>(&param);
-    box->AddRef();
+    const ScopedPackager<_PARAM_INSTRUMENT_QUOTE_*> box(&param);
     CDlgSimMoxInstrument chooser(nullptr);
-    chooser.SetParam(box);
+    chooser.SetParam(box.Get());
     const INT_PTR result = chooser.DoModal();
-    box->Release();
     if (result == IDOK && m_pCodeEdit != nullptr) {
         m_pCodeEdit->SetText(manager->GetDictCode(param.strCode), true);
     }
@@ -494,7 +489,7 @@ void DTradeCTP::ConfirmCancelRequest(int index) {
     }
     CString question;
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", GbkToWide(order.InstrumentID).GetString());
-    if (DlgMessageBox(m_hWnd, question, L"提示", 1, 0, L"", 70, false) == 1) {
+    if (PromptBox(m_hWnd, question, PromptButtons::OkCancel)) {
         manager->CancelOrderByIndex(index, order);
     }
 }

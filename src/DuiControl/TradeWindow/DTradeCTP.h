@@ -148,8 +148,6 @@ private:
     void OnPriceButton(bool up);
     void OnVolumeButton(bool up);
     void SwitchToLimitPrice();
-    void ShowMessage(LPCTSTR text);
-    bool AskUser(LPCTSTR text);
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, OrderKind kind) const;
     bool HasRealOrderPrice(const CString& priceText, OrderKind kind);

@@ -1,9 +1,9 @@
 #include "OrderConfirmDialog.h"
 
 #include "CNrvDialog.h"
-#include "CPackager.h"
 #include "IDialogFactory.h"
 #include "OrderConfirmParam.h"
+#include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 
 INT_PTR ShowOrderConfirm(HWND owner, const OrderConfirm::OrderConfirmParam& param) {
@@ -17,10 +17,8 @@ INT_PTR ShowOrderConfirm(HWND owner, const OrderConfirm::OrderConfirmParam& para
     if (dialog == nullptr) {
         return 0;
     }
-    auto* box = new CPackager<OrderConfirm::OrderConfirmParam>(param);
-    box->AddRef();
-    dialog->SetParam(box);
-    box->Release();
+    const ScopedPackager<OrderConfirm::OrderConfirmParam> box(param);
+    dialog->SetParam(box.Get());
     const INT_PTR result = dialog->DoModal();
     factory->Close(DLG_ORDER_CONFIRM, 0);
     return result;

@@ -2,9 +2,9 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CtpPriceValue.h"
-#include "DlgMessageBox.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
+#include "TerminalDialogs.h"
 #include "TradeFormat.h"
 
 #include <algorithm>
@@ -127,11 +127,11 @@ bool OrderRoad::Check(const OrderTicket& ticket, CString& refusal) {
 }
 
 void OrderRoad::Tell(const CString& text) const {
-    DlgMessageBox(m_hOwner, text, L"提示", 0, 0, L"", 70, false);
+    PromptBox(m_hOwner, text);
 }
 
 bool OrderRoad::Ask(const CString& question) const {
-    return DlgMessageBox(m_hOwner, question, L"提示", 1, 0, L"", 70, false) == 1;
+    return PromptBox(m_hOwner, question, PromptButtons::OkCancel);
 }
 
 bool OrderRoad::CapAtClosable(OrderTicket& ticket, int closable) const {

@@ -9,6 +9,7 @@
 #include "CtpFieldText.h"
 #include "FuturesInterface.h"
 #include "SecretText.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeFormat.h"
 
@@ -158,11 +159,11 @@ void DBankTransferCTP::QueryTransferHistory() {
     const SYSTEMTIME first = from->GetTime();
     const SYSTEMTIME last = to->GetTime();
     if (DateKey(first) > DateKey(last)) {
-        ShowMessage(L"开始日期不能大于结束日期");
+        PromptBox(m_hWnd, L"开始日期不能大于结束日期");
         return;
     }
     if ((SecondsOf(last) - SecondsOf(first)) / kSecondsPerDay > kLongestSpanDays) {
-        ShowMessage(L"查询时间段不能大于3个月");
+        PromptBox(m_hWnd, L"查询时间段不能大于3个月");
         return;
     }
     FUTURES::FuturesInterface::GetInstance()->Request_FutureBankTransferList(m_hWnd, DateText(first).c_str(),
@@ -211,7 +212,7 @@ void DBankTransferCTP::QueryBankBalance() {
     WipeText(fundPassword);
     if (fault != nullptr) {
         SecureZeroMemory(&query, sizeof query);
-        ShowMessage(fault);
+        PromptBox(m_hWnd, fault);
         return;
     }
     SetFieldText(query.TradeCode, "204002");
@@ -245,7 +246,7 @@ void DBankTransferCTP::RefreshBankBalance() {
         // Told once: the refusal ends the query.
         m_bBalanceAsked = false;
         SetText(L"y2q_yhye", L"");
-        ShowMessage(GbkToWide(FieldText(notice.ErrorMsg)));
+        PromptBox(m_hWnd, GbkToWide(FieldText(notice.ErrorMsg)));
         return;
     }
     CString amount;

@@ -2,8 +2,8 @@
 // terminal's futures service.
 #include "DBankTransferCTP.h"
 
-#include "CCtpTradeDataMgr.h"
 #include "CComboUI.h"
+#include "CCtpTradeDataMgr.h"
 #include "CEditUI.h"
 #include "CListLabelElementUI.h"
 #include "CNrvDialog.h"
@@ -126,7 +126,7 @@ const CThostFtdcAccountregisterField* DBankTransferCTP::ChosenAccount(const wcha
     const CComboUI* chooser = Combo(combo);
     const int chosen = chooser != nullptr ? chooser->GetCurSel() : -1;
     if (chosen < 0 || chosen >= static_cast<int>(m_vecChoices.size())) {
-        ShowMessage(L"请选择银行");
+        PromptBox(m_hWnd, L"请选择银行");
         return nullptr;
     }
     return &m_vecChoices[static_cast<size_t>(chosen)];
@@ -164,21 +164,21 @@ bool DBankTransferCTP::PrepareTransfer(const CThostFtdcAccountregisterField& acc
                                        const CDuiString& fundPassword, CThostFtdcReqTransferField& request) {
     const TransferInputs& inputs = InputsOf(m_nDirection);
     if (bankPassword.IsEmpty()) {
-        ShowMessage(L"请输入银行密码");
+        PromptBox(m_hWnd, L"请输入银行密码");
         return false;
     }
     if (fundPassword.IsEmpty()) {
-        ShowMessage(L"请输入资金密码");
+        PromptBox(m_hWnd, L"请输入资金密码");
         return false;
     }
     double amount = 0.0;
     const TransferAmountCheck check = CheckTransferAmount(TakeText(Edit(inputs.amount)).str(), amount);
     if (check != TransferAmountCheck::kValid) {
-        ShowMessage(TransferAmountMessage(check));
+        PromptBox(m_hWnd, TransferAmountMessage(check));
         return false;
     }
     if (!PutSecret(request.BankPassWord, bankPassword) || !PutSecret(request.Password, fundPassword)) {
-        ShowMessage(kSecretTooLong);
+        PromptBox(m_hWnd, kSecretTooLong);
         return false;
     }
     SetFieldText(request.TradeCode, inputs.tradeCode);
@@ -220,7 +220,7 @@ void DBankTransferCTP::SetTransferPending(bool pending) {
 
 void DBankTransferCTP::OnTransferTimeout() {
     SetTransferPending(false);
-    ShowMessage(kTimedOut);
+    PromptBox(m_hWnd, kTimedOut);
 }
 
 void DBankTransferCTP::OnBankToFutureReply(const RspInfo& info) {
@@ -239,12 +239,12 @@ void DBankTransferCTP::OnFutureToBankReply(const RspInfo& info) {
 void DBankTransferCTP::ShowTransferResult(const RspInfo& info) {
     if (info.nResult == 0) {
         SetText(L"q2y_kzje", L"");
-        ShowMessage(L"转账成功");
+        PromptBox(m_hWnd, L"转账成功");
         CCtpTradeDataMgr::GetInstance()->EnqueueQuery(CTP_QUERY_TRADING_ACCOUNT, {});
     } else if (info.nResult == kLoginExpired) {
         ShowLoginExpired();
     } else {
-        ShowMessage(info.strMessage);
+        PromptBox(m_hWnd, info.strMessage);
     }
 }
 
@@ -273,7 +273,7 @@ void DBankTransferCTP::OnFundsReply(const RspInfo& info) {
         return;
     }
     if (info.nResult != 0) {
-        ShowMessage(info.strMessage);
+        PromptBox(m_hWnd, info.strMessage);
         return;
     }
     const CThostFtdcTradingAccountField* funds = FUTURES::FuturesInterface::GetInstance()->GetFT30009DataByCurrUser();
@@ -289,7 +289,7 @@ void DBankTransferCTP::OnBankListReply(const RspInfo& info) {
         return;
     }
     if (info.nResult != 0) {
-        ShowMessage(info.strMessage);
+        PromptBox(m_hWnd, info.strMessage);
         return;
     }
     m_nSignedBankRequest =
@@ -301,9 +301,9 @@ void DBankTransferCTP::OnSignedBanksReply(const RspInfo& info) {
         return;
     }
     if (info.nResult == kNoSignedBank) {
-        ShowMessage(L"您的期货账户暂未签约银行，请签约后再进行转账操作。");
+        PromptBox(m_hWnd, L"您的期货账户暂未签约银行，请签约后再进行转账操作。");
     } else if (info.nResult != 0) {
-        ShowMessage(info.strMessage);
+        PromptBox(m_hWnd, info.strMessage);
     } else {
         FillBankCombos();
         ::SetTimer(m_hWnd, kTimerSignedBanks, kSignedBanksPauseMs, nullptr);

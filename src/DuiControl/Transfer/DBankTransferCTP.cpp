@@ -101,10 +101,6 @@ void DBankTransferCTP::SetText(const wchar_t* name, const wchar_t* text) {
     }
 }
 
-void DBankTransferCTP::ShowMessage(const wchar_t* text, const wchar_t* caption) {
-    DlgMessageBox(m_hWnd, text, caption, 0, 0, L"", 70, false);
-}
-
 void DBankTransferCTP::InitWindow() {
     ApplySkin();
     if (CControlUI* layout = Control(L"HistoryTransferBtnLayout")) {
@@ -200,7 +196,7 @@ LRESULT DBankTransferCTP::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM l
         OnTimer(uMsg, wParam, lParam, bHandled);
         break;
     case WM_BANK_FORGOT_PASSWORD_HINT:
-        ShowMessage(kPasswordHint, L"提示信息");
+        DlgMessageBox(m_hWnd, kPasswordHint, L"提示信息", 0, 0, L"", 70, false);
         break;
     case WM_SKIN_CHANGED:
         ApplySkin();

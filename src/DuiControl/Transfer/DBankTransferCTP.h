@@ -69,7 +69,6 @@ private:
     CComboUI* Combo(const wchar_t* name) const;
     bool IsChecked(const wchar_t* name) const;
     void SetText(const wchar_t* name, const wchar_t* text);
-    void ShowMessage(const wchar_t* text, const wchar_t* caption = L"提示");
 
     // The window's parts, in the order of its start.
     void ApplySkin();

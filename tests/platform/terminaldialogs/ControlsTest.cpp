@@ -9,6 +9,7 @@
 #include "CTextButton.h"
 #include "ControlHost.h"
 #include "DialogTesting.h"
+#include "ScopedPackager.h"
 #include "TradeControlMsg.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,28 @@ TEST(PackagerTest, ReceiverPairDestroysTheRecordOnce) {
     receiver->AddRef();
     receiver->Release();
     EXPECT_EQ(Tracked::destroyed, before + 1);
+}
+
+// The caller's holder gives its reference back when it goes, whether the receiver kept the box or not, so the box's
+// record lives exactly as long as its last holder.
+TEST(PackagerTest, AScopedBoxLivesUntilItsLastHolderLetsGo) {
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "the receiver keeps the box" : "the receiver only reads it");
+        IUnknown* receiver = nullptr;
+        {
+            const ScopedPackager<Tracked> box(Tracked{});
+            Tracked::destroyed = 0;
+            if (kept) {
+                receiver = box.Get();
+                receiver->AddRef();
+            }
+        }
+        EXPECT_EQ(Tracked::destroyed, kept ? 0 : 1);
+        if (receiver != nullptr) {
+            EXPECT_EQ(receiver->Release(), 0u);
+            EXPECT_EQ(Tracked::destroyed, 1);
+        }
+    }
 }
 
 TEST(PackagerTest, NamesStartNullAndReplace) {
