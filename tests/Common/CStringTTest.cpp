@@ -100,6 +100,7 @@ TEST(CStringT, Finds) {
         {s.ReverseFind(L';'), 4}, {s.ReverseFind(L'x'), -1},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(cases[i].found, cases[i].expected) << "case " << i;
     }
 }
@@ -146,6 +147,7 @@ TEST(CStringT, Trims) {
         {L"   ", [](CString s) { return s.Trim(); }, L""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " expected " << c.expected);
         EXPECT_EQ(c.trim(c.text), c.expected) << c.text;
     }
 }

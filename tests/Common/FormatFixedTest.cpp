@@ -55,6 +55,7 @@ TEST(FormatFixed, AmountsUnderChineseSettings) {
     };
     const NumberPunctuation chinese = Chinese();
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.value << " decimals " << c.decimals << " text " << c.text);
         EXPECT_EQ(FormatFixed(c.value, c.decimals, chinese), c.text) << c.value << " with " << c.decimals;
     }
 }
@@ -65,6 +66,7 @@ TEST(FormatFixed, TheLargestAmountIsGroupedThroughout) {
     EXPECT_EQ(text.substr(0, 12), "179,769,313,");
     EXPECT_EQ(text.substr(text.size() - 7), ",368.00");
     for (size_t i = 3; i + 3 < text.size(); i += 4) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(text[i], ',') << i;
     }
 }
@@ -85,6 +87,7 @@ TEST(FormatFixed, OtherGroupingsAndPunctuation) {
          "234,50"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatFixed(c.value, 2, c.punctuation), c.text);
     }
 }

@@ -77,6 +77,7 @@ TEST(TextHelpers, CutsOnWholeCharactersOnly) {
     for (const Case& c :
          {Case{0, L""}, Case{1, L""}, Case{2, L"沪"}, Case{3, L"沪"}, Case{4, L"沪铜"}, Case{8, L"沪铜2702"},
           Case{9, L"沪铜2702"}, Case{10, L"沪铜2702购"}, Case{99, L"沪铜2702购82000"}}) {
+        SCOPED_TRACE(::testing::Message() << "maxBytes " << c.maxBytes << " head " << c.head);
         EXPECT_EQ(GbkToWide(CutToBytes(name, c.maxBytes)), c.head) << c.maxBytes;
     }
     EXPECT_EQ(CutToBytes(name, 9, CP_ACP).size(), 8u) << "Wine runs with code page 936";
@@ -110,6 +111,7 @@ TEST(TextHelpers, SplitsIntoNonEmptyPieces) {
         {"\xC2\xDD\xA3\xBB\xCE\xC6", "\xA3\xBB", {"\xC2\xDD", "\xCE\xC6"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " delimiters " << c.delimiters);
         EXPECT_EQ(SplitString(c.text, c.delimiters), c.pieces) << c.text;
     }
 }
@@ -124,6 +126,7 @@ TEST(TextHelpers, ReplacesWithoutRescanning) {
         {L"abc", L"b", L"", L"ac"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(ReplaceAll(c.text, c.search, c.replacement), c.expected) << c.text;
     }
 }
@@ -156,6 +159,7 @@ TEST(TextHelpers, PinyinInitials) {
         {L"乤a", L"乤a"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(GetPinyinInitials(c.name), c.initials) << (c.name ? c.name : L"(null)");
     }
 }

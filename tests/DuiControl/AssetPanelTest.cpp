@@ -100,6 +100,7 @@ TEST_F(AssetPanelTest, ValuesOfTheTradingAccount) {
         {L"可用资金", L"1,234,567.89", kDarkValue},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
         EXPECT_EQ(Text(c.caption), c.text) << c.caption;
         if (c.colour != 0) {
             EXPECT_EQ(Colour(c.caption), c.colour) << c.caption;
@@ -117,6 +118,7 @@ TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
     EXPECT_TRUE(Text(L"可用资金").empty()) << "no account yet: nothing shows";
     StoreFunds(10, false);
     for (const wchar_t* caption : DAsset::g_AssetCaptions) {
+        SCOPED_TRACE(caption);
         const std::wstring text = Text(caption);
         if (std::wstring(caption) == L"交易日") {
             EXPECT_EQ(text, L"2026-12-16");

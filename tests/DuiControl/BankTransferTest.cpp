@@ -190,6 +190,7 @@ protected:
         // The window has taken its object, and with it its paint manager, and it no longer hears the results.
         EXPECT_EQ(CPaintManagerUI::GetPaintManagers().size(), m_managersBefore);
         for (const int id : {CTP_RSP_BANK_TO_FUTURE, CTP_RSP_FUTURE_TO_BANK}) {
+            SCOPED_TRACE(::testing::Message() << "id " << id);
             EXPECT_EQ(m_probe->m_mapCallbacks[id].Count(), 0) << id;
         }
         SessionTest::TearDown();

@@ -144,6 +144,7 @@ protected:
     void ExpectRow(DListEx* list, int index, const RowTexts& expected) {
         SCOPED_TRACE(testing::Message() << "row " << index);
         for (const auto& [name, text] : expected) {
+            SCOPED_TRACE(name);
             CLabelUI* label = RowLabel(list, index, name.c_str());
             ASSERT_NE(label, nullptr) << Narrow(name);
             EXPECT_EQ(std::wstring(label->GetText().GetData()), text) << Narrow(name);
@@ -532,6 +533,7 @@ TEST_F(CompactListsTest, QuickCloseSendsTheClosableVolumeAtThePriceOfTheWord) {
         EXPECT_TRUE(Shows(answers.confirmation, std::to_wstring(c.volume) + L" 手"));
         int volume = 0;
         for (size_t i = sentBefore; i < sent.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             EXPECT_EQ(sent[i].LimitPrice, c.price);
             EXPECT_EQ(sent[i].Direction, c.direction == '2' ? '1' : '0');
             EXPECT_NE(sent[i].CombOffsetFlag[0], '0');
@@ -555,6 +557,7 @@ TEST_F(CompactListsTest, QuickCloseSendsNothingWhenTheConfirmationIsCancelledOrT
         cancelled);
     EXPECT_FALSE(cancelled.confirmation.empty());
     for (const wchar_t* text : {L"平仓,>,限价", L"平仓,>", L"反手,>,市价", L"平仓,>,市价,"}) {
+        SCOPED_TRACE(text);
         Answers answers;
         RunAnswering([&] { positions->OnCloseMenuCommand(text); }, answers);
         EXPECT_TRUE(answers.confirmation.empty());

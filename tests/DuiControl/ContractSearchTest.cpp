@@ -80,6 +80,7 @@ TEST_F(ContractSearchTest, ContinuousContractsAndTheirNamesNeverShow) {
     tagTradeStockName out{};
     Popup()->Search(L"豆粕", out);
     for (const std::wstring& code : Listed()) {
+        SCOPED_TRACE(code);
         EXPECT_NE(code, L"m9999");
         EXPECT_NE(code, L"m8888");
     }
@@ -333,6 +334,7 @@ TEST_F(ContractSearchTest, KeysOnAnEmptyPopupDoNothing) {
     ASSERT_TRUE(PopupVisible());
     ASSERT_TRUE(Listed().empty());
     for (UINT key : {VK_DOWN, VK_NEXT, VK_END, VK_UP, VK_PRIOR, VK_HOME, VK_RETURN}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
         SendMessageW(PopupWindow(), WM_KEYDOWN, key, 1);
         EXPECT_EQ(Popup()->Paging().First(), 0);
         EXPECT_EQ(Popup()->Paging().Selected(), 0);

@@ -146,6 +146,7 @@ TEST_P(ButtonDealTest, OnlyANumberTakesTheNumberFont) {
         {L"351.", false}, {L"-", false},      {L"3512.0.5", false}, {L"", false},
     };
     for (const FirstLineCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " number " << c.number);
         m_button->SetText1(c.text);
         EXPECT_EQ(m_button->FirstLineText().str(), c.number ? NumberFont(c.text) : std::wstring(c.text))
             << testing::PrintToString(std::wstring(c.text));
@@ -185,6 +186,7 @@ TEST_P(ButtonDealTest, ResetWritesTheIdleCaptionsOfTheKind) {
                  {DButtonDeal::KindSell, L"0.0", L"卖空"},
                  {DButtonDeal::KindClose, L"无持仓", L"平仓"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text2);
         m_button->SetText1(L"1");
         m_button->SetText2(L"x");
         m_button->SetKind(c.kind);
@@ -223,6 +225,7 @@ TEST_P(ButtonDealTest, OnlyAChangedTextRepaints) {
 
 TEST_P(ButtonDealTest, TheImageDestinationReadsCommasAndBlanksAlike) {
     for (const wchar_t* value : {L"1,2,30,40", L"1 2 30 40", L"1, 2, 30, 40"}) {
+        SCOPED_TRACE(value);
         m_button->SetImageDest(RECT{});
         m_button->SetAttribute(L"imgdest", value);
         const RECT rc = m_button->GetImageDest();
@@ -273,6 +276,7 @@ TEST_P(ButtonDealTest, SimulationCaptionsSayModelTrading) {
         const wchar_t* shown;
     } actions[] = {{L"平多单", L"模拟平多"}, {L"平空单", L"模拟平空"}, {L"买多", L"模拟买多"}};
     for (const auto& a : actions) {
+        SCOPED_TRACE(a.text2);
         m_button->SetText2(a.text2);
         EXPECT_EQ(m_button->SecondLineText().str(), a.shown);
     }

@@ -91,6 +91,7 @@ TEST_F(EmptyPlaceholderTest, SkinAttributesAndTheDpiFontSet) {
         const wchar_t* value;
     };
     for (const Case& c : {Case{L"textcolor", L"#FF333B47"}, Case{L"TextColor", L"FF333B47"}}) {
+        SCOPED_TRACE(c.name);
         m_linked->SetTextColor(0);
         m_linked->SetAttribute(c.name, c.value);
         EXPECT_EQ(m_linked->GetTextColor(), 0xFF333B47u) << c.value;

@@ -9,6 +9,7 @@ TEST(ExchangeNames, TheTableHoldsTheSixExchangesAndAnEmptyPairInOrder) {
     const wchar_t* names[] = {L"中金所", L"郑商所", L"大商所", L"上期能源", L"上期所", L"广期所", L""};
     ASSERT_EQ(kExchangeNameCount, 7);
     for (int i = 0; i < kExchangeNameCount; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_STREQ(ExchangeNameTable[i].exchangeId, ids[i]);
         EXPECT_STREQ(ExchangeNameTable[i].shortName, names[i]);
     }

@@ -243,6 +243,8 @@ TEST_F(HangOrderTest, TheOpenCloseColourFollowsDirectionOffsetAndStatus) {
     } cases[] = {{'0', '3', '3', '0', 0}, {'1', '3', '3', '0', 1}, {'0', '3', '3', '1', 3}, {'1', '1', '3', '4', 3},
                  {'0', '5', '3', '0', 2}, {'0', '5', '4', '0', 0}, {'x', '3', '3', '0', 4}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "direction " << c.direction << " status " << c.status << " submit "
+                                          << c.submit << " offset " << c.offset);
         EXPECT_EQ(DHangOrder::OrderColorClass(c.direction, c.status, c.submit, c.offset), c.expected)
             << c.direction << c.status << c.submit << c.offset;
     }
@@ -517,6 +519,7 @@ TEST_F(HangOrderPriceTest, ADialogAlreadyOpenIsRefusedAndStaysWithItsOwner) {
     StoreOrders({{1, 10, "1", "09:00:01"}});
     const CThostFtdcOrderField order = Order("1/10/1");
     for (const int id : {static_cast<int>(DLG_MODIFY_PRICE), static_cast<int>(DLG_CHASE_PRICE)}) {
+        SCOPED_TRACE(::testing::Message() << "id " << id);
         int nested = 0;
         double nestedPrice = -1.0;
         bool stillOpen = false;
@@ -575,6 +578,7 @@ TEST_F(HangOrderPriceTest, AConfirmedDialogAnswersTheNewPriceAndSendsNothing) {
         EXPECT_EQ(outcome.price, c.expected);
         EXPECT_EQ(outcome.boxes, 0);
         for (const wchar_t* shown : {L"沪铜2702  cu2702", L"86000", L"3", L"92000 / 80000"}) {
+            SCOPED_TRACE(shown);
             EXPECT_TRUE(Has(outcome.dialog, shown)) << std::wstring(shown);
         }
         EXPECT_TRUE(Has(outcome.dialog, c.openClose));

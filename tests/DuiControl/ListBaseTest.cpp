@@ -200,6 +200,8 @@ TEST(ListBaseCompare, CellTextsSortAsTextAsSignedNumbersAndAsDisplayValues) {
         {L"1", L"2", -1, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "first " << c.first << " second " << c.second << " mode " << c.mode << " before " << c.before);
         EXPECT_EQ(DListBase::CompareCellText(c.first, c.second, c.mode), c.before)
             << "mode " << c.mode << ": " << std::wstring(c.first) << " vs " << std::wstring(c.second);
     }
@@ -260,6 +262,7 @@ TEST(ListBaseSignColor, TheDeadBandKeepsTinyValuesNeutralAndSelectedCellsTakeThe
         {-1200.5, true, g_ClrQuoteGreenPress},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.value << " selected " << c.selected);
         EXPECT_EQ(DListBase::SignColor(c.value, c.selected), c.colour) << c.value << " " << c.selected;
         tagGridCell cell;
         cell.state = c.selected ? UISTATE_SELECTED | UISTATE_HOT : UISTATE_HOT;

@@ -42,6 +42,7 @@ TEST_P(ColumnTableTest, HasItsColumnsWithTerminatedTitlesAndKnownModes) {
     const ListColumnTable& table = *GetParam().table;
     ASSERT_EQ(table.size(), GetParam().count);
     for (const ListColumnInfo& column : table) {
+        SCOPED_TRACE(column.title);
         EXPECT_LT(wcsnlen(column.title, 24), 24u);
         EXPECT_GT(column.width, 0);
         EXPECT_TRUE(column.alignment == DT_LEFT || column.alignment == DT_RIGHT) << column.alignment;

@@ -97,6 +97,7 @@ TEST_F(LogonWindowTest, ALoginClickLogsInOnceHalfASecondLater) {
 TEST_F(LogonWindowTest, TakesTheSkinTheProgramShows) {
     // The window recolours nothing itself: it comes up in the skin the program's windows were given last.
     for (const int skin : {2, 1}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         ResLoadColor::SetControlColor(skin);
         Open(m_frame.GetSafeHwnd());
         CControlUI* root = Manager()->FindControl(L"logon_root");

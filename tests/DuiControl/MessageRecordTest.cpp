@@ -155,6 +155,7 @@ TEST_F(MessageRecordTest, ScrollsByFifteenPixelsAKeyWithinTheRange) {
     EXPECT_FALSE(m_record->GetHorizontalScrollBar()->IsVisible());
     const int expected[] = {15, 30, 45, 60, 75, 90, 105, 120, 120};
     for (const int position : expected) {
+        SCOPED_TRACE(::testing::Message() << "position " << position);
         m_record->ScrollByKey(VK_DOWN, 1);
         EXPECT_EQ(m_record->GetVerticalPos(), position);
         EXPECT_EQ(m_record->GetVerticalScrollBar()->GetScrollPos(), position);
@@ -312,6 +313,7 @@ TEST_F(FollowUpTest, WithoutALoggedInUserTheUserIsToldNothingWentOut) {
     };
     for (const Case& c : {Case{HangOrderFollowUp::kPriceChase, L"撤单成功，委托未发出"},
                           Case{HangOrderFollowUp::kPriceChange, L"改价失败：撤单成功，委托未发出"}}) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " message " << c.message);
         HangOrderFollowUp list;
         HangOrderFollowUp::Entry chase = entry;
         chase.kind = c.kind;

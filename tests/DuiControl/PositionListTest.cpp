@@ -156,6 +156,7 @@ TEST_F(PositionListTest, RowsShowVolumesByDayAndTheTotalRowSumsTheProfits) {
         {L"zz9999", '2', L"", L"多", L"7", L"7", L"0", L"郑商所"},
     };
     for (const Expected& e : table) {
+        SCOPED_TRACE(e.name);
         const int row = RowOf(e.code, e.direction);
         ASSERT_GT(row, 0) << e.code;
         EXPECT_EQ(Cell(row, Col(1)), e.code);
@@ -216,6 +217,7 @@ TEST_F(PositionListTest, ColumnsMoveExceptTheFirstAndTheSettingsColumn) {
     };
     const std::vector<int> before = ids();
     for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}, {3, last}, {last, 3}}) {
+        SCOPED_TRACE(::testing::Message() << from << "->" << to);
         Manager().SendNotify(Grid(), DUI_MSGTYPE_GRIDHEADERSORT, from, to);
         EXPECT_EQ(ids(), before) << from << "->" << to;
     }
@@ -377,6 +379,8 @@ TEST_F(PositionListTest, ClosePricesFollowThePriceKindAndTheSide) {
     };
     const int decimals = m_probe->GetPriceDecimals("m2705");
     for (const PriceCase& p : table) {
+        SCOPED_TRACE(::testing::Message() << "direction " << static_cast<int>(p.direction) << " kind " << p.kind
+                                          << " price " << p.price << " text " << p.text);
         const size_t before = SentOrders().size();
         Answers answers;
         RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", p.direction), 100, p.kind); }, answers);
@@ -578,6 +582,7 @@ TEST_F(PositionListTest, AReverseTakesTodaysAndEarlierDaysLots) {
         EXPECT_EQ(orders.back().CombOffsetFlag[0], THOST_FTDC_OF_Open);
         EXPECT_EQ(orders.back().VolumeTotalOriginal, c.today + c.earlier);
         for (size_t i = first; i < orders.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             EXPECT_EQ(orders[i].Direction, side);
             EXPECT_NEAR(orders[i].LimitPrice, c.price, 1e-9);
         }
@@ -679,6 +684,7 @@ TEST_F(PositionListTest, TheRowMenuOffersTheCloseKindsASeparatorAndTheSettings) 
     ASSERT_EQ(row.items[0].children.size(), 4u);
     const wchar_t* kinds[] = {L"最新价", L"对手价", L"排队价", L"市价"};
     for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(row.items[0].children[i].strText, kinds[i]);
         EXPECT_EQ(row.items[0].children[i].strParentText, L"平仓,>");
     }

@@ -138,6 +138,7 @@ TEST(QueryContainerCountTest, TheTabCountStopsAt99) {
         const wchar_t* text;
     } cases[] = {{-1, L""}, {0, L""}, {1, L"(1)"}, {99, L"(99)"}, {100, L"(99+)"}, {12345, L"(99+)"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "n " << c.n);
         EXPECT_EQ(DQueryContainer::CountText(c.n), c.text) << c.n;
     }
 }

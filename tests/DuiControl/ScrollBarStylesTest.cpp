@@ -107,6 +107,7 @@ TEST(ScrollBarStyles, EveryStyleCarriesItsSkinsColoursAndTheScaledLengths) {
         // The same attributes in the same order; only the thickness name may differ.
         ASSERT_EQ(pairs.size(), reference.size());
         for (size_t i = 0; i < pairs.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             EXPECT_EQ(pairs[i].first, i == 2 ? std::wstring(c.thicknessName) : reference[i].first);
         }
         const auto values = AsMap(pairs);
@@ -123,6 +124,7 @@ TEST(ScrollBarStyles, EveryStyleCarriesItsSkinsColoursAndTheScaledLengths) {
 
 TEST(ScrollBarStyles, TheThinTemplatesTakeThumbAndBackgroundColours) {
     for (const wchar_t* thin : {g_ThinVScrollBarTemplate, g_ThinHScrollBarTemplate}) {
+        SCOPED_TRACE(thin);
         CString filled;
         filled.Format(thin, L"0xFF112233", L"0xFF445566");
         const std::wstring text(filled.GetString());

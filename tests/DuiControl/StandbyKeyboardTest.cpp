@@ -303,6 +303,7 @@ TEST_F(StandbyKeyboardTest, ThePageKeysOfTheListMoveByPages) {
     const int count = List().Paging().Count();
     ASSERT_EQ(count, 19);
     for (int first : {8, 16}) {
+        SCOPED_TRACE(::testing::Message() << "first " << first);
         SendMessageW(List().m_hWnd, WM_KEYDOWN, VK_NEXT, 0);
         EXPECT_EQ(List().Paging().First(), first);
     }
@@ -339,6 +340,7 @@ TEST_F(StandbyKeyboardTest, CharactersACodeCannotHoldAreKeptOut) {
     for (const Typed& t :
          {Typed{L"[m2705-C-2800] ", L"m2705-C-"}, Typed{L"a&b*c+d.", L"a&b*c+d."}, Typed{L"e/f:g_h!", L"e/f:g_h"},
           Typed{L"i@j#k(l)", L"ijkl"}, Typed{L"m{n}o|p~q\"r'`,;<=>?\\^$%", L"mnopqr"}, Typed{L"沪 铜\t\r", L"沪铜"}}) {
+        SCOPED_TRACE(t.keys);
         m_keyboard->SetEditText(L"");
         Type(t.keys);
         EXPECT_EQ(Text(), t.text);

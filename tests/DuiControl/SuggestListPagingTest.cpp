@@ -59,6 +59,7 @@ const KeyCase kKeys[] = {
 
 TEST(SuggestListPaging, KeysMoveThePageAndTheSelection) {
     for (const KeyCase& c : kKeys) {
+        SCOPED_TRACE(c.what);
         SuggestListPaging paging = Page(c.count);
         for (UINT key : c.keys) {
             paging.OnKey(key, c.pageStep);
@@ -73,6 +74,7 @@ TEST(SuggestListPaging, KeysWithoutRowsDoNothingAndReportNoChange) {
     SuggestListPaging paging = Page(5, 0);
     EXPECT_EQ(paging.VisibleRows(), 0);
     for (UINT key : {VK_END, VK_NEXT, VK_DOWN, VK_HOME}) {
+        SCOPED_TRACE(::testing::Message() << "key " << key);
         EXPECT_FALSE(paging.OnKey(key, 1));
     }
     EXPECT_EQ(paging.First(), 0);

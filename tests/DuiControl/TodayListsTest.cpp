@@ -230,6 +230,7 @@ TEST_F(TodayListsTest, OrderCellsFromATableOfRecords) {
     for (const auto& c : cases) {
         const CThostFtdcOrderField order = MakeOrder(c.spec);
         for (int column = 0; column < 14; ++column) {
+            SCOPED_TRACE(::testing::Message() << "column " << column);
             EXPECT_EQ(std::wstring(DQuery::FormatOrderCell(order, column)), c.cells[static_cast<size_t>(column)])
                 << c.spec.ref << " column " << column;
         }
@@ -252,6 +253,7 @@ TEST_F(TodayListsTest, TradeCellsFromATableOfRecords) {
     for (const auto& c : cases) {
         const CThostFtdcTradeField trade = MakeTrade(c.spec);
         for (int column = 0; column < 9; ++column) {
+            SCOPED_TRACE(::testing::Message() << "column " << column);
             EXPECT_EQ(std::wstring(DQuery::FormatTradeCell(trade, column)), c.cells[static_cast<size_t>(column)])
                 << c.spec.id << " column " << column;
         }

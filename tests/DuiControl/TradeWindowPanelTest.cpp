@@ -47,6 +47,7 @@ TEST_F(TradeWindowTest, QuotePanelShowsTheQuoteAndItsChanges) {
         const wchar_t* change;
     };
     for (const Step& step : {Step{32, L"+2"}, Step{32, L""}, Step{29, L"-3"}}) {
+        SCOPED_TRACE(::testing::Message() << "ask " << step.ask << " change " << step.change);
         StoreQuote("cu2702", 86000, 86010, 86500, 10, step.ask);
         m_window->RefreshQuotePanel();
         EXPECT_EQ(Text(L"pankou_sell1_inc"), step.change);
@@ -96,6 +97,7 @@ TEST_F(TradeWindowTest, SubscriptionFollowsThePositionsAndThePanelOnlyWhileShown
     // The held contracts, then the panel's. Without a market-data session the subscription fails, so the next call
     // asks again.
     for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(::testing::Message() << "call " << call);
         m_window->UpdateMarketSubscription();
         EXPECT_EQ(MdCodeList, (std::vector<std::string>{"cu2702", "m2705"}));
         MdCodeList.clear();
@@ -166,6 +168,7 @@ TEST(FormatFixed, GroupsTheIntegerDigitsAndKeepsTheSign) {
     };
     for (const Case& c : {Case{1234567.891, 2, "1,234,567.89"}, Case{-0.001, 2, "-0.00"}, Case{999.5, 0, "1,000"},
                           Case{12, 0, "12"}, Case{-1234.5, 1, "-1,234.5"}}) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.value << " decimals " << c.decimals << " text " << c.text);
         EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text);
     }
 }
@@ -189,6 +192,7 @@ TEST_F(TradeWindowTest, FrameHitCodesMinimumSizeAndIgnoredRequests) {
         {{300, 100}, 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "hit " << c.hit);
         SendMessageW(m_window->GetHWND(), WM_MOUSEMOVE, 0, MAKELPARAM(c.pt.x, c.pt.y));
         EXPECT_EQ(m_window->GetHitCode(), c.hit) << c.pt.x << "," << c.pt.y;
     }
@@ -227,6 +231,7 @@ TEST_F(TradeWindowTest, ACancelRequestCancelsTheOrderTheUserWasAskedAbout) {
 // Both skins at 100 % and 150 %: the PNGs are there to be looked at.
 TEST_F(TradeWindowTest, SigningOutAsksFirstThenLogsOutAndClosesTheHost) {
     for (const wchar_t* button : {L"trade_signout", L"trade_close"}) {
+        SCOPED_TRACE(button);
         Answers answers;
         answers.answerOk = false;
         RunAnswering([&] { Click(button); }, answers);

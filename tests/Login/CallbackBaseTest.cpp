@@ -110,7 +110,9 @@ TEST_F(CallbackBaseTest, TheTradingAccountIsStoredOrClearedOnEveryCall) {
     SetFieldText(account.AccountID, std::string("000001"));
     account.Balance = 1000.0;
     for (const bool withRecord : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (const bool bIsLast : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
             m_probe->m_vecQueries.clear();
             Queue(CTP_QUERY_TRADING_ACCOUNT);
             ExpectResponseTrace(&CTraderSpi::OnRspQryTradingAccount, "OnRspQryTradingAccount",
@@ -134,6 +136,8 @@ TEST_F(CallbackBaseTest, AnInvestorAnswerEndsItsQueryOnTheLastCallEvenWithoutARe
     };
     for (const Case& c : {Case{true, true, CTP_QUERY_STATE_DONE}, Case{false, true, CTP_QUERY_STATE_DONE},
                           Case{true, false, CTP_QUERY_STATE_SENT}, Case{false, false, CTP_QUERY_STATE_SENT}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "withRecord " << c.withRecord << " bIsLast " << c.bIsLast << " state " << c.state);
         m_probe->m_vecQueries.clear();
         m_probe->m_investor = {};
         Queue(CTP_QUERY_INVESTOR);
@@ -152,6 +156,7 @@ TEST_F(CallbackBaseTest, TheMarginRateQueryEndsOnEveryCallAndOnlyARecordIsStored
     for (CThostFtdcInstrumentMarginRateField* record :
          {static_cast<CThostFtdcInstrumentMarginRateField*>(nullptr), &rate}) {
         for (const bool bIsLast : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
             m_probe->m_vecQueries.clear();
             m_probe->m_mapMarginRates.clear();
             Queue(CTP_QUERY_MARGIN_RATE);
@@ -168,7 +173,9 @@ TEST_F(CallbackBaseTest, OptionTradeCostAndBankBalanceEndTheirQueryOnTheLastCall
     SetFieldText(cost.InstrumentID, std::string("m2705-C-3000"));
     CThostFtdcReqQueryAccountField balance = {};
     for (const bool withRecord : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (const bool bIsLast : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
             m_probe->m_vecQueries.clear();
             m_probe->m_mapOptionCosts.clear();
             Queue(CTP_QUERY_OPTION_TRADE_COST);
@@ -202,6 +209,7 @@ TEST_F(CallbackBaseTest, AStatementInPiecesIsJoinedInOrderAndReadyOnlyWithTheLas
     Queue(CTP_QUERY_SETTLEMENT_INFO);
     const char* pieces[] = {"first ", "second ", "third"};
     for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         SetFieldText(piece.Content, std::string(pieces[i]));
         ExpectResponseTrace(&CTraderSpi::OnRspQrySettlementInfo, "OnRspQrySettlementInfo", &piece, nullptr, 9, i == 2);
         EXPECT_EQ(m_probe->IsSettlementTextReady(), i == 2);

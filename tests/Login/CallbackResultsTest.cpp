@@ -177,6 +177,7 @@ TEST(CtpErrorTextTest, FifteenIdsHaveTheProgramsOwnText) {
     }
     EXPECT_EQ(known, 15);
     for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "errorId " << row.errorId << " text " << row.text);
         std::string text;
         ASSERT_TRUE(GetCtpErrorText(row.errorId, text)) << row.errorId;
         EXPECT_EQ(text, Gbk(row.text)) << row.errorId;

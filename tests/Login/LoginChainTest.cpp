@@ -108,6 +108,7 @@ TEST_F(LoginChainTest, WithoutATraderConnectionNothingIsSent) {
 
 TEST_F(LoginChainTest, EachConfirmationPressSendsOneRequest) {
     for (const int result : {0, -3}) {
+        SCOPED_TRACE(::testing::Message() << "result " << result);
         m_api.result = result;
         m_probe->ConfirmSettlement();
         const auto request = m_api.Last<CThostFtdcSettlementInfoConfirmField>("ReqSettlementInfoConfirm");
@@ -124,6 +125,7 @@ TEST_F(LoginChainTest, EachConfirmationPressSendsOneRequest) {
 
 TEST_F(LoginChainTest, APasswordChangeSendsBothPasswordsAndKeepsTheLoginPassword) {
     for (const int result : {0, 7}) {
+        SCOPED_TRACE(::testing::Message() << "result " << result);
         m_api.result = result;
         m_probe->ChangePassword("s3cret-pw", "n3w-secret");
         const auto request = m_api.Last<CThostFtdcUserPasswordUpdateField>("ReqUserPasswordUpdate");
@@ -193,9 +195,11 @@ TEST(CtpAuthSettingsTest, TheShippedCodesHaveTheirForm) {
     ASSERT_EQ(shipped.productionAuthCode.size(), 16u);
     ASSERT_EQ(shipped.simulationAuthCode.size(), 16u);
     for (const char c : shipped.productionAuthCode) {
+        SCOPED_TRACE(::testing::Message() << "c " << static_cast<int>(c));
         EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << c;
     }
     for (const char c : shipped.simulationAuthCode) {
+        SCOPED_TRACE(::testing::Message() << "c " << static_cast<int>(c));
         EXPECT_TRUE(c >= '0' && c <= '9') << c;
     }
 }

@@ -186,6 +186,7 @@ void ExpectWellFormedTrace(const std::string& trace) {
         }
         for (const char* field : {"\tPassword [", "\tAuthCode [", "\tContent [", "\tInvestorName [",
                                   "\tIdentifiedCardNo [", "\tTelephone [", "\tAddress [", "\tMobile ["}) {
+            SCOPED_TRACE(field);
             if (line.rfind(field, 0) == 0) {
                 EXPECT_EQ(line, std::string(field) + "******]");
             }
@@ -193,6 +194,7 @@ void ExpectWellFormedTrace(const std::string& trace) {
     }
     EXPECT_EQ(opened, closed);
     for (const char* secret : {"123456", "0000000000000000", "KV8D3Q7W2X9C4N6B", "110101199001011234"}) {
+        SCOPED_TRACE(secret);
         EXPECT_EQ(trace.find(secret), std::string::npos) << secret;
     }
 }
@@ -244,6 +246,7 @@ TEST_F(LoginRoadTest, FromTheLoginToAReadySessionHoldingWhatTheFrontHolds) {
           "OnRspSettlementInfoConfirm", "ReqQryInvestorPosition", "OnRspQryInvestorPosition", "ReqQryOrder",
           "OnRspQryOrder", "ReqQryTrade", "OnRspQryTrade", "ReqQryTradingAccount", "OnRspQryTradingAccount",
           "ReqQryInvestor", "OnRspQryInvestor"}) {
+        SCOPED_TRACE(block);
         EXPECT_GE(Count(trace, "<" + std::string(block) + ">\r\n"), 1u) << block;
     }
     ExpectWellFormedTrace(trace);

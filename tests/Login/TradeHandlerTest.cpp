@@ -132,6 +132,7 @@ TEST_F(TradeHandlerTest, AnOrderReturnWritesItsStatusLineAndQueuesTheFourRefresh
 TEST_F(TradeHandlerTest, OrderQueryAnswersAreNumberedFromOneAfterEachOrderQuery) {
     CThostFtdcOrderField order = {};
     for (int query = 0; query < 2; ++query) {
+        SCOPED_TRACE(::testing::Message() << "query " << query);
         m_probe->SendQueryOrders();
         TraceSince();
         m_handler->OnRspQryOrder(&order, nullptr, 1, false);
@@ -139,6 +140,7 @@ TEST_F(TradeHandlerTest, OrderQueryAnswersAreNumberedFromOneAfterEachOrderQuery)
         m_handler->OnRspQryOrder(nullptr, nullptr, 1, true);
         const std::string written = TraceSince();
         for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(::testing::Message() << "n " << n);
             const std::string line = "\r\n" + Gbk(L"查询序号：") + "\"" + std::to_string(n) + "\"\r\n\r\n";
             EXPECT_NE(written.find(line), std::string::npos) << n;
         }
@@ -190,7 +192,9 @@ TEST_F(TradeHandlerTest, ALogoutAnswerWritesTheBlockItself) {
     SetFieldText(logout.UserID, std::string("000001"));
     CThostFtdcRspInfoField info = MakeRspInfo(0, "CTP:正确");
     for (const bool withRecord : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (CThostFtdcRspInfoField* pRspInfo : {&info, static_cast<CThostFtdcRspInfoField*>(nullptr)}) {
+            SCOPED_TRACE(pRspInfo ? "with an answer" : "without an answer");
             m_handler->OnRspUserLogout(withRecord ? &logout : nullptr, pRspInfo, 9, withRecord);
             const std::string written = TraceSince();
             TraceResponseBlock("OnRspUserLogout", withRecord ? &logout : nullptr, pRspInfo, 9, withRecord);

@@ -95,6 +95,7 @@ TEST_F(LogonDialogTest, VerifyRequestShowsTheCodeRowOnceWithTheErrorLine) {
         CRect before;
         ::GetWindowRect(remember, &before);
         for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             dialog->SendMessage(WM_LOGON_NEED_VERIFY);
             EXPECT_TRUE(dialog->IsVerifyRowShown());
             EXPECT_TRUE(::IsWindowVisible(code));
@@ -103,6 +104,7 @@ TEST_F(LogonDialogTest, VerifyRequestShowsTheCodeRowOnceWithTheErrorLine) {
             const CString verify = dialog->GetVerifyCode();
             ASSERT_EQ(verify.GetLength(), 4);
             for (int d = 0; d < 4; ++d) {
+                SCOPED_TRACE(::testing::Message() << "d " << d);
                 EXPECT_TRUE(verify[d] >= L'0' && verify[d] <= L'9');
             }
         }

@@ -40,6 +40,7 @@ TEST(Base64, EveryByteComesBackThroughBothAlphabets) {
         bytes += static_cast<char>(value);
     }
     for (size_t length = 0; length <= bytes.size(); length += 37) {
+        SCOPED_TRACE(::testing::Message() << "length " << length);
         const std::string part = bytes.substr(0, length);
         EXPECT_EQ(Base64Decode(Base64Encode(part, false), false), part);
         EXPECT_EQ(Base64Decode(Base64Encode(part, true), false), part);

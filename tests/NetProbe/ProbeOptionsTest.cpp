@@ -53,6 +53,7 @@ TEST(ProbeOptions, EachElementIsMatchedAndTheHostFollowsTheLastOneTaken) {
 
 TEST(ProbeOptions, HelpEndsTheReadingWhereverItStands) {
     for (const char* help : {"/?", "?", "--help", "-help"}) {
+        SCOPED_TRACE(help);
         const char* argv[] = {"xxxx", help, "80"};
         EXPECT_TRUE(ReadProbeArguments(3, argv).help) << help;
     }

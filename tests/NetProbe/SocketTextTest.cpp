@@ -22,6 +22,7 @@ TEST(WinsockErrorText, FramesTheTableTextWithPrefixAndCode) {
         {"", 10000, ": unknown error (10000)"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "prefix " << c.prefix << " code " << c.code << " text " << c.text);
         EXPECT_EQ(WinsockErrorText(c.prefix, c.code), c.text);
     }
     EXPECT_EQ(WinsockErrorText(std::string(300, 'p'), 10061).size(), 255u);

@@ -282,9 +282,11 @@ TEST(KeyboardItemTest, ANewEntryHoldsTheDefaults) {
 
 TEST(KeyboardItemTest, OnlyTheExchangeTradedFuturesMarketsHaveTheirClass) {
     for (int market : {100, 113, 116, 118, 125, 129, 134, 139, 142, 163, 201, 225, 246}) {
+        SCOPED_TRACE(::testing::Message() << "market " << market);
         EXPECT_EQ(KeyboardMarketClass(market), 263) << market;
     }
     for (int market : {0, 99, 117, 126, 128, 135, 138, 143, 151, 162, 200, 220, 221, 226, 247}) {
+        SCOPED_TRACE(::testing::Message() << "market " << market);
         EXPECT_EQ(KeyboardMarketClass(market), -1) << market;
     }
 }

@@ -312,6 +312,7 @@ TEST(PriceValueTest, OnlyAFinitePriceAboveZeroIsAPrice) {
         {std::numeric_limits<double>::quiet_NaN(), false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "price " << c.price);
         EXPECT_EQ(IsValidPrice(c.price), c.valid) << c.price;
     }
 }

@@ -76,6 +76,7 @@ TEST_F(LoginDialogRoadTest, TabGoesOnlyToTheFormsVisibleInputsAndSpaceTypesNothi
     const auto tabRound = [&](int presses) {
         std::set<HWND> reached;
         for (int i = 0; i < presses; ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             // Read before the key: the program may have moved the focus by the time Type returns.
             const HWND before = FocusOf(logon);
             Type(logon, VK_TAB, L'\t');

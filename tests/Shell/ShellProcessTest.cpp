@@ -172,6 +172,7 @@ TEST_F(LoginRoadTest, FirstLoginChangesThePasswordAndTheNewOneLogsIn) {
     // Each click opens a new native field over the one clicked, once the previous field has gone.
     HWND typing = nullptr;
     for (const POINT field : {kNewPasswordField, kRepeatPasswordField}) {
+        SCOPED_TRACE(::testing::Message() << "field at " << field.x << "," << field.y);
         ClickAt(window, field);
         const HWND previous = typing;
         ASSERT_TRUE(WaitUntil(

@@ -139,6 +139,7 @@ void StatementColumnsTest::CheckColumnsInSkin(int skin) {
     RECT client{};
     GetClientRect(view, &client);
     for (const ShownLine& line : table) {
+        SCOPED_TRACE(::testing::Message() << "top " << line.top << " cell " << line.cell);
         ASSERT_TRUE(line.top >= 0 && line.top + lineHeight <= client.bottom) << "a line of the table is out of view";
     }
     for (size_t r = 1; r < table.size(); ++r) {

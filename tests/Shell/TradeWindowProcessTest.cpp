@@ -193,6 +193,7 @@ protected:
         HWND confirmation = WaitForPopup(kConfirmTitle);
         ASSERT_NE(confirmation, nullptr) << "no order confirmation";
         for (const std::wstring& row : rows) {
+            SCOPED_TRACE(row);
             EXPECT_TRUE(HasDescendantText(confirmation, row))
                 << Utf8(row) << " not in " << Utf8(DescendantTexts(confirmation));
         }
@@ -372,6 +373,7 @@ TEST_F(TradeWindowProcessTest, OpensAndClosesTodayAndYesterdayOnTheFront) {
                   {"Commission", &CThostFtdcTradingAccountField::Commission},
                   {"Balance", &CThostFtdcTradingAccountField::Balance}};
     for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
         char text[64];
         snprintf(text, sizeof text, "%.8f", account.*field.value);
         EXPECT_EQ(Field(answers.back().text, field.name), text) << field.name;
@@ -403,6 +405,7 @@ TEST_F(TradeWindowProcessTest, WorkingOrdersAreCancelledFromTheListAlsoThoseOfTh
     ASSERT_TRUE(front.Ready(kAccount, kPassword));
     ASSERT_NO_FATAL_FAILURE(LoadContract(L"cu2702", "cu2702"));
     for (const wchar_t* price : {L"85000", L"85010", L"85020"}) {
+        SCOPED_TRACE(price);
         ASSERT_NO_FATAL_FAILURE(PlaceRestingBuy(price));
     }
     WaitForFront(front, [](const auto& orders) { return CountStatus(orders, '3') == 3; });
@@ -422,6 +425,7 @@ TEST_F(TradeWindowProcessTest, WorkingOrdersAreCancelledFromTheListAlsoThoseOfTh
     ASSERT_NO_FATAL_FAILURE(Restart());
     ASSERT_NO_FATAL_FAILURE(LoadContract(L"cu2702", "cu2702"));
     for (const wchar_t* price : {L"85030", L"85040"}) {
+        SCOPED_TRACE(price);
         ASSERT_NO_FATAL_FAILURE(PlaceRestingBuy(price));
     }
     const auto working = WaitForFront(front, [](const auto& orders) { return CountStatus(orders, '3') == 4; });

@@ -285,6 +285,7 @@ TEST(TraceMaskTest, MaskedFieldsAreExactlyTheSecretsAndPersonalDataOfTheRecordTa
     std::set<std::string> maskedInOneRecord;
     for (auto kind = static_cast<int>(ctp::RecordKind::None) + 1; kind < static_cast<int>(ctp::RecordKind::Count);
          ++kind) {
+        SCOPED_TRACE(::testing::Message() << "kind " << kind);
         const ctp::RecordInfo* record = ctp::FindRecord(static_cast<ctp::RecordKind>(kind));
         ASSERT_NE(record, nullptr);
         for (const ctp::FieldInfo& field : record->fields) {
@@ -299,6 +300,7 @@ TEST(TraceMaskTest, MaskedFieldsAreExactlyTheSecretsAndPersonalDataOfTheRecordTa
     EXPECT_EQ(masked, secrets);
     EXPECT_EQ(maskedInOneRecord, std::set<std::string>{"CThostFtdcSettlementInfoField.Content"});
     for (const char* clear : {"BrokerID", "UserID", "InvestorID", "AccountID", "AppID", "ErrorMsg"}) {
+        SCOPED_TRACE(clear);
         EXPECT_FALSE(IsMaskedField(ctp::RecordKind::None, clear)) << clear;
     }
 }

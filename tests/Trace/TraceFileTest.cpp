@@ -174,6 +174,7 @@ TEST_F(TraceLineTest, WhenTheEchoFallsFarBehindWholeLinesAreLeftOutInTheirPlace)
     std::size_t next = 0;
     std::size_t gaps = 0;
     for (const std::string& line : SplitCrlf(echoed)) {
+        SCOPED_TRACE(line);
         std::size_t leftOut = 0;
         if (std::sscanf(line.c_str(), "... %zu trace lines not echoed", &leftOut) == 1) {
             EXPECT_EQ(line + "\n", TraceEcho::GapLine(leftOut));

@@ -213,6 +213,7 @@ TEST_F(OrdersTest, CancelOfARecordOnlyWhileItWorks) {
     } cases[] = {{'0', '3', false}, {'5', '3', false}, {'5', '4', false}, {'a', '0', false}, {'c', '3', false},
                  {'1', '3', true},  {'3', '3', true},  {'4', '0', true},  {'b', '0', true}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "status " << c.status << " submit " << c.submit);
         m_trader.library.calls.clear();
         m_manager.CancelOrderRecord(MakeOrder("5", c.status, c.submit));
         EXPECT_EQ(m_trader.Calls("ReqOrderAction").size(), c.sent ? 1u : 0u) << c.status << c.submit;
@@ -236,6 +237,7 @@ TEST_F(OrdersTest, CancelOfARecordFollowsTheDaysRecordOfTheSameOrder) {
         {"another session's order traded", {otherSession, traded}, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_trader.library.calls.clear();
         for (size_t i = 0; i < c.today.size(); ++i) {
             m_manager.StoreOrders(&c.today[i], i + 1 == c.today.size());
@@ -267,6 +269,7 @@ TEST_F(OrdersTest, CancelByIndexOnlyForTheConfirmedWorkingOrder) {
         {"past the end", {first}, 1, first, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_trader.library.calls.clear();
         m_manager.m_vecOrders = c.list;
         m_manager.CancelOrderByIndex(c.index, c.confirmed);

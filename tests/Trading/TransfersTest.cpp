@@ -142,6 +142,7 @@ TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
     EXPECT_EQ(FieldText(out.Password), "fund-secret");
 
     for (const CThostFtdcReqTransferField* record : {&toFutures, &toBank}) {
+        SCOPED_TRACE(record == &toFutures ? "to futures" : "to bank");
         EXPECT_EQ(FieldText(record->BankPassWord), "");
         EXPECT_EQ(FieldText(record->Password), "");
         EXPECT_EQ(FieldText(record->BankAccount), "6222020000000001");

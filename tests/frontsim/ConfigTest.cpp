@@ -63,6 +63,7 @@ TEST(FrontConfigTest, MistakesAreNamedWithTheirLine) {
         {"[app x]\nauth_code = 12345678901234567\n", "longer than 16 bytes"},
     };
     for (const BadConfig& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " error " << c.error);
         std::string error;
         EXPECT_FALSE(FrontConfig::Parse(c.text, error).has_value()) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.text << " gave: " << error;
@@ -105,6 +106,7 @@ TEST(FrontOptionsTest, CommandLineOverridesTheSettings) {
         {{"--frobnicate"}, false, "unknown option --frobnicate"},
     };
     for (const OptionCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "ok " << c.ok << " error " << c.error);
         frontsim::FrontOptions options;
         std::string error;
         EXPECT_EQ(options.Parse(c.arguments, error), c.ok) << c.arguments.front();
@@ -134,10 +136,12 @@ TEST(TradingCalendarTest, TradingDaysAreWeekdays) {
         {"20270101", "20270104", "20261231"},
     };
     for (const DayCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "day " << c.day << " next " << c.next << " previous " << c.previous);
         EXPECT_EQ(frontsim::TradingCalendar::NextTradingDay(c.day), c.next) << c.day;
         EXPECT_EQ(frontsim::TradingCalendar::PreviousTradingDay(c.day), c.previous) << c.day;
     }
     for (const char* bad : {"20261332", "2026121", "abcdefgh", "20260230", ""}) {
+        SCOPED_TRACE(bad);
         EXPECT_FALSE(frontsim::TradingCalendar::IsDate(bad)) << bad;
     }
 }
@@ -162,6 +166,7 @@ TEST(CtpErrorsTest, TheFrontAnswersWithTheTextsOfARealFront) {
         {140, "CTP:首次登录必须修改密码，请修改密码后重新登录"},
     };
     for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "id " << c.id << " text " << c.text);
         const CThostFtdcRspInfoField info = frontsim::CtpErrors::RspInfo(c.id);
         EXPECT_EQ(info.ErrorID, c.id);
         EXPECT_EQ(frontsim::GbkToUtf8(info.ErrorMsg), c.text) << c.id;

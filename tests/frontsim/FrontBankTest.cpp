@@ -99,6 +99,7 @@ TEST_F(FrontBankTest, BanksRegistrationsAndBalance) {
          {"OnRspQueryBankAccountMoneyByFuture 2004", "OnErrRtnQueryBankBalanceByFuture 2004"}},
     };
     for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.bankAccount);
         CThostFtdcReqQueryAccountField q = {};
         std::strcpy(q.TradeCode, "204002");
         std::strcpy(q.BankID, "1");
@@ -161,6 +162,7 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
          {"OnRtnFromBankToFutureByFuture 2003"}},
     };
     for (const TransferCase& c : cases) {
+        SCOPED_TRACE(c.what);
         EXPECT_EQ(Send(probe, c.request), c.steps) << c.what;
     }
     const auto account = probe.Account();
@@ -211,6 +213,7 @@ TEST_F(FrontBankTest, TheSerialsHoldEarlierDaysBeforeTheDays) {
     std::string lastDate;
     std::vector<std::string> earlier;
     for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         const auto serial = answer[i].As<CThostFtdcTransferSerialField>();
         EXPECT_LT(std::string(serial.TradingDay), front.GetBroker().TradingDay());
         EXPECT_LT(std::string(serial.TradeDate), std::string(today));

@@ -62,6 +62,7 @@ TEST_F(FrontDayTest, TheRollCarriesPositionsIntoTheNextDayAndAsksForANewConfirma
               (std::vector<std::string>{"OnRspOrderInsert 42", "OnErrRtnOrderInsert 42"}));
     const std::string statement = Statement(probe);
     for (const char* expected : {"日期 Date：20261216", "成交记录", "cu2702", "持仓汇总"}) {
+        SCOPED_TRACE(expected);
         EXPECT_NE(statement.find(expected), std::string::npos) << expected;
     }
     ASSERT_EQ(probe.Confirm().errorId, 0);

@@ -116,6 +116,7 @@ TEST_F(FrontFaultTest, ControlCommandsCheckWhatTheyAreGiven) {
         {"bank on", "ok"},
     };
     for (const CommandCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.line << " answerStart " << c.answerStart);
         const std::string answer = Command(c.line);
         EXPECT_EQ(answer.rfind(c.answerStart, 0), 0u) << c.line << " -> " << answer;
     }
@@ -179,6 +180,7 @@ TEST_F(FrontFaultTest, MalformedInputEndsThatConnectionOnly) {
          }},
     };
     for (const MalformedCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const int port = c.port == Side::Trader ? front.Server().TradePorts()[0] : front.Server().MdPorts()[0];
         const SOCKET s = Connect(port);
         FrameWriter writer;

@@ -51,6 +51,7 @@ TEST_F(FrontLimitsTest, APortTurnsAwayConnectionsBeyondItsCap) {
     const int port = front.Server().TradePorts()[0];
     std::vector<SOCKET> admitted;
     for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         admitted.push_back(Connect(port));
         EXPECT_TRUE(Handshake(admitted.back(), Side::Trader)) << i;
     }
@@ -163,6 +164,7 @@ TEST_F(FrontLimitsTest, WrongPasswordsLockTheAccountForTheDay) {
     ASSERT_TRUE(probe.WaitConnected());
     ASSERT_EQ(probe.Authenticate().errorId, 0);
     for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(probe.Login("000001", "wrong").errorId, 3) << i;
     }
     EXPECT_EQ(probe.Login("000001", "123456").errorId, 75);

@@ -34,6 +34,8 @@ TEST_F(FrontLoginTest, AuthenticationTakesOnlyTheConfiguredAppsAndCodes) {
     TraderProbe probe(front.TradeAddress());
     ASSERT_TRUE(probe.WaitConnected());
     for (const AuthCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "appId " << c.appId << " authCode " << c.authCode << " brokerId "
+                                          << c.brokerId << " errorId " << c.errorId);
         const Callback answer = probe.Authenticate(c.appId, c.authCode, c.brokerId);
         EXPECT_EQ(answer.errorId, c.errorId) << c.appId << " " << c.authCode << " " << c.brokerId;
         EXPECT_TRUE(answer.hasRecord && answer.hasInfo);
@@ -63,6 +65,8 @@ TEST_F(FrontLoginTest, LoginRefusalsCarryTheCtpIdsAndTexts) {
     TraderProbe probe(front.TradeAddress());
     ASSERT_TRUE(probe.WaitConnected());
     for (const LoginCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "user " << c.user << " brokerId " << c.brokerId << " errorId " << c.errorId
+                                          << " text " << c.text);
         probe.user = c.user;
         ASSERT_EQ(probe.Authenticate().errorId, 0);
         const Callback answer = probe.Login(c.user, c.password, c.brokerId);
@@ -118,6 +122,7 @@ TEST_F(FrontLoginTest, FirstLoginChangesItsPasswordAndThenLogsIn) {
     ASSERT_EQ(probe.Authenticate().errorId, 0);
     ASSERT_EQ(probe.Login("000002", "123456").errorId, 140);
     for (const PasswordCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "user " << c.user << " errorId " << c.errorId);
         const auto answer = probe.Ask<CThostFtdcUserPasswordUpdateField>(&CThostFtdcTraderApi::ReqUserPasswordUpdate,
                                                                          "OnRspUserPasswordUpdate",
                                                                          [&](CThostFtdcUserPasswordUpdateField& r) {

@@ -29,6 +29,7 @@ void ExpectSaneQuote(const CThostFtdcDepthMarketDataField& md, double tick) {
     const double bids[] = {md.BidPrice1, md.BidPrice2, md.BidPrice3, md.BidPrice4, md.BidPrice5};
     const double asks[] = {md.AskPrice1, md.AskPrice2, md.AskPrice3, md.AskPrice4, md.AskPrice5};
     for (int level = 0; level < 5; ++level) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
         if (bids[level] != DBL_MAX) {
             EXPECT_TRUE(OnGrid(bids[level], tick));
             EXPECT_GE(bids[level], md.LowerLimitPrice);

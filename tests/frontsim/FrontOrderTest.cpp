@@ -273,6 +273,7 @@ TEST_F(FrontOrderTest, OrderChecksAnswerAsCtpDoes) {
     TraderProbe probe(front.TradeAddress());
     ASSERT_TRUE(probe.Ready("000001", "123456"));
     for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto callbacks = probe.Order(c.instrument, c.direction, c.offset, c.price, c.volume);
         EXPECT_EQ(OrderSteps(callbacks), c.steps) << c.what;
         if (*c.statusMsg) {

@@ -338,6 +338,7 @@ TEST(FrontProcessTest, AStatePlaceThatCannotHoldTheStateRefusesTheStart) {
         {folder, "it is a folder"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "state " << c.state << " message " << c.message);
         FrontProcess front(FrontArguments(c.state), true);
         ASSERT_TRUE(front.Started());
         const std::string message = front.ReadLine();
@@ -500,6 +501,7 @@ TEST(FrontProcessTest, AKilledFrontListensAgainOnItsPortsWhileItsConnectionsAreI
     ASSERT_GT(ports.trade, 0);
     std::vector<SOCKET> connections;
     for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         connections.push_back(Connect(i % 2 ? ports.md : ports.trade));
         ASSERT_TRUE(Handshake(connections.back(), i % 2 ? ctp::wire::Side::MarketData : ctp::wire::Side::Trader));
     }
@@ -514,6 +516,7 @@ TEST(FrontProcessTest, AKilledFrontListensAgainOnItsPortsWhileItsConnectionsAreI
     // Killed, the front's side closed first: closing ours leaves its side of every connection in TIME-WAIT.
     first->Kill();
     for (SOCKET s : connections) {
+        SCOPED_TRACE(::testing::Message() << "s " << s);
         EXPECT_TRUE(FrontCloses(s));
         closesocket(s);
     }

@@ -26,6 +26,7 @@ protected:
 void ExpectWellFormed(const std::vector<Callback>& answer) {
     ASSERT_FALSE(answer.empty());
     for (std::size_t i = 0; i < answer.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(answer[i].isLast, i + 1 == answer.size()) << answer[i].name << " call " << i;
     }
 }
@@ -52,6 +53,7 @@ TEST_F(FrontQueryTest, SettlementMustBeConfirmedBeforeOrders) {
     EXPECT_GE(statement.size(), 3u);
     std::string text;
     for (std::size_t i = 0; i < statement.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         const auto piece = statement[i].As<CThostFtdcSettlementInfoField>();
         EXPECT_EQ(piece.SequenceNo, static_cast<int>(i + 1));
         EXPECT_STREQ(piece.TradingDay, "20261215");
@@ -61,6 +63,7 @@ TEST_F(FrontQueryTest, SettlementMustBeConfirmedBeforeOrders) {
     const std::string utf8 = Utf8(text);
     for (const char* expected : {"交易结算单(盯市)", "客户号 Client ID：000001", "张三", "持仓汇总", "cu2702", "m2705",
                                  "期初结存 Balance b/f："}) {
+        SCOPED_TRACE(expected);
         EXPECT_NE(utf8.find(expected), std::string::npos) << expected;
     }
 
@@ -231,6 +234,7 @@ TEST_F(FrontQueryTest, EmptyAnswersAreOneCallWithoutRecord) {
     TraderProbe probe(front.TradeAddress());
     ASSERT_TRUE(probe.Ready("000001", "123456"));
     for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto answer = c.ask(probe);
         ASSERT_EQ(answer.size(), 1u) << c.what;
         EXPECT_FALSE(answer[0].hasRecord) << c.what;
@@ -270,6 +274,7 @@ TEST_F(FrontQueryTest, RequestsNamingAnotherInvestorAreRefused) {
     ASSERT_TRUE(probe.Ready("000001", "123456"));
     probe.user = "000003";
     for (const EmptyCase& c : cases) {
+        SCOPED_TRACE(c.what);
         const auto answer = c.ask(probe);
         ASSERT_EQ(answer.size(), 1u) << c.what;
         EXPECT_EQ(answer[0].errorId, 2) << c.what;

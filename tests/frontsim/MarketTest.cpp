@@ -18,6 +18,7 @@ TEST(ContractTableTest, KeepsTheTradeableInstrumentsUnderTheirCtpCodes) {
     const ContractTable& table = Contracts();
     EXPECT_EQ(table.All().size(), 404u);
     for (const char* dropped : {"IF00", "IH00", "cu888", "m9999", "m2703c2850"}) {
+        SCOPED_TRACE(dropped);
         EXPECT_EQ(table.Find(dropped), nullptr) << dropped;
     }
     const frontsim::Contract* cu = table.Find("cu2702");
@@ -85,6 +86,7 @@ TEST(QuoteGeneratorTest, TheWalkStaysOnTheGridWithinTheLimits) {
         const double bids[] = {md.BidPrice1, md.BidPrice2, md.BidPrice3, md.BidPrice4, md.BidPrice5};
         const double asks[] = {md.AskPrice1, md.AskPrice2, md.AskPrice3, md.AskPrice4, md.AskPrice5};
         for (int level = 1; level < 5; ++level) {
+            SCOPED_TRACE(::testing::Message() << "level " << level);
             if (bids[level] != DBL_MAX) {
                 EXPECT_NEAR(bids[level - 1] - bids[level], tick, 1e-6) << md.InstrumentID;
             }
@@ -110,6 +112,7 @@ TEST(QuoteGeneratorTest, TheSeedDecidesTheWalk) {
         c.Step();
     }
     for (std::size_t i = 0; i < a.All().size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(a.All()[i].lastTicks, b.All()[i].lastTicks);
         differs = differs || a.All()[i].lastTicks != c.All()[i].lastTicks;
     }
@@ -130,6 +133,8 @@ TEST(QuoteGeneratorTest, LimitsFollowThePreSettlementAndForOptionsTheUnderlying)
     };
     QuoteGenerator quotes(Contracts(), 1);
     for (const LimitCase& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "instrument " << c.instrument << " upper " << c.upper << " lower " << c.lower);
         const InstrumentQuote* q = quotes.Find(c.instrument);
         ASSERT_NE(q, nullptr) << c.instrument;
         EXPECT_DOUBLE_EQ(q->Upper(), c.upper) << c.instrument;
@@ -180,6 +185,8 @@ TEST(MarginCalculatorTest, FuturesByRatioShortOptionsByTheExchangeFormula) {
     QuoteGenerator quotes(Contracts(), 1);
     const frontsim::MarginCalculator margins(quotes);
     for (const MarginCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "instrument " << c.instrument << " isLong " << c.isLong << " price "
+                                          << c.price << " margin " << c.margin);
         const frontsim::Contract* contract = Contracts().Find(c.instrument);
         ASSERT_NE(contract, nullptr) << c.instrument;
         EXPECT_NEAR(margins.PerLot(*contract, c.isLong, c.price), c.margin, 1e-6) << c.instrument;

@@ -132,6 +132,7 @@ protected:
 TEST_F(StateJournalTest, TheJournalReplaysToTheSameStateWithTheWorkingOrdersBackInTheBook) {
     const std::string first = FirstChanges();
     for (const char* line : {"account 000001 ", "account 000002 ", "order 0 ", "order 1 ", "trade ", "counters "}) {
+        SCOPED_TRACE(line);
         EXPECT_NE(first.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(first.find("account 000003 "), std::string::npos);
@@ -193,6 +194,7 @@ TEST_F(StateJournalTest, AJournalLineThatDoesNotReadRefusesTheWhole) {
         {"counters 1 2 3 4 5 6 7 8\ncommit 1\n\x01garbage\ncommit 2\n", "journal line 3 is not understood"},
     };
     for (const BadJournal& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " error " << c.error);
         auto fresh = FreshBroker(config);
         std::uint64_t sequence = 0;
         std::string error;

@@ -32,6 +32,7 @@ TEST(SettlementStatementTest, PiecesFitTheContentFieldAndJoinBackWhole) {
     ASSERT_GE(pieces.size(), 4u);
     std::string joined;
     for (const std::string& piece : pieces) {
+        SCOPED_TRACE(piece);
         EXPECT_LE(piece.size(), 500u);
         EXPECT_FALSE(piece.empty());
         // Whole lines where a line fits, so no piece ends inside a character.
@@ -44,6 +45,7 @@ TEST(SettlementStatementTest, PiecesFitTheContentFieldAndJoinBackWhole) {
     for (const char* caption :
          {"交易结算单(盯市) Settlement Statement(MTM)", "客户名称 Client Name：张三", "成交记录 Transaction Record",
           "共12条", "持仓汇总 Positions", "期末结存 Balance c/f："}) {
+        SCOPED_TRACE(caption);
         EXPECT_NE(utf8.find(caption), std::string::npos) << caption;
     }
 }
@@ -58,6 +60,7 @@ TEST(SettlementStatementTest, ALineLongerThanAPieceIsCutBetweenCharacters) {
     ASSERT_GE(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].size(), 301u - 1);
     for (const std::string& piece : pieces) {
+        SCOPED_TRACE(piece);
         EXPECT_EQ(frontsim::Utf8ToGbk(frontsim::GbkToUtf8(piece)), piece);
     }
 }
@@ -142,6 +145,7 @@ TEST_F(StateStoreTest, AFileItCannotReadIsRefusedWhole) {
         {"frontsim-state 1\nbankbalance 31 36 -inf\nend\n", "line 2 is not understood"},
     };
     for (const BadState& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " error " << c.error);
         frontsim::Broker fresh(config, Contracts());
         std::string error;
         ASSERT_TRUE(fresh.Init(error));
@@ -160,6 +164,7 @@ TEST(PasswordHashTest, VerifiesOnlyThePasswordItWasMadeFrom) {
     EXPECT_FALSE(frontsim::PasswordHash::Verify(a, "1234567"));
     EXPECT_FALSE(frontsim::PasswordHash::Verify(a, ""));
     for (const char* bad : {"123456", "pbkdf2-sha256$00$11", "", "pbkdf2-sha256$zz"}) {
+        SCOPED_TRACE(bad);
         EXPECT_FALSE(frontsim::PasswordHash::IsWellFormed(bad)) << bad;
         EXPECT_FALSE(frontsim::PasswordHash::Verify(bad, "123456")) << bad;
     }

@@ -101,6 +101,7 @@ TEST_F(SettlementPageTest, StylesMatchTheDialogFrameOfEachSkin) {
     };
     EXPECT_EQ(browser.GetBackgroundColor(), RGB(0x1F, 0x1F, 0x1F)) << "dark before the dialog picks a style";
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
         browser.ExecuteJavaScript(c.script);
         EXPECT_EQ(browser.GetBackgroundColor(), c.background);
         EXPECT_EQ(browser.GetTextColor(), c.text);
@@ -109,6 +110,7 @@ TEST_F(SettlementPageTest, StylesMatchTheDialogFrameOfEachSkin) {
 
 TEST_F(SettlementPageTest, ShowsTheStatementInAMonospacedFaceInBothSkins) {
     for (int style : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "style " << style);
         browser.ExecuteJavaScript((L"ChangeStyle(" + std::to_wstring(style) + L")").c_str());
         browser.ExecuteJavaScript(L"SetFont('宋体')");
         browser.ExecuteJavaScript(SetTextScript(kStatement).c_str());

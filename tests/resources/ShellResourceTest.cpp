@@ -144,6 +144,7 @@ TEST(ShellResources, DialogTemplatesOfTheLoginRoad) {
         HWND window = CreateDialogParamW(Module(), MAKEINTRESOURCEW(c.id), parent, NoDialogProc, 0);
         ASSERT_NE(window, nullptr);
         for (int button : c.buttons) {
+            SCOPED_TRACE(::testing::Message() << "button " << button);
             HWND item = GetDlgItem(window, button);
             ASSERT_NE(item, nullptr) << button;
             wchar_t cls[32] = {};

@@ -442,9 +442,11 @@ TEST(SkinMarkup, NamesEveryControlOnceWithItsTagAndPlace) {
         std::vector<std::wstring> enclosing;
         Collect(markup.GetRoot(), enclosing, names);
         for (const auto& [name, entry] : names) {
+            SCOPED_TRACE(name);
             EXPECT_EQ(entry.count, 1) << Narrow(name) << " is named more than once";
         }
         for (const ExpectedControl& expected : skin.controls) {
+            SCOPED_TRACE(expected.name);
             auto it = names.find(expected.name);
             ASSERT_NE(it, names.end()) << Narrow(expected.name);
             EXPECT_EQ(it->second.tag, expected.tag) << Narrow(expected.name);
@@ -499,6 +501,7 @@ TEST_P(SkinLayoutTest, BuildsFindsLaysOutAndShoots) {
             }
         }
         for (const ExpectedControl* control : expected) {
+            SCOPED_TRACE(control->name);
             if (control->kind == nullptr) {
                 continue;
             }
@@ -546,6 +549,7 @@ TEST_P(TradeWindowTest, OffersThePriceTypesInTheirOrderAndEachFits) {
     const RECT pos = combo->GetPos();
     const RECT pad = combo->GetTextPadding();
     for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(combo->GetItemAt(i)->GetText().str(), types[i]);
         const SIZE size = CRenderEngine::GetTextSize(pm.GetPaintDC(), &pm, types[i], Font(1), DT_SINGLELINE);
         EXPECT_LE(size.cx, Width(pos) - pad.left - pad.right) << Narrow(types[i]);
@@ -558,11 +562,13 @@ TEST_P(TradeWindowTest, GivesTheListHostsTheScrollBarsTheWindowStyles) {
     auto window = Build(SkinNamed(L"DTradeCTP.xml"), dpi(), 1);
     ASSERT_NE(window, nullptr);
     for (const wchar_t* name : {L"position_container", L"hang_container", L"deal_container"}) {
+        SCOPED_TRACE(name);
         auto* container = window->Find<CContainerUI>(name);
         ASSERT_NE(container, nullptr);
         EXPECT_NE(container->GetHorizontalScrollBar(), nullptr) << Narrow(name);
     }
     for (const wchar_t* name : {L"index_description", L"account_container"}) {
+        SCOPED_TRACE(name);
         auto* container = window->Find<CContainerUI>(name);
         ASSERT_NE(container, nullptr);
         EXPECT_NE(container->GetVerticalScrollBar(), nullptr) << Narrow(name);
@@ -586,6 +592,7 @@ TEST_P(TradeWindowTest, QueryContainerStartsOnPositionsWithThePagesInTabOrder) {
                                     L"query_container_option_page"};
     ASSERT_EQ(tabs->GetCount(), 8);
     for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(tabs->GetItemAt(i)->GetName().str(), pages[i]);
     }
     EXPECT_EQ(tabs->GetCurSel(), 0);
@@ -637,6 +644,7 @@ void ShowSampleQuote(SkinPreviewWindow& window, int colours) {
     };
     CPaintManagerUI& pm = *window.GetPaintManager();
     for (const Text& t : texts) {
+        SCOPED_TRACE(t.name);
         auto* label = window.Find<CLabelUI>(t.name);
         ASSERT_NE(label, nullptr) << Narrow(t.name);
         std::wstring text(t.text);
@@ -691,9 +699,11 @@ TEST_P(TradeWindowTest, ShowsAQuoteAnAccountAndOrderPricesWithoutClipping) {
 
 TEST_P(TradeWindowTest, ClearedPanelDimsTheOrderButtons) {
     for (int colours : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "colours " << colours);
         auto window = Build(SkinNamed(L"DTradeCTP.xml"), dpi(), colours);
         ASSERT_NE(window, nullptr);
         for (const wchar_t* name : {L"order_trade_buy", L"order_trade_sell", L"order_trade_closePosition"}) {
+            SCOPED_TRACE(name);
             auto* button = window->Find<DButtonDeal>(name);
             button->SetDimmed(true);
             // Dimmed buttons keep their text readable: a colour of its own, not the background's.
@@ -711,6 +721,7 @@ TEST(PasswordWindowSkin, MasksEveryPasswordAndStartsOnTheTradingPassword) {
     auto window = Build(SkinNamed(L"DPasswordModifyFirst.xml"), 100, 1);
     ASSERT_NE(window, nullptr);
     for (const wchar_t* name : {L"password_modify_old_pw", L"password_modify_new_pw", L"password_modify_confirm_pw"}) {
+        SCOPED_TRACE(name);
         auto* edit = window->Find<CEditUI>(name);
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->IsPasswordMode()) << Narrow(name);

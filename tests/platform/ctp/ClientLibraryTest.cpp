@@ -394,6 +394,7 @@ TEST_F(ClientLibraryTest, RefusesRequestsOverTheRateLimit) {
     ASSERT_TRUE(events.log.WaitFor("connected"));
     int refused = 0;
     for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         const int result = api->ReqQryTradingAccount(&query, i);
         refused += result == -3;
         EXPECT_TRUE(result == 0 || result == -3);

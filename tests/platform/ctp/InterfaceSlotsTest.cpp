@@ -38,6 +38,7 @@ struct Slot {
 
 void ExpectSlotsInOrder(const std::vector<Slot>& slots) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(slots[i].index, static_cast<std::ptrdiff_t>(i)) << slots[i].name;
     }
 }

@@ -271,6 +271,7 @@ TEST(RecordTable, DescriptorsDescribeTheStructsExactly) {
         std::size_t end = 0;
         std::size_t wire = 0;
         for (const ctp::FieldInfo& field : info->fields) {
+            SCOPED_TRACE(field.name);
             EXPECT_TRUE(fieldNames.insert(field.name).second) << field.name;
             EXPECT_GE(field.offset, end) << field.name;
             EXPECT_GT(field.size, 0) << field.name;
@@ -319,6 +320,7 @@ TEST(RecordCodec, RefusesBuffersOfAnyOtherSize) {
         SCOPED_TRACE(info.name);
         std::vector<unsigned char> record(info.size, 0);
         for (std::size_t size : {std::size_t{0}, info.wireSize - std::size_t{1}, info.wireSize + std::size_t{1}}) {
+            SCOPED_TRACE(::testing::Message() << "size " << size);
             std::vector<std::uint8_t> wire(size, 0);
             EXPECT_FALSE(ctp::EncodeRecord(info.kind, record.data(), wire));
             EXPECT_FALSE(ctp::DecodeRecord(info.kind, wire, record.data()));

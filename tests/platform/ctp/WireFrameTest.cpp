@@ -207,6 +207,7 @@ TEST(WireFrames, TruncatedFramesWaitForTheRest) {
     writer.Append(MessageKind::TdOnRtnOrder, &order);
     const auto bytes = Bytes(writer);
     for (std::size_t cut : {std::size_t{1}, std::size_t{3}, std::size_t{4}, kHeaderSize, bytes.size() - 1}) {
+        SCOPED_TRACE(::testing::Message() << "cut " << cut);
         Frame frame;
         std::string error;
         EXPECT_EQ(ReadOne(std::span(bytes).first(cut), frame, error), Result::NeedMore) << cut;

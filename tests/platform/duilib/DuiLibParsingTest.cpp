@@ -41,11 +41,13 @@ TEST(MarkupTest, DecodesEveryEntityForm) {
         {L"&#x1F600;", L"\xD83D\xDE00"},           {L"no entities", L"no entities"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " decoded " << c.decoded);
         std::wstring out;
         EXPECT_TRUE(CMarkup::DecodeEntities(c.text, out)) << c.text;
         EXPECT_EQ(out, c.decoded) << c.text;
     }
     for (const wchar_t* bad : {L"&unknown;", L"&#;", L"&#xZZ;", L"&amp", L"&#0;", L"&#x110000;"}) {
+        SCOPED_TRACE(bad);
         std::wstring out;
         EXPECT_FALSE(CMarkup::DecodeEntities(bad, out)) << bad;
     }
@@ -57,6 +59,7 @@ TEST(MarkupTest, RejectsMalformedDocuments) {
         L"<a/><b/>", L"<a x=\"&bogus;\"/>",
     };
     for (const wchar_t* text : bad) {
+        SCOPED_TRACE(text);
         CMarkup xml;
         EXPECT_FALSE(xml.Load(text)) << text;
         EXPECT_FALSE(xml.IsValid());
@@ -94,6 +97,7 @@ TEST(AttributeParserTest, ParsesColours) {
         {L"#6A707A", 0xFF6A707A},   {L"FFFFFFFF", 0xFFFFFFFF},   {L"0xff242424", 0xFF242424},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(CAttributeParser::ParseColor(c.text), c.color) << c.text;
     }
 }
@@ -109,6 +113,7 @@ TEST(AttributeParserTest, ParsesRectanglesWithCommasOrBlanks) {
         {L"", {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const RECT rc = CAttributeParser::ParseRect(c.text);
         EXPECT_TRUE(EqualRect(&rc, &c.rc)) << c.text;
     }
@@ -147,6 +152,7 @@ TEST(AttributeParserTest, ScalesDecimalNumbersOnly) {
         {L"file='a.png' dest='0,0,16,16'", 200, L"file='a.png' dest='0,0,32,32'"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " percent " << c.percent << " scaled " << c.scaled);
         EXPECT_EQ(CAttributeParser::ScaleNumbers(c.text, c.percent), c.scaled) << c.text;
     }
 }

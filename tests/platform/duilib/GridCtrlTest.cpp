@@ -84,6 +84,7 @@ protected:
         grid->SetColumnCount(kColumns);
         SetRows(kRecords);
         for (int col = 0; col < kColumns; ++col) {
+            SCOPED_TRACE(::testing::Message() << "col " << col);
             grid->SetColumnWidth(col, pm->ScaleValue(60));
             EXPECT_TRUE(grid->SetItemText(0, col, kTitles[col]));
         }

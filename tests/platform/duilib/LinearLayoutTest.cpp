@@ -56,6 +56,8 @@ TEST(LinearLayoutTest, PlacesChildrenAlongAndAcrossEitherAxis) {
         {L"bottom", L"right", {RECT{0, 30, 30, 40}, RECT{37, 3, 71, 35}, RECT{80, 15, 100, 40}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "horizontalAlign " << c.horizontalAlign << " verticalAlign " << c.verticalAlign);
         CHorizontalLayoutUI row;
         const auto rowChildren = AddRowChildren(row, true);
         row.SetAttribute(L"childvalign", c.horizontalAlign);
@@ -67,6 +69,7 @@ TEST(LinearLayoutTest, PlacesChildrenAlongAndAcrossEitherAxis) {
         column.SetPos(RECT{0, 0, 40, 100}, false);
 
         for (size_t i = 0; i < c.expected.size(); ++i) {
+            SCOPED_TRACE(::testing::Message() << "i " << i);
             EXPECT_TRUE(SameRect(rowChildren[i]->GetPos(), c.expected[i])) << c.horizontalAlign << " child " << i;
             EXPECT_TRUE(SameRect(columnChildren[i]->GetPos(), Transposed(c.expected[i])))
                 << c.verticalAlign << " child " << i;

@@ -77,6 +77,7 @@ TEST_P(SkinLayoutTest, BuildsEveryControlKind) {
         {L"filler", L"ControlUI"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CControlUI* control = pm().FindControl(c.name);
         ASSERT_NE(control, nullptr) << c.name;
         EXPECT_STREQ(control->GetClass(), c.cls) << c.name;
@@ -135,6 +136,7 @@ TEST_P(SkinLayoutTest, PlacesControlsAtScaledPositions) {
         {L"filler", {0, floatHost + S(50), S(600), S(470)}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const RECT rc = Pos(c.name);
         EXPECT_TRUE(EqualRect(&rc, &c.rc))
             << testing::PrintToString(c.name).c_str() << " at (" << rc.left << "," << rc.top << "," << rc.right << ","
@@ -254,6 +256,7 @@ TEST_P(SkinLayoutTest, HitTestsCaptionAndSizeBox) {
         {{S(600) - 2, S(200)}, HTRIGHT}, {{1, 1}, HTTOPLEFT}, {{S(300), S(470) - 2}, HTBOTTOM},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "point " << c.pt.x << "," << c.pt.y);
         EXPECT_EQ(hit(c.pt.x, c.pt.y), c.expected) << c.pt.x << "," << c.pt.y;
     }
     EXPECT_TRUE(window->IsInStaticControl(pm().FindControl(L"title")));

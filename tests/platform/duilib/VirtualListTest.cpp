@@ -60,6 +60,7 @@ TEST_F(VirtualListTest, HoldsControlsForTheVisibleRowsOnlyAndFillsEachOnce) {
     EXPECT_TRUE(list->GetVerticalScrollBar()->IsVisible());
     EXPECT_EQ(list->GetVerticalScrollBar()->GetScrollRange(), 1000 * 20 - 100);
     for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(::testing::Message() << "index " << index);
         CControlUI* label = list->RowShowing(index);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->GetText(), std::to_wstring(index).c_str());

@@ -130,6 +130,7 @@ TEST_F(CefBrowser, LoadsThePageAfterCreateAndTakesItsStyle) {
         {L"ChangeStyle(7)", RGB(0xFA, 0xFA, 0xFA), RGB(0x33, 0x33, 0x33)},
     };
     for (const auto& style : styles) {
+        SCOPED_TRACE(style.script);
         browser.ExecuteJavaScript(style.script);
         EXPECT_EQ(browser.GetBackgroundColor(), style.background) << style.script;
         EXPECT_EQ(browser.GetTextColor(), style.text) << style.script;
@@ -245,6 +246,7 @@ TEST_F(CefBrowser, PagesThatCannotBeLoadedLeaveTheDefaultView) {
         {"relative path", L"file:///js/settlement.html", ERROR_NOT_SUPPORTED},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         CRecordingHost localHost;
         ASSERT_TRUE(localHost.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
         CCefBrowserWnd local;

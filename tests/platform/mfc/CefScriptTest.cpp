@@ -58,6 +58,7 @@ TEST(CefScript, ReadsLiteralCallsAndStopsAtAnythingElse) {
         {"empty", L"", L""},
     };
     for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(Describe(CCefScriptParser::Parse(c.script)), c.expected) << c.name;
     }
 }
@@ -115,6 +116,7 @@ TEST(CefPageStyle, SpreadsThePaddingShorthandOverTheFourSides) {
         {L"1px 2px 3px 4px 5px", std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
         const std::wstring html = L"<style>#content { padding: " + std::wstring(c.value) + L"; }</style>";
         const std::optional<RECT> padding = CCefPageStyle::FromHtml(html).Resolve(0).paddingPx;
         ASSERT_EQ(padding.has_value(), c.expected.has_value()) << testing::PrintToString(std::wstring(c.value));
@@ -134,6 +136,7 @@ TEST(CefPageStyle, ParsesCssColours) {
         {L"#GGGGGG", std::nullopt},          {L"rgb(300, 0, 0)", std::nullopt}, {L"transparent", std::nullopt},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         EXPECT_EQ(CCefPageStyle::ParseColor(c.text), c.expected) << std::string(c.text, c.text + wcslen(c.text));
     }
 }

@@ -221,6 +221,7 @@ TEST(Dialog, ModalFromResourceEndsEveryWay) {
     CWnd owner;
     ASSERT_TRUE(owner.CreateEx(0, nullptr, L"主窗口", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
     for (const ModalCase& c : cases) {
+        SCOPED_TRACE(c.name);
         CTestDialog dialog(IDD_TEST_LOGIN, &owner);
         dialog.onShown = c.action;
         EXPECT_EQ(dialog.DoModal(), c.expected) << c.name;

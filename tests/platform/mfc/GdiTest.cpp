@@ -191,6 +191,7 @@ TEST(Gdi, RectArithmetic) {
         {"point and size", CRect(CPoint(3, 4), CSize(10, 20)), CRect(3, 4, 13, 24)},
     };
     for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(c.actual, c.expected) << c.name;
     }
     EXPECT_EQ(r.Width(), 100);

@@ -195,6 +195,7 @@ TEST(MessageMap, EachHandlerGetsItsMessageUnpacked) {
     CRecordingWnd wnd;
     ASSERT_TRUE(CreatePopup(wnd));
     for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
         wnd.log.clear();
         EXPECT_EQ(wnd.SendMessage(c.message, c.wParam, c.lParam), c.expectedResult) << c.name;
         EXPECT_EQ(wnd.Last(), c.expectedLog) << c.name;
@@ -549,6 +550,7 @@ TEST(MessageMap, ApplicationLoopRoutesUpTheChainAndEndsWithTheMainWindow) {
     } steps[] = {{'A', false}, {'B', true}, {VK_F5, false}};
     int markers = 0;
     for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "key " << step.key);
         child.consume = step.childConsumes;
         grandchild.PostMessage(WM_KEYDOWN, step.key, 1);
         grandchild.PostMessage(WM_APP);
@@ -596,6 +598,7 @@ END_MESSAGE_MAP()
 
 TEST(MessageMap, MainFrameThatFailsToLoadIsGoneCleanly) {
     for (bool failInCreate : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "failInCreate " << failInCreate);
         CTestApp app;
         bool deleted = false;
         auto* frame = new CFailingFrame(failInCreate, deleted);

@@ -282,6 +282,7 @@ TEST(ContractHelpersTest, NamesAndPriceTexts) {
     } averages[] = {{3500.33333, 0, L"3500.33"}, {3500.5, 0, L"3500.5"}, {3500.0, 0, L"3500"},
                     {2.5, 2, L"2.50"},           {2.5012, 2, L"2.5012"}, {-1.25, 1, L"-1.25"}};
     for (const auto& c : averages) {
+        SCOPED_TRACE(c.text);
         CString text;
         AvgPriceFormatValue(c.value, text, 0, c.decimals);
         EXPECT_EQ(text, c.text) << c.value;
@@ -534,6 +535,7 @@ TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
     ASSERT_EQ(replies.received.size(), 4u);
     const int ids[] = {noVolume, noPrice, closeRefused, noSession};
     for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(replies.received[i].nRequestId, ids[i]);
         EXPECT_EQ(replies.received[i].nResult, FUTURES::BackHandInterface::kFailed);
         EXPECT_FALSE(replies.received[i].strMessage.IsEmpty());
@@ -640,6 +642,8 @@ TEST(ReversePriceTest, PricesByKindAndDirection) {
     const Case table[] = {{'2', 0, 86010}, {'3', 0, 86000}, {'2', 1, 86000}, {'3', 1, 86010}, {'2', 2, 92000},
                           {'3', 2, 80000}, {'2', 3, 86020}, {'3', 3, 85990}, {'2', 4, 86005}, {'3', 9, 0}};
     for (const Case& c : table) {
+        SCOPED_TRACE(::testing::Message()
+                     << "direction " << static_cast<int>(c.direction) << " kind " << c.kind << " price " << c.price);
         EXPECT_DOUBLE_EQ(FUTURES::GetReverseOrderPrice(quote, c.direction, c.kind), c.price)
             << c.direction << " " << c.kind;
     }
@@ -656,6 +660,7 @@ TEST(PositionListSettingsTest, ColumnsMoveAndStayForTheRun) {
     std::vector<TRADE_POSTION_LIST_COL_ITEM> columns;
     ASSERT_EQ(CPositionListSetData::GetPositionList(0, columns), 18);
     for (int id = 0; id < 18; ++id) {
+        SCOPED_TRACE(::testing::Message() << "id " << id);
         EXPECT_EQ(columns[static_cast<size_t>(id)].nId, id);
     }
     EXPECT_TRUE(CPositionListSetData::SwapPositionListCol(columns[5], columns[2], 0));

@@ -116,6 +116,7 @@ TEST(GlobalEnvironmentTest, MembersCookiesAndContexts) {
     EnvironmentFixture fixture;
     CGlobalEnv* env = fixture.Env();
     for (const int id : {GENV_SKIN_PALETTE, GENV_AR_PALETTE, GENV_SYS_DPI, GENV_HOTKEY_MANAGER}) {
+        SCOPED_TRACE(::testing::Message() << "id " << id);
         IUnknown* member = env->GetMember(id);
         EXPECT_NE(member, nullptr) << id;
         if (member != nullptr) {
@@ -179,6 +180,7 @@ TEST(SysDpiTest, ModePicksThePercentage) {
         {100, 200, DPI_MODE_USER, 305, 200, 610},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "system " << c.system << " user " << c.user << " mode " << c.mode);
         FixedDpi dpi(c.system, c.user, c.mode);
         EXPECT_EQ(dpi.GetEffectivePercent(), c.percent) << c.mode;
         EXPECT_EQ(dpi.Scale(c.size), c.scaled) << c.mode << " " << c.size;

@@ -105,6 +105,7 @@ TEST_F(HotKeyManagerTest, SearchesByCodePinyinAndName) {
         {L"nothing", {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         KeyboardItemList list;
         EXPECT_EQ(m_manager->Search(c.text, &list), static_cast<int>(c.codes.size()));
         EXPECT_EQ(Codes(list), c.codes) << std::wstring(c.text).size();

@@ -139,9 +139,11 @@ protected:
 
 TEST_F(PaletteTest, EverySkinDefinesEveryColourKey) {
     for (const int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         ASSERT_TRUE(m_palette->SelectSkin(skin));
         EXPECT_EQ(m_palette->GetSkin(), skin);
         for (const wchar_t* key : kColourKeys) {
+            SCOPED_TRACE(key);
             EXPECT_NE(m_palette->GetIndex(key), 0xFFFFFFFFu) << skin << " " << TestFiles::Gbk(key);
         }
     }
@@ -162,6 +164,7 @@ TEST_F(PaletteTest, EverySkinDefinesEveryColourKey) {
 
 TEST_F(PaletteTest, FontsByKey) {
     for (const wchar_t* key : kFontKeys) {
+        SCOPED_TRACE(key);
         HFONT font = m_palette->GetFont(key, FALSE);
         ASSERT_NE(font, nullptr) << TestFiles::Gbk(key);
         LOGFONTW logFont = {};
@@ -174,8 +177,10 @@ TEST_F(PaletteTest, FontsByKey) {
 
 TEST_F(PaletteTest, ImagesOfBothSkinsLoadAndAreCached) {
     for (const int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         m_palette->SelectSkin(skin);
         for (const ImageCase& c : kImages) {
+            SCOPED_TRACE(c.name);
             const std::wstring path = m_palette->GetImagePath(c.name);
             EXPECT_NE(path.find(L"\\skin" + std::to_wstring(skin) + L"\\"), std::wstring::npos)
                 << TestFiles::Gbk(c.name);
@@ -215,10 +220,12 @@ TEST_F(PaletteTest, BrokenFilesGiveNullAndAreNotCached) {
         {L"Test.Empty", std::string()},
     };
     for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
         ASSERT_TRUE(TestFiles::Write(dir + b.name + L".png", b.bytes));
     }
     m_palette->SelectSkin(1); // the palette learns its images when it loads a skin
     for (const Broken& b : broken) {
+        SCOPED_TRACE(b.name);
         EXPECT_NE(std::wstring(m_palette->GetImagePath(b.name)), L"") << TestFiles::Gbk(b.name);
         const int before = FailureLines(b.name);
         EXPECT_EQ(m_palette->GetPngGdiPlus(b.name, FALSE), nullptr);
@@ -243,8 +250,10 @@ TEST(NrPaletteTest, ColoursAndFontOfBothSkins) {
     ASSERT_NE(palette, nullptr);
     const int skin = palette->GetSkin();
     for (const int s : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "s " << s);
         palette->SelectSkin(s);
         for (const wchar_t* key : kNrColourKeys) {
+            SCOPED_TRACE(key);
             EXPECT_NE(palette->GetColor(key), CLR_INVALID) << s << " " << TestFiles::Gbk(key);
         }
     }

@@ -54,6 +54,7 @@ TEST(FuturesTextTest, CodesBecomeTheTerminalsTexts) {
         {FUTURES::GetOrderPriceTypeName, 'Z', L""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "code " << static_cast<int>(c.code) << " text " << c.text);
         EXPECT_EQ(c.name(c.code), c.text) << "code " << c.code;
     }
     EXPECT_NE(FUTURES::IsLong('2'), 0);
@@ -74,6 +75,7 @@ TEST(FuturesTextTest, OrderStatusNamesAndWhichMayBeCancelled) {
         {'c', '0', L"已触发", false}, {'\0', '\0', L"废单", false},  {'\0', '0', L"", true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const CString name = FUTURES::GetOrderStatusName(c.status, c.submit);
         EXPECT_EQ(name, c.name) << c.status << c.submit;
         EXPECT_EQ(FUTURES::IsOrderStatusCanCanceledByName(name), c.cancellable) << c.status << c.submit;
@@ -91,6 +93,8 @@ TEST(FuturesTextTest, ForceCloseOrders) {
         {'0', "2", true},  {'0', "5", true},   {'0', "6", true}, {'0', "3", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "reason " << static_cast<int>(c.reason) << " offset " << c.offset << " forced " << c.forced);
         CThostFtdcOrderField order = {};
         order.ForceCloseReason = c.reason;
         strcpy(order.CombOffsetFlag, c.offset);
@@ -121,6 +125,7 @@ TEST(TradeFormatTest, Values) {
         {-INFINITY, 1, 1, L"0.0", L"0.0"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.value << " plain " << c.plain << " commas " << c.commas);
         CString text;
         EXPECT_EQ(TradeFormatValue(c.value, text, c.flag, c.decimals), static_cast<int>(wcslen(c.plain)));
         EXPECT_EQ(text, c.plain) << c.value;
@@ -140,6 +145,7 @@ TEST(TradeFormatTest, TrimRightZero) {
         {"-0.000", "0"},      {"-2.500", "-2.5"},     {"0.000", "0"},     {"1000", "1000"}, {"", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "in " << c.in << " out " << c.out);
         const std::string in = c.in, out = c.out;
         std::string narrow = in;
         TrimRightZero(narrow);
@@ -165,6 +171,8 @@ TEST(TradeFormatTest, Dates) {
         {L"2026121", 1, L"2026121", 0},     {L"2026-12-16", 1, L"2026-12-16", 0}, {L"", 1, L"", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "date " << c.date << " style " << c.style << " text " << c.text
+                                          << " formatted " << c.formatted);
         CString result = L"stale";
         EXPECT_EQ(TradeFormat2Date(c.date, result, c.style), c.formatted) << c.style;
         EXPECT_EQ(result, c.text);
@@ -194,6 +202,7 @@ TEST(TradeFormatTest, DisplayValuesReadBackAsNumbers) {
         {L"1.2.3", 1.2},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "text " << c.text << " value " << c.value);
         EXPECT_DOUBLE_EQ(GetKXZSValueFromString(c.text), c.value) << c.text;
     }
     EXPECT_EQ(GetKXZSValueFromString(nullptr), 0.0);
@@ -214,6 +223,7 @@ TEST(OpenUrlInBrowserTest, OnlyWebAddressesGoToTheShell) {
         {L"", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "url " << c.url << " web " << c.web);
         EXPECT_EQ(OpenUrlInBrowser::IsWebAddress(c.url), c.web);
     }
     EXPECT_FALSE(OpenUrlInBrowser::OpenQSInBrowser(L"calc.exe"));

@@ -198,6 +198,7 @@ TEST(StockDictModuleTest, RecordsOfTheWholeTable) {
         {114, "m9999", "豆粕主连", 1, 3},   {221, "IO2701-C-4500", "沪深300购2701-4500", 1, 0},
     };
     for (const Kept& row : rows) {
+        SCOPED_TRACE(row.name);
         const tagTradeStockName* record = FindRecord(records, row.market, row.code);
         ASSERT_NE(record, nullptr) << row.code;
         EXPECT_EQ(std::string(record->szName), Gbk(Wide(row.name))) << row.code;
@@ -223,6 +224,8 @@ TEST(CodeConfigDataMgrTest, ProductSettings) {
         {221, 1, 1, 0.2, 100, "", "IO", "IO"},  {999, 1, 2, 1.0, 1, "", "", ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tick " << c.tick << " multiple " << c.multiple << " future " << c.future
+                                          << " call " << c.call);
         EXPECT_EQ(config->GetDecimal(c.market, c.subMarket), c.decimals) << c.market << "/" << c.subMarket;
         EXPECT_DOUBLE_EQ(config->GetPriceTick(c.market, c.subMarket), c.tick) << c.market;
         EXPECT_EQ(config->GetVolumeMultiple(c.market, c.subMarket), c.multiple) << c.market;
@@ -252,6 +255,7 @@ TEST(CodeConfigDataMgrTest, NamesByCode) {
         {"cu27x9", "cu", "SHFE", false, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(config->GetNameByCode(c.code, c.product, c.exchange, c.option), Gbk(Wide(c.name))) << c.code;
     }
     EXPECT_EQ(config->GetNameByCode(CString(L"cu2701"), CString(L"cu"), CString(L"SHFE"), false),
@@ -290,6 +294,7 @@ TEST(TradeComTest, ContractTestsAndCodeChecks) {
         {114, "cu2702", false, false, false}, {113, "nothing", false, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "market " << c.market << " code " << c.code);
         const MarketCode code(static_cast<uint16_t>(c.market), c.code);
         EXPECT_EQ(TradeCom::IsCodeMainContract(code), c.main) << c.code;
         EXPECT_EQ(TradeCom::IsCodeSubMainContract(code), c.sub) << c.code;
@@ -299,9 +304,11 @@ TEST(TradeComTest, ContractTestsAndCodeChecks) {
         EXPECT_EQ(CTradeCoperation::GetInstance()->IsSubMainContract(code), c.sub) << c.code;
     }
     for (const int market : {113, 114, 115, 142, 220, 225}) {
+        SCOPED_TRACE(::testing::Message() << "market " << market);
         EXPECT_TRUE(TradeCom::IsFutureVariety(market)) << market;
     }
     for (const int market : {140, 141, 151, 163, 221, 226, 0}) {
+        SCOPED_TRACE(::testing::Message() << "market " << market);
         EXPECT_FALSE(TradeCom::IsFutureVariety(market)) << market;
     }
 

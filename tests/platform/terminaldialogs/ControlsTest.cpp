@@ -271,6 +271,7 @@ TEST_F(ControlsTest, ButtonsReportClicksTheirWay) {
 
 TEST_F(ControlsTest, ControlsPaintBothSkins) {
     for (int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         SelectSkin(skin);
         ControlHost host;
         ASSERT_TRUE(host.CreateHost(420, 200));

@@ -159,6 +159,7 @@ TEST_F(FactoryDialogsTest, OrderConfirmationShowsTheOrderAndAnswers) {
     };
     for (const Case& c : {Case{IDOK, false, IDOK}, Case{IDCANCEL, false, IDCANCEL}, Case{0, false, IDCANCEL},
                           Case{kEnter, false, IDOK}, Case{kEnter, true, IDCANCEL}}) {
+        SCOPED_TRACE(::testing::Message() << "answer " << c.answer << " defaultCancel " << c.defaultCancel);
         OrderConfirm::OrderConfirmParam param = OpenOrder();
         param.bDefaultCancel = c.defaultCancel;
         std::vector<std::wstring> texts;
@@ -172,6 +173,7 @@ TEST_F(FactoryDialogsTest, OrderConfirmationShowsTheOrderAndAnswers) {
         EXPECT_EQ(title, L"下单确认");
         for (const wchar_t* shown : {L"资金账号", L"88880001", L"螺纹钢2410", L"rb2410", L"买入开仓", L"3520", L"2 手",
                                      L"7040.00", L"确认", L"取消"}) {
+            SCOPED_TRACE(shown);
             EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << std::wstring(shown);
         }
         EXPECT_EQ(std::find(texts.begin(), texts.end(), L"交易账号"), texts.end());
@@ -191,6 +193,7 @@ TEST_F(FactoryDialogsTest, OrderConfirmationInBothSkins) {
     reverse.strRiskTip = L"该合约即将进入交割月，请注意持仓限额和保证金变化，避免被强行平仓。";
     reverse.strRiskTipUrl = L"https://example.com/risk/rb2410";
     for (int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         SelectSkin(skin);
         std::vector<std::wstring> texts;
         RunFactoryDialog(DLG_ORDER_CONFIRM, new CPackager<OrderConfirm::OrderConfirmParam>(OpenOrder()), IDOK,
@@ -201,6 +204,7 @@ TEST_F(FactoryDialogsTest, OrderConfirmationInBothSkins) {
                              Capture(window, std::wstring(L"order_confirm_reverse_") + SkinName(skin));
                          });
         for (const wchar_t* shown : {L"交易账号", L"zhang.san", L"多反空", L"3518(对手价)", L"查看风险详情"}) {
+            SCOPED_TRACE(shown);
             EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << std::wstring(shown);
         }
         EXPECT_NE(std::find(texts.begin(), texts.end(), std::wstring(reverse.strRiskTip.GetString())), texts.end());
@@ -275,7 +279,9 @@ TEST_F(FactoryDialogsTest, ModifyPriceChecksTheLimitsAndAnswersThePrice) {
 
 TEST_F(FactoryDialogsTest, PriceDialogsHearOfTheirOrder) {
     for (int id : {DLG_MODIFY_PRICE, DLG_CHASE_PRICE}) {
+        SCOPED_TRACE(::testing::Message() << "id " << id);
         for (int skin : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin);
             SelectSkin(skin);
             m_factory->PrepareDialog(id);
             CNrvDialog* dialog = m_factory->Create(id, m_host.GetSafeHwnd(), 0);
@@ -336,6 +342,7 @@ TEST_F(FactoryDialogsTest, RiskAgreementStoresTheAnswer) {
         bool agreed;
     };
     for (const Case& c : {Case{IDOK, IDOK, true}, Case{IDCANCEL, IDCANCEL, false}, Case{0, IDCANCEL, false}}) {
+        SCOPED_TRACE(::testing::Message() << "answer " << c.answer << " agreed " << c.agreed);
         CCommonConfig::SetConfirmRiskByUser(!c.agreed);
         std::wstring text;
         const INT_PTR result = RunFactoryDialog(DLG_RISK_AGREEMENT, nullptr, c.answer, [&text](HWND window) {
@@ -364,7 +371,9 @@ TEST_F(FactoryDialogsTest, NoticesAreAnsweredWithTheirButton) {
     };
     for (const Case& c : {Case{DLG_FORGOT_ACCOUNT, L"忘记资金账号", L"我知道了", L"forgot_account_"},
                           Case{DLG_RESULT_219, L"提示", L"确定", L"result_219_"}}) {
+        SCOPED_TRACE(c.title);
         for (int skin : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin);
             SelectSkin(skin);
             std::wstring title;
             bool hasButton = false;
@@ -398,7 +407,9 @@ TEST_F(FactoryDialogsTest, ExitConfirmationAnswersOneWhenConfirmed) {
     };
     int picture = 0;
     for (const Case& c : {Case{IDOK, 1}, Case{IDCANCEL, 0}, Case{0, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "answer " << c.answer << " expected " << c.expected);
         for (int skin : {1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin);
             SelectSkin(skin);
             IDuiDialog* dialog = m_uiFactory->CreateDialog(DUIDLG_EXIT_CONFIRM, m_host.GetSafeHwnd(), 0);
             ASSERT_NE(dialog, nullptr);
@@ -437,6 +448,7 @@ TEST_F(FactoryDialogsTest, MessageBoxAnswersOkOnlyForOk) {
     };
     for (const Case& c : {Case{1, IDOK, 1}, Case{1, IDCANCEL, 2}, Case{1, 0, 2}, Case{1, kEnter, 1}, Case{0, kEnter, 1},
                           Case{0, IDOK, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " answer " << c.answer << " expected " << c.expected);
         bool shown = false;
         bool hasCancel = false;
         const int result = static_cast<int>(RunWithTicks(

@@ -153,6 +153,7 @@ TEST_F(MenuAndKeyboardTest, PositionMenuAddsTheTerminalsEntries) {
     };
     bool first = true;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
         CNrvDialog* dialog = m_factory->CreateDialogObject(DLG_POSITION_MENU, 0, 0);
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->SetParam(new CPackager<tagMenuQuoteListParam>(rowMenu())));
@@ -208,6 +209,7 @@ TEST_F(MenuAndKeyboardTest, SubmenuOpensUnderTheMouse) {
 
 TEST_F(MenuAndKeyboardTest, ClosePopupPostsTheShareToClose) {
     for (int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         SelectSkin(skin);
         CNrvDialog* popup = m_factory->Create(DLG_CLOSE_BTN_POPUP, m_host.GetSafeHwnd(), 0);
         ASSERT_NE(popup, nullptr);
@@ -246,6 +248,7 @@ TEST_F(MenuAndKeyboardTest, SoftKeyboardTypesIntoTheEdit) {
     password.SetDefaultText(L"交易密码");
     int confirmed = 0;
     for (int skin : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "skin " << skin);
         SelectSkin(skin);
         m_factory->Close(DLG_SOFT_KEYBOARD, 0);
         CNrvDialog* keyboard = m_factory->CreateDialogObject(DLG_SOFT_KEYBOARD, 0, 0);
