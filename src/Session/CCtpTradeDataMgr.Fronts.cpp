@@ -120,7 +120,7 @@ CThostFtdcMdApi* CCtpTradeDataMgr::ConnectMd() {
         return nullptr;
     }
     auto* pHandler = new CMdHandler(pApi);
-    m_pMdHandler = pHandler;
+    AttachMdHandler(pHandler);
     pApi->RegisterSpi(pHandler);
     pApi->RegisterFront(m_strMdFront.data());
     pApi->Init();
@@ -143,7 +143,7 @@ void CCtpTradeDataMgr::ConnectTrade() {
         return;
     }
     auto* pHandler = new CTradeHandler("KVW 1.0.0", pApi);
-    m_pTradeHandler = pHandler;
+    AttachTradeHandler(pHandler);
     pApi->RegisterSpi(pHandler);
     pApi->SubscribePrivateTopic(THOST_TERT_QUICK);
     pApi->SubscribePublicTopic(THOST_TERT_QUICK);
@@ -174,6 +174,14 @@ void CCtpTradeDataMgr::ReleaseTraderApi() {
     CTraderApi* pApi = m_pTradeHandler->GetApi();
     m_pTradeHandler = nullptr;
     pApi->Release();
+}
+
+void CCtpTradeDataMgr::AttachMdHandler(CMdHandler* pHandler) {
+    m_pMdHandler = pHandler;
+}
+
+void CCtpTradeDataMgr::AttachTradeHandler(CTradeHandler* pHandler) {
+    m_pTradeHandler = pHandler;
 }
 
 CThostFtdcMdApi* CCtpTradeDataMgr::GetMdApi() const {

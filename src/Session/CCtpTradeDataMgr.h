@@ -66,6 +66,10 @@ public:
     void ReleaseTraderApi();
     CThostFtdcMdApi* GetMdApi() const;
     CTraderApi* GetTraderApi() const;
+    // The handlers the session sends through: each connect attaches the one it made; null detaches without
+    // releasing anything, for a handler whose library object someone else owns.
+    void AttachMdHandler(CMdHandler* pHandler);
+    void AttachTradeHandler(CTradeHandler* pHandler);
     void SetTradeWindow(HWND hWnd);
     void SetLogonWindow(HWND hWnd);
     // Only section "config", key "BrokerID" has a value: the broker id of the terminal's server manager.

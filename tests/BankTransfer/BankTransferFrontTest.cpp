@@ -48,11 +48,8 @@ constexpr wchar_t kQuestion[] = L"系统提示";
 constexpr char kBankPassword[] = "111111";
 constexpr char kFundPassword[] = "123456";
 
-class FrontManager final : public CCtpTradeDataMgr {
-public:
-    using CCtpTradeDataMgr::m_hTradeWnd;
-    using CCtpTradeDataMgr::m_pTradeHandler;
-};
+// A manager of the test's own beside the process-wide one, whose constructor only a derived class reaches.
+class FrontManager final : public CCtpTradeDataMgr {};
 
 // What the trading window and the frame do for the session on the UI thread: the results go to the callbacks, one
 // query goes out per tick of the pump, and the trade errors the session posts are counted.
@@ -154,7 +151,7 @@ protected:
         CTradeServerManager::GetInstance()->m_strBrokerId = "9999";
         m_previous = CCtpTradeDataMgr::ReplaceInstance(&m_manager);
         RegisterTransferSource();
-        m_manager.m_hTradeWnd = m_loop.Handle();
+        m_manager.SetTradeWindow(m_loop.Handle());
         ASSERT_TRUE(LogIn());
         m_probe = std::make_unique<TraderProbe>(Address());
         ASSERT_TRUE(m_probe->Ready("000001", "123456"));
@@ -164,7 +161,7 @@ protected:
         DialogProbe::CloseOpenPopups();
         m_probe.reset();
         if (m_traderStarted) {
-            m_manager.m_pTradeHandler = nullptr;
+            m_manager.AttachTradeHandler(nullptr);
             m_traderApi.Release();
             m_traderJoin.join();
         }
@@ -177,7 +174,7 @@ protected:
     bool LogIn() {
         m_traderApi.CreateApi(ArtifactPath("bank_transfer_flow_").c_str());
         m_traderStarted = true;
-        m_manager.m_pTradeHandler = &m_handler;
+        m_manager.AttachTradeHandler(&m_handler);
         m_traderApi.RegisterSpi(&m_handler);
         m_traderApi.SubscribePrivateTopic(THOST_TERT_QUICK);
         m_traderApi.SubscribePublicTopic(THOST_TERT_QUICK);

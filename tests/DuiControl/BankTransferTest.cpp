@@ -175,7 +175,7 @@ protected:
         SessionTest::SetUp();
         ASSERT_TRUE(DialogTesting::InstallFactories());
         RegisterTransferSource();
-        m_probe->m_hTradeWnd = m_loop.Handle();
+        m_probe->SetTradeWindow(m_loop.Handle());
         m_managersBefore = CPaintManagerUI::GetPaintManagers().size();
         StoreAccount("000001", 12345.6);
         StoreBanks(

@@ -124,7 +124,7 @@ TEST_F(LogonWindowTest, CloseAsksTheMainFrameWhateverTheCaseOfItsName) {
 
 TEST_F(LogonWindowTest, WithoutATraderSessionItSaysSoAndConnects) {
     Open(m_frame.GetSafeHwnd());
-    m_probe->m_pTradeHandler = nullptr;
+    m_probe->AttachTradeHandler(nullptr);
     m_probe->m_strTradeFront = "tcp://127.0.0.1:" + std::to_string(ClosedLoopbackPort());
     Type(L"000001", L"123456");
     std::vector<std::wstring> shown;

@@ -396,7 +396,7 @@ TEST_F(TodayListsTest, CancelAllAsksOnceAndCancelsTheWorkingOrders) {
 // The front refuses a cancel with a response and an error return, and the terminal passes the result on to the
 // lists: with every list open, the user reads one box.
 TEST_F(TodayListsTest, ARefusedCancelGivesOneBoxWhicheverListsAreOpen) {
-    m_probe->m_hTradeWnd = m_window->GetHWND();
+    m_probe->SetTradeWindow(m_window->GetHWND());
     ClickTab(L"drwt_btn");
     StoreOrders({{1, 10, "1", "09:00:01"}});
     CThostFtdcInputOrderActionField input = {};

@@ -33,7 +33,7 @@ bool Shows(const std::vector<std::wstring>& texts, const std::wstring& text) {
 }
 
 TEST_F(TradeWindowTest, AFrontThatRefusesEveryOrderOpensOneErrorBoxAtATime) {
-    m_probe->m_hTradeWnd = m_window->GetHWND();
+    m_probe->SetTradeWindow(m_window->GetHWND());
     int mostOpen = 0;
     std::vector<std::vector<std::wstring>> boxes;
     auto answer = [&] {
@@ -94,7 +94,7 @@ CThostFtdcOrderField RejectedOrder(const char* orderRef, char submitStatus, cons
 
 // A refused order or cancel reaches the trader as a notice on screen, without a box to answer.
 TEST_F(TradeWindowTest, ARefusedOrderOrCancelIsShownWithItsReason) {
-    m_probe->m_hTradeWnd = m_window->GetHWND();
+    m_probe->SetTradeWindow(m_window->GetHWND());
     EXPECT_EQ(GuiTesting::FindThreadWindow(L"委托失败"), nullptr);
     m_probe->BuildOrderNotice(
         RejectedOrder("901", THOST_FTDC_OSS_InsertRejected, L"已撤单报单被拒绝SHFE:价格超过涨停板"));

@@ -279,7 +279,7 @@ TEST_F(CallbackBaseTest, TheConfirmationStateIsConfirmedOnlyByTodaysConfirmation
 }
 
 TEST_F(CallbackBaseTest, WithoutATraderConnectionNoConfirmationCountsAsToday) {
-    m_probe->m_pTradeHandler = nullptr;
+    m_probe->AttachTradeHandler(nullptr);
     CThostFtdcSettlementInfoConfirmField record = {};
     SetFieldText(record.ConfirmDate, std::string("20261216"));
     m_spi.OnRspQrySettlementInfoConfirm(&record, nullptr, 1, true);

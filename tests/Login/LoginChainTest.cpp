@@ -95,7 +95,7 @@ TEST_F(LoginChainTest, ANewLoginClearsTheSessionBeforeItSends) {
 
 TEST_F(LoginChainTest, WithoutATraderConnectionNothingIsSent) {
     m_probe->SetSettlementConfirmed(true);
-    m_probe->m_pTradeHandler = nullptr;
+    m_probe->AttachTradeHandler(nullptr);
     EXPECT_FALSE(m_probe->StartLogin("000001", "pw"));
     EXPECT_TRUE(m_probe->IsSessionReady());
     m_probe->ConfirmSettlement();

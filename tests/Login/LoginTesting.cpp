@@ -57,9 +57,9 @@ void SessionTest::SetUp() {
     m_pPrevious = CCtpTradeDataMgr::ReplaceInstance(m_probe.get());
     m_tracedApi = std::make_unique<CTraderApi>(&m_api);
     m_handler = std::make_unique<CTradeHandler>("KVW 1.0.0", m_tracedApi.get());
-    m_probe->m_pTradeHandler = m_handler.get();
-    m_probe->m_hLogonWnd = m_logonWindow.Handle();
-    m_probe->m_hTradeWnd = m_tradeWindow.Handle();
+    m_probe->AttachTradeHandler(m_handler.get());
+    m_probe->SetLogonWindow(m_logonWindow.Handle());
+    m_probe->SetTradeWindow(m_tradeWindow.Handle());
     m_logonWindow.Take();
     m_tradeWindow.Take();
     SetIdentity("000001");
@@ -67,7 +67,7 @@ void SessionTest::SetUp() {
 
 void SessionTest::TearDown() {
     CCtpTradeDataMgr::ReplaceInstance(m_pPrevious);
-    m_probe->m_pTradeHandler = nullptr;
+    m_probe->AttachTradeHandler(nullptr);
     TraceCapture::TearDown();
 }
 

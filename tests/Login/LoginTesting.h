@@ -22,13 +22,10 @@ public:
     LoginProbe() = default;
     ~LoginProbe() = default;
 
-    using CCtpTradeDataMgr::m_hLogonWnd;
-    using CCtpTradeDataMgr::m_hTradeWnd;
     using CCtpTradeDataMgr::m_investor;
     using CCtpTradeDataMgr::m_mapCallbacks;
     using CCtpTradeDataMgr::m_mapMarginRates;
     using CCtpTradeDataMgr::m_mapOptionCosts;
-    using CCtpTradeDataMgr::m_pTradeHandler;
     using CCtpTradeDataMgr::m_strSettlementGather;
     using CCtpTradeDataMgr::m_strTradeFront;
     using CCtpTradeDataMgr::m_vecAccountRegisters;

@@ -97,10 +97,10 @@ protected:
             SetFieldText(identity.UserID, "10001");
             SetFieldText(identity.InvestorID, "10001");
         });
-        m_manager.m_pTradeHandler = &m_handler;
+        m_manager.AttachTradeHandler(&m_handler);
     }
     void TearDown() override {
-        m_manager.m_pTradeHandler = nullptr;
+        m_manager.AttachTradeHandler(nullptr);
         TraceCapture::TearDown();
     }
 
@@ -285,7 +285,7 @@ TEST_P(SenderCaseTest, ARefusedSendWritesTheFailureLineAndLeavesTheEntryWaiting)
 }
 
 TEST_P(SenderCaseTest, WithoutATraderHandlerNothingIsSent) {
-    m_manager.m_pTradeHandler = nullptr;
+    m_manager.AttachTradeHandler(nullptr);
     GetParam().send(m_manager);
     EXPECT_TRUE(m_library.calls.empty());
     EXPECT_EQ(Written(), "");

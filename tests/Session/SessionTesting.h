@@ -25,7 +25,6 @@ public:
     using CCtpTradeDataMgr::m_mapExchangeProducts;
     using CCtpTradeDataMgr::m_mapProductCodes;
     using CCtpTradeDataMgr::m_nServerIndex;
-    using CCtpTradeDataMgr::m_pTradeHandler;
     using CCtpTradeDataMgr::m_setExchanges;
     using CCtpTradeDataMgr::m_strMdFront;
     using CCtpTradeDataMgr::m_strTradeFront;

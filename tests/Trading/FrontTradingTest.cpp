@@ -44,12 +44,12 @@ protected:
     void TearDown() override {
         // Join returns once the callbacks have stopped; only then may the handlers go.
         if (m_mdApi != nullptr) {
-            m_manager.m_pMdHandler = nullptr;
+            m_manager.AttachMdHandler(nullptr);
             m_mdApi->Release();
             m_mdJoin.join();
         }
         if (m_traderStarted) {
-            m_manager.m_pTradeHandler = nullptr;
+            m_manager.AttachTradeHandler(nullptr);
             m_traderApi.Release();
             m_traderJoin.join();
         }
@@ -59,7 +59,7 @@ protected:
     void ConnectMd() {
         m_mdApi = CThostFtdcMdApi::CreateFtdcMdApi(ArtifactPath("trading_md_").c_str(), false, false);
         m_mdHandler = std::make_unique<CMdHandler>(m_mdApi);
-        m_manager.m_pMdHandler = m_mdHandler.get();
+        m_manager.AttachMdHandler(m_mdHandler.get());
         m_mdApi->RegisterSpi(m_mdHandler.get());
         std::string address = m_front.MdAddress();
         m_mdApi->RegisterFront(address.data());
@@ -84,7 +84,7 @@ protected:
     bool LogIn() {
         m_traderApi.CreateApi(ArtifactPath("trading_trade_").c_str());
         m_traderStarted = true;
-        m_manager.m_pTradeHandler = &m_handler;
+        m_manager.AttachTradeHandler(&m_handler);
         m_traderApi.RegisterSpi(&m_handler);
         m_traderApi.SubscribePrivateTopic(THOST_TERT_QUICK);
         m_traderApi.SubscribePublicTopic(THOST_TERT_QUICK);

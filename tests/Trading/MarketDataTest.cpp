@@ -26,10 +26,10 @@ protected:
     void SetUp() override {
         TraceCapture::SetUp();
         MdCodeList.clear();
-        m_manager.m_pMdHandler = &m_handler;
+        m_manager.AttachMdHandler(&m_handler);
     }
     void TearDown() override {
-        m_manager.m_pMdHandler = nullptr;
+        m_manager.AttachMdHandler(nullptr);
         MdCodeList.clear();
         TraceCapture::TearDown();
     }
@@ -108,7 +108,7 @@ TEST_F(MarketDataTest, UnsubscriptionWithoutCodesRepeatsTheLatestRequest) {
 }
 
 TEST_F(MarketDataTest, WithoutHandlerNothingIsAskedAndTheSubscriptionFails) {
-    m_manager.m_pMdHandler = nullptr;
+    m_manager.AttachMdHandler(nullptr);
     MdCodeList = {"rb2705"};
     EXPECT_EQ(m_manager.SubscribeCodes("m2705;i2705"), CCtpTradeDataMgr::kNoMarketDataSession);
     EXPECT_THAT(MdCodeList, ElementsAre("m2705", "i2705"));
@@ -120,9 +120,9 @@ TEST_F(MarketDataTest, WithoutHandlerNothingIsAskedAndTheSubscriptionFails) {
 
 TEST_F(MarketDataTest, CodesAskedForWithoutASessionGoOutAtItsLogin) {
     const ScopedInstance instance(m_manager);
-    m_manager.m_pMdHandler = nullptr;
+    m_manager.AttachMdHandler(nullptr);
     EXPECT_NE(m_manager.SubscribeCodes("rb2705;m2705"), 0);
-    m_manager.m_pMdHandler = &m_handler;
+    m_manager.AttachMdHandler(&m_handler);
     CThostFtdcRspInfoField ok = {};
     m_handler.OnRspUserLogin(nullptr, &ok, 2, true);
     ASSERT_EQ(m_api.calls.size(), 1u);

@@ -208,7 +208,7 @@ TEST_F(NoticesTest, EveryTradeGivesANotice) {
 TEST_F(NoticesTest, NoticesReachTheTradingWindowAndTheTerminalInOrder) {
     const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    m_manager.m_hTradeWnd = window;
+    m_manager.SetTradeWindow(window);
     CThostFtdcOrderField order = MakeOrder("11", '3', '3');
     m_manager.BuildOrderNotice(order);
     order.OrderStatus = '5';
@@ -236,7 +236,7 @@ TEST_F(NoticesTest, NoticesReachTheTradingWindowAndTheTerminalInOrder) {
     EXPECT_EQ(recent[before + 2].TradeMsgKind, 11);
     m_manager.DrainNotices();
     EXPECT_EQ(CTradeCoperation::GetInstance()->GetRecentMsgs().size(), before + 3);
-    m_manager.m_hTradeWnd = nullptr;
+    m_manager.SetTradeWindow(nullptr);
     DestroyWindow(window);
 }
 

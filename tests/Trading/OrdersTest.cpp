@@ -309,7 +309,7 @@ TEST_F(OrdersTest, MaximumVolumeQueryAndAnswers) {
 }
 
 TEST_F(OrdersTest, WithoutTraderNothingGoesOut) {
-    m_manager.m_pTradeHandler = nullptr;
+    m_manager.AttachTradeHandler(nullptr);
     Positions({TodayPosition("rb2705", "SHFE", '2', 3, 0)});
     m_manager.BuyOpen("rb2705", 1.0, 1);
     m_manager.SellOpen("rb2705", 1.0, 1);

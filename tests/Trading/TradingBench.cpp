@@ -287,7 +287,7 @@ bool MeasureOrderPath() {
     CTraderApi api;
     api.CreateApi(ArtifactPath("trading_bench_").c_str());
     CTradeHandler handler("KVW 1.0.0", &api);
-    manager.m_pTradeHandler = &handler;
+    manager.AttachTradeHandler(&handler);
     api.RegisterSpi(&handler);
     api.SubscribePrivateTopic(THOST_TERT_QUICK);
     api.SubscribePublicTopic(THOST_TERT_QUICK);
@@ -346,7 +346,7 @@ bool MeasureOrderPath() {
                          ratios.size(), Median(ratios));
         }
     }
-    manager.m_pTradeHandler = nullptr;
+    manager.AttachTradeHandler(nullptr);
     api.Release();
     join.join();
     return measured;

@@ -17,9 +17,6 @@ public:
 
     using CCtpTradeDataMgr::m_bankBalanceNotice;
     using CCtpTradeDataMgr::m_bankQueryRecord;
-    using CCtpTradeDataMgr::m_hTradeWnd;
-    using CCtpTradeDataMgr::m_pMdHandler;
-    using CCtpTradeDataMgr::m_pTradeHandler;
     using CCtpTradeDataMgr::m_vecNotices;
     using CCtpTradeDataMgr::m_vecOrders;
     using CCtpTradeDataMgr::m_vecQueries;
@@ -98,8 +95,8 @@ private:
 // A trader handler over a recording library object, registered with the probe for the life of the object.
 class RecordingTrader {
 public:
-    explicit RecordingTrader(TradingProbe& manager) : m_manager(manager) { m_manager.m_pTradeHandler = &handler; }
-    ~RecordingTrader() { m_manager.m_pTradeHandler = nullptr; }
+    explicit RecordingTrader(TradingProbe& manager) : m_manager(manager) { m_manager.AttachTradeHandler(&handler); }
+    ~RecordingTrader() { m_manager.AttachTradeHandler(nullptr); }
     RecordingTrader(const RecordingTrader&) = delete;
     RecordingTrader& operator=(const RecordingTrader&) = delete;
 

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     // A market-data session, as at the trading window: a subscription that goes out is not asked for again.
     RecordingMdApi mdApi;
     CMdHandler mdHandler{&mdApi};
-    manager.m_pMdHandler = &mdHandler;
+    manager.AttachMdHandler(&mdHandler);
     FillSession(manager, orderCount, tradeCount);
 
     HWND host = OpenBenchHost(L"TradeWindowBenchHost");
@@ -240,6 +240,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "(sum %g)\n", sink);
     DestroyWindow(hwnd);
     DestroyWindow(host);
-    manager.m_pMdHandler = nullptr;
+    manager.AttachMdHandler(nullptr);
     return 0;
 }
