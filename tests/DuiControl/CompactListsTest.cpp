@@ -1,5 +1,6 @@
 // The compact lists of positions, orders and fills of the trading window: built by its skin, fed by its
 // once-a-second refresh while the window is tall enough to show them, driven with real messages.
+#include "OrderRecord.h"
 #include "TradeWindowTesting.h"
 
 #include "CCtpTradeDataMgr.h"
@@ -53,24 +54,15 @@ CThostFtdcInvestorPositionField Position(const char* instrument, const char* exc
 
 CThostFtdcOrderField Order(const char* instrument, char direction, char offset, char status, char submitStatus,
                            int volume, int traded) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.InstrumentID, instrument);
-    SetFieldText(order.ExchangeID, std::string(instrument) == "m2705" ? "DCE" : "SHFE");
-    SetFieldText(order.InsertTime, "09:31:05");
-    SetFieldText(order.OrderRef, std::to_string(10 + volume + traded));
-    SetFieldText(order.StatusMsg, Gbk(L"未成交"));
-    order.FrontID = 1;
-    order.SessionID = 77;
-    order.Direction = direction;
-    order.CombOffsetFlag[0] = offset;
-    order.CombHedgeFlag[0] = '1';
-    order.OrderStatus = status;
-    order.OrderSubmitStatus = submitStatus;
-    order.LimitPrice = 86010;
-    order.VolumeTotalOriginal = volume;
-    order.VolumeTraded = traded;
-    order.VolumeTotal = volume - traded;
-    return order;
+    return OrderRecord()
+        .Instrument(instrument, std::string(instrument) == "m2705" ? "DCE" : "SHFE")
+        .Key(1, 77, std::to_string(10 + volume + traded))
+        .Inserted("20261216", "09:31:05")
+        .StatusText(Gbk(L"未成交"))
+        .Side(direction, offset)
+        .Status(status, submitStatus)
+        .Price(86010)
+        .Volume(volume, traded);
 }
 
 CThostFtdcTradeField Trade(const char* instrument, const char* exchange, char direction, char offset) {

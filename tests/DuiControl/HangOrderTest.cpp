@@ -1,3 +1,4 @@
+#include "OrderRecord.h"
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
 #include "FixedDpi.h"
@@ -59,28 +60,15 @@ std::string KeyOfSpec(const OrderSpec& spec) {
 }
 
 CThostFtdcOrderField MakeWorkingOrder(const OrderSpec& spec) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.BrokerID, "9999");
-    SetFieldText(order.InvestorID, "000001");
-    SetFieldText(order.UserID, "000001");
-    SetFieldText(order.InstrumentID, spec.instrument);
-    SetFieldText(order.ExchangeID, "SHFE");
-    SetFieldText(order.OrderRef, spec.ref);
-    SetFieldText(order.TraderID, "T1");
-    SetFieldText(order.OrderLocalID, KeyOfSpec(spec));
-    SetFieldText(order.InsertDate, spec.date);
-    SetFieldText(order.InsertTime, spec.time);
-    order.FrontID = spec.front;
-    order.SessionID = spec.session;
-    order.OrderStatus = spec.status;
-    order.OrderSubmitStatus = '3';
-    order.Direction = spec.direction;
-    order.CombOffsetFlag[0] = spec.offset;
-    order.OrderType = spec.orderType;
-    order.LimitPrice = 86000;
-    order.VolumeTotalOriginal = 3;
-    order.VolumeTotal = 3;
-    return order;
+    return OrderRecord()
+        .Instrument(spec.instrument)
+        .Key(spec.front, spec.session, spec.ref)
+        .ExchangeKey("T1", KeyOfSpec(spec))
+        .Inserted(spec.date, spec.time)
+        .Status(spec.status, '3')
+        .Side(spec.direction, spec.offset)
+        .Type(spec.orderType)
+        .Volume(3, 0);
 }
 
 std::string KeyText(const CThostFtdcOrderField& order) {

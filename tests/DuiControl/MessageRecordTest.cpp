@@ -1,5 +1,6 @@
 // The standby message record list DTradeRecord, its order follow-up HangOrderFollowUp and the cancel button
 // DButtonCancel, each on a window of the test's own.
+#include "OrderRecord.h"
 #include "ControlHostWindow.h"
 #include "DButtonCancel.h"
 #include "DTradeRecord.h"
@@ -217,16 +218,9 @@ TEST_F(MessageRecordTest, WithoutMessagesShowsTheEmptyTextOnlyWhenThereIsOne) {
 
 // --- HangOrderFollowUp ---
 
+// A close of cu2702 as its returns come, with what is left of it.
 CThostFtdcOrderField OrderReturn(char status, int front, int session, const char* ref, int volumeTotal = 3) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.InstrumentID, "cu2702");
-    SetFieldText(order.OrderRef, ref);
-    SetFieldText(order.CombOffsetFlag, "3");
-    order.FrontID = front;
-    order.SessionID = session;
-    order.OrderStatus = status;
-    order.VolumeTotal = volumeTotal;
-    return order;
+    return OrderRecord().Key(front, session, ref).Side('0', '3').Status(status, '3').Volume(volumeTotal + 2, 2);
 }
 
 class FollowUpTest : public ::testing::Test {

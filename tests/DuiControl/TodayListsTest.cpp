@@ -1,3 +1,4 @@
+#include "OrderRecord.h"
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
 #include "FixedDpi.h"
@@ -51,30 +52,18 @@ struct OrderSpec {
 };
 
 CThostFtdcOrderField MakeOrder(const OrderSpec& spec) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.BrokerID, "9999");
-    SetFieldText(order.InvestorID, "000001");
-    SetFieldText(order.InstrumentID, spec.instrument);
-    SetFieldText(order.ExchangeID, spec.exchange);
-    SetFieldText(order.OrderRef, spec.ref);
+    const std::string key = std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref;
     // The exchange tells orders apart by trader and local ID.
-    SetFieldText(order.TraderID, "T1");
-    SetFieldText(order.OrderLocalID, std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref);
-    SetFieldText(order.InsertDate, spec.date);
-    SetFieldText(order.InsertTime, spec.time);
-    SetFieldText(order.StatusMsg, Gbk(L"已提交"));
-    order.FrontID = spec.front;
-    order.SessionID = spec.session;
-    order.OrderStatus = spec.status;
-    order.OrderSubmitStatus = spec.submit;
-    order.Direction = spec.direction;
-    order.CombOffsetFlag[0] = spec.offset;
-    order.CombHedgeFlag[0] = '1';
-    order.LimitPrice = spec.price;
-    order.VolumeTotalOriginal = spec.original;
-    order.VolumeTotal = spec.total;
-    order.VolumeTraded = spec.original - spec.total;
-    return order;
+    return OrderRecord()
+        .Instrument(spec.instrument, spec.exchange)
+        .Key(spec.front, spec.session, spec.ref)
+        .ExchangeKey("T1", key)
+        .Inserted(spec.date, spec.time)
+        .StatusText(Gbk(L"已提交"))
+        .Status(spec.status, spec.submit)
+        .Side(spec.direction, spec.offset)
+        .Price(spec.price)
+        .Volume(spec.original, spec.original - spec.total);
 }
 
 struct TradeSpec {

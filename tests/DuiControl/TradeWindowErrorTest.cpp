@@ -1,3 +1,4 @@
+#include "OrderRecord.h"
 #include "CTradeCoperation.h"
 #include "DialogProbe.h"
 #include "GuiTesting.h"
@@ -77,19 +78,13 @@ TEST_F(TradeWindowTest, AFrontThatRefusesEveryOrderOpensOneErrorBoxAtATime) {
 namespace {
 
 CThostFtdcOrderField RejectedOrder(const char* orderRef, char submitStatus, const wchar_t* reason) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.InstrumentID, std::string("cu2702"));
-    SetFieldText(order.ExchangeID, std::string("SHFE"));
-    SetFieldText(order.OrderRef, std::string(orderRef));
-    SetFieldText(order.InsertTime, std::string("10:15:02"));
-    SetFieldText(order.StatusMsg, Gbk(reason));
-    order.OrderStatus = THOST_FTDC_OST_Canceled;
-    order.OrderSubmitStatus = submitStatus;
-    order.Direction = THOST_FTDC_D_Buy;
-    order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
-    order.LimitPrice = 92030;
-    order.VolumeTotalOriginal = 1;
-    return order;
+    return OrderRecord()
+        .Key(1, 7, orderRef)
+        .Inserted("20261216", "10:15:02")
+        .StatusText(Gbk(reason))
+        .Status(THOST_FTDC_OST_Canceled, submitStatus)
+        .Price(92030)
+        .Volume(1, 0);
 }
 
 // A refused order or cancel reaches the trader as a notice on screen, without a box to answer.

@@ -1,3 +1,4 @@
+#include "OrderRecord.h"
 #include "TradeWindowTesting.h"
 
 #include "CARPalette.h"
@@ -209,15 +210,7 @@ TEST_F(TradeWindowTest, FrameHitCodesMinimumSizeAndIgnoredRequests) {
 }
 
 TEST_F(TradeWindowTest, ACancelRequestCancelsTheOrderTheUserWasAskedAbout) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.InstrumentID, "cu2702");
-    SetFieldText(order.ExchangeID, "SHFE");
-    SetFieldText(order.OrderRef, "7");
-    SetFieldText(order.OrderSysID, "100");
-    order.FrontID = 3;
-    order.SessionID = 42;
-    order.OrderStatus = '3';
-    order.OrderSubmitStatus = '0';
+    const CThostFtdcOrderField order = OrderRecord().Key(3, 42, "7").SysId("100").Status('3', '0');
     m_probe->StoreOrders(&order, true);
     Answers answers;
     RunAnswering([&] { SendMessageW(m_window->GetHWND(), WM_TRADE_CANCEL_ORDER, 0, 0); }, answers);

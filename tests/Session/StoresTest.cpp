@@ -1,4 +1,5 @@
 #include "CtpPriceValue.h"
+#include "OrderRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,9 @@
 
 namespace {
 
-CThostFtdcOrderField MakeOrder(const char* traderId, const char* localId, char direction, char status = '3') {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.BrokerID, "9999");
-    SetFieldText(order.TraderID, traderId);
-    SetFieldText(order.OrderLocalID, localId);
-    order.Direction = direction;
-    order.OrderStatus = status;
-    return order;
+// Orders the exchange tells apart by trader and local ID, all under one session's key.
+OrderRecord MakeOrder(const char* traderId, const char* localId, char direction, char status = '3') {
+    return OrderRecord().ExchangeKey(traderId, localId).Side(direction, '0').Status(status, '3');
 }
 
 CThostFtdcTradeField MakeTrade(const char* tradeId) {
@@ -104,14 +100,8 @@ TEST_F(StoresTest, OrderReturnsKeepOneEntryPerOrder) {
     EXPECT_EQ(m_manager.GetOrdersVersion(), 5);
 }
 
-CThostFtdcOrderField SessionOrder(int frontId, int sessionId, const char* orderRef, char status,
-                                  const char* localId = "") {
-    CThostFtdcOrderField order = MakeOrder("T1", localId, '0', status);
-    order.FrontID = frontId;
-    order.SessionID = sessionId;
-    SetFieldText(order.OrderRef, orderRef);
-    order.OrderSubmitStatus = '3';
-    return order;
+OrderRecord SessionOrder(int frontId, int sessionId, const char* orderRef, char status, const char* localId = "") {
+    return MakeOrder("T1", localId, '0', status).Key(frontId, sessionId, orderRef);
 }
 
 std::vector<std::string> Keys(const std::vector<CThostFtdcOrderField>& orders) {

@@ -59,27 +59,12 @@ ScopedIdentity::~ScopedIdentity() {
     CtpLoginIdentity::Update([](CtpLoginIdentity& identity) { identity = CtpLoginIdentity(); });
 }
 
-CThostFtdcOrderField MakeOrder(const char* orderRef, char status, char submitStatus) {
-    CThostFtdcOrderField order = {};
-    SetFieldText(order.BrokerID, "9999");
-    SetFieldText(order.InvestorID, "000001");
-    SetFieldText(order.UserID, "000001");
-    SetFieldText(order.InstrumentID, "rb2705");
-    SetFieldText(order.ExchangeID, "SHFE");
-    SetFieldText(order.OrderRef, orderRef);
-    SetFieldText(order.OrderSysID, "      123456");
-    SetFieldText(order.InsertTime, "09:31:02");
-    order.FrontID = 1;
-    order.SessionID = 7;
-    order.Direction = THOST_FTDC_D_Buy;
-    order.CombOffsetFlag[0] = THOST_FTDC_OF_Open;
-    order.CombHedgeFlag[0] = THOST_FTDC_HF_Speculation;
-    order.OrderPriceType = THOST_FTDC_OPT_LimitPrice;
-    order.ContingentCondition = THOST_FTDC_CC_Immediately;
-    order.LimitPrice = 3500.5;
-    order.VolumeTotalOriginal = 5;
-    order.VolumeTotal = 3;
-    order.OrderStatus = status;
-    order.OrderSubmitStatus = submitStatus;
-    return order;
+OrderRecord MakeOrder(const char* orderRef, char status, char submitStatus) {
+    return OrderRecord()
+        .Instrument("rb2705")
+        .Key(1, 7, orderRef)
+        .SysId("      123456")
+        .Price(3500.5)
+        .Volume(5, 2)
+        .Status(status, submitStatus);
 }

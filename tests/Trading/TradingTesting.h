@@ -4,6 +4,7 @@
 #include "CMdHandler.h"
 #include "CTradeHandler.h"
 #include "CTraderApi.h"
+#include "OrderRecord.h"
 #include "SessionTesting.h"
 
 #include <string>
@@ -120,4 +121,5 @@ public:
     ScopedIdentity& operator=(const ScopedIdentity&) = delete;
 };
 
-CThostFtdcOrderField MakeOrder(const char* orderRef, char status, char submitStatus);
+// The trading tests' order: a buy-open of rb2705 at 3500.5 that the exchange has taken (it has a system ID).
+OrderRecord MakeOrder(const char* orderRef, char status, char submitStatus);

@@ -1,5 +1,6 @@
 #include "FrameReader.h"
 #include "FrameWriter.h"
+#include "OrderRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,7 @@ namespace {
 using Result = FrameReader::Result;
 
 CThostFtdcOrderField SampleOrder() {
-    CThostFtdcOrderField order = {};
-    std::strcpy(order.BrokerID, "9999");
-    std::strcpy(order.InstrumentID, "rb2405");
-    std::strcpy(order.OrderRef, "17");
-    order.Direction = '0';
-    order.LimitPrice = 3512.0;
-    order.VolumeTotalOriginal = 3;
-    return order;
+    return OrderRecord().Instrument("rb2405").Key(1, 7, "17").Price(3512.0).Volume(3, 0);
 }
 
 // Feeds bytes to a fresh client-side trader reader and answers the first result and the frame.
