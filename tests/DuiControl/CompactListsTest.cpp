@@ -1,5 +1,6 @@
 // The compact lists of positions, orders and fills of the trading window: built by its skin, fed by its
 // once-a-second refresh while the window is tall enough to show them, driven with real messages.
+#include "TradeRecord.h"
 #include "OrderRecord.h"
 #include "TradeWindowTesting.h"
 
@@ -66,16 +67,7 @@ CThostFtdcOrderField Order(const char* instrument, char direction, char offset, 
 }
 
 CThostFtdcTradeField Trade(const char* instrument, const char* exchange, char direction, char offset) {
-    CThostFtdcTradeField trade = {};
-    SetFieldText(trade.InstrumentID, instrument);
-    SetFieldText(trade.ExchangeID, exchange);
-    SetFieldText(trade.TradeTime, "10:02:33");
-    trade.Direction = direction;
-    trade.OffsetFlag = offset;
-    trade.HedgeFlag = '1';
-    trade.Price = 86020;
-    trade.Volume = 3;
-    return trade;
+    return TradeRecord().Instrument(instrument, exchange).Side(direction, offset).Price(86020).Volume(3);
 }
 
 class CompactListsTest : public TradeWindowTest {

@@ -1,3 +1,4 @@
+#include "TradeRecord.h"
 #include "OrderRecord.h"
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
@@ -78,20 +79,13 @@ struct TradeSpec {
 };
 
 CThostFtdcTradeField MakeTrade(const TradeSpec& spec) {
-    CThostFtdcTradeField trade = {};
-    SetFieldText(trade.BrokerID, "9999");
-    SetFieldText(trade.InvestorID, "000001");
-    SetFieldText(trade.InstrumentID, spec.instrument);
-    SetFieldText(trade.ExchangeID, "SHFE");
-    SetFieldText(trade.TradeID, spec.id);
-    SetFieldText(trade.TradeDate, spec.date);
-    SetFieldText(trade.TradeTime, spec.time);
-    trade.Direction = spec.direction;
-    trade.OffsetFlag = spec.offset;
-    trade.HedgeFlag = '1';
-    trade.Price = spec.price;
-    trade.Volume = spec.volume;
-    return trade;
+    return TradeRecord()
+        .Instrument(spec.instrument)
+        .Id(spec.id)
+        .Traded(spec.date, spec.time)
+        .Side(spec.direction, spec.offset)
+        .Price(spec.price)
+        .Volume(spec.volume);
 }
 
 std::string KeyText(const CThostFtdcOrderField& order) {

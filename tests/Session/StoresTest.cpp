@@ -1,3 +1,4 @@
+#include "TradeRecord.h"
 #include "CtpPriceValue.h"
 #include "OrderRecord.h"
 #include "SessionTesting.h"
@@ -15,9 +16,7 @@ OrderRecord MakeOrder(const char* traderId, const char* localId, char direction,
 }
 
 CThostFtdcTradeField MakeTrade(const char* tradeId) {
-    CThostFtdcTradeField trade = {};
-    SetFieldText(trade.TradeID, tradeId);
-    return trade;
+    return TradeRecord().Id(tradeId);
 }
 
 std::vector<std::string> LocalIds(const std::vector<CThostFtdcOrderField>& orders) {

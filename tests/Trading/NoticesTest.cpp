@@ -1,3 +1,4 @@
+#include "TradeRecord.h"
 #include "TradeMessages.h"
 #include "TradingTesting.h"
 
@@ -182,15 +183,8 @@ TEST_F(NoticesTest, ForceCloseOrdersAreMarked) {
 }
 
 TEST_F(NoticesTest, EveryTradeGivesANotice) {
-    CThostFtdcTradeField trade = {};
-    SetFieldText(trade.InstrumentID, "zz9999");
-    SetFieldText(trade.ExchangeID, "SHFE");
-    SetFieldText(trade.OrderSysID, "      123456");
-    SetFieldText(trade.TradeTime, "09:35:10");
-    trade.Price = 3501.0;
-    trade.Volume = 2;
-    trade.Direction = '1';
-    trade.OffsetFlag = '3';
+    const CThostFtdcTradeField trade =
+        TradeRecord().Instrument("zz9999").Traded("20261216", "09:35:10").Side('1', '3').Price(3501.0).Volume(2);
     m_manager.BuildTradeNotice(&trade);
     m_manager.BuildTradeNotice(&trade);
     m_manager.BuildTradeNotice(nullptr);
