@@ -1,5 +1,6 @@
 // The compact lists of positions, orders and fills of the trading window: built by its skin, fed by its
 // once-a-second refresh while the window is tall enough to show them, driven with real messages.
+#include "PositionRecord.h"
 #include "TradeRecord.h"
 #include "OrderRecord.h"
 #include "TradeWindowTesting.h"
@@ -38,19 +39,12 @@ using RowTexts = std::map<std::wstring, std::wstring>;
 
 CThostFtdcInvestorPositionField Position(const char* instrument, const char* exchange, char direction, int volume,
                                          double openCost) {
-    CThostFtdcInvestorPositionField record = {};
-    SetFieldText(record.InstrumentID, instrument);
-    SetFieldText(record.ExchangeID, exchange);
-    SetFieldText(record.BrokerID, "9999");
-    SetFieldText(record.InvestorID, "000001");
-    record.PosiDirection = direction;
-    record.PositionDate = '1';
-    record.HedgeFlag = '1';
-    record.Position = volume;
-    record.TodayPosition = volume;
-    record.OpenCost = openCost;
-    record.PositionCost = openCost;
-    return record;
+    return PositionRecord()
+        .Instrument(instrument, exchange)
+        .Side(direction)
+        .Volume(volume)
+        .TodayVolume(volume)
+        .Costs(openCost, openCost);
 }
 
 CThostFtdcOrderField Order(const char* instrument, char direction, char offset, char status, char submitStatus,

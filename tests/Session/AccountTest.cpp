@@ -1,3 +1,4 @@
+#include "PositionRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,11 @@ namespace {
 
 CThostFtdcInvestorPositionField MakeLong(const char* instrument, const char* exchange, char direction,
                                          double positionCost) {
-    CThostFtdcInvestorPositionField record = {};
-    SetFieldText(record.InstrumentID, instrument);
-    SetFieldText(record.ExchangeID, exchange);
-    record.PosiDirection = direction;
-    record.PositionDate = '1';
-    record.HedgeFlag = '1';
-    record.Position = 1;
-    record.OpenCost = positionCost;
-    record.PositionCost = positionCost;
-    return record;
+    return PositionRecord()
+        .Instrument(instrument, exchange)
+        .Side(direction)
+        .Volume(1)
+        .Costs(positionCost, positionCost);
 }
 
 CThostFtdcTradingAccountField MakeAccount() {

@@ -1,3 +1,4 @@
+#include "PositionRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,14 @@ struct PositionRow {
 };
 
 CThostFtdcInvestorPositionField MakePosition(const PositionRow& row) {
-    CThostFtdcInvestorPositionField record = {};
-    SetFieldText(record.InstrumentID, row.instrument);
-    SetFieldText(record.ExchangeID, row.exchange);
-    SetFieldText(record.BrokerID, "9999");
-    SetFieldText(record.InvestorID, "10001");
-    record.PosiDirection = row.direction;
-    record.PositionDate = row.date;
-    record.Position = row.position;
-    record.OpenCost = row.openCost;
-    record.PositionCost = row.positionCost;
-    record.HedgeFlag = row.hedge;
-    return record;
+    return PositionRecord()
+        .Account("9999", "10001")
+        .Instrument(row.instrument, row.exchange)
+        .Side(row.direction)
+        .Date(row.date)
+        .Volume(row.position)
+        .Costs(row.openCost, row.positionCost)
+        .Hedge(row.hedge);
 }
 
 class PositionsTest : public ::testing::Test {
@@ -244,9 +241,14 @@ TEST_F(PositionsTest, OptionsHaveNoFloatingProfitAgainstThePositionCost) {
 
 // Yesterday's holding, opened at 3000 and settled at 3100; the front reckoned its profit at 3150.
 CThostFtdcInvestorPositionField YesterdaysHolding(char direction) {
-    CThostFtdcInvestorPositionField record = MakePosition({"rb2705", "SHFE", direction, '2', 1, 30000, 31000});
-    record.PositionProfit = direction == '2' ? 500 : -500;
-    return record;
+    return PositionRecord()
+        .Account("9999", "10001")
+        .Instrument("rb2705")
+        .Side(direction)
+        .Date('2')
+        .Volume(1)
+        .Costs(30000, 31000)
+        .Profit(direction == '2' ? 500 : -500);
 }
 
 TEST_F(PositionsTest, WithoutALastPriceTheFrontsOwnProfitStands) {

@@ -1,3 +1,4 @@
+#include "PositionRecord.h"
 #include "TraceCapture.h"
 #include "CtpLoginIdentity.h"
 #include "TradingTesting.h"
@@ -11,20 +12,14 @@ using ::testing::IsEmpty;
 
 CThostFtdcInvestorPositionField TodayPosition(const char* instrument, const char* exchange, char direction,
                                               int position, int frozen) {
-    CThostFtdcInvestorPositionField record = {};
-    SetFieldText(record.InstrumentID, instrument);
-    SetFieldText(record.ExchangeID, exchange);
-    SetFieldText(record.BrokerID, "9999");
-    SetFieldText(record.InvestorID, "000001");
-    record.PosiDirection = direction;
-    record.PositionDate = '1';
-    record.HedgeFlag = THOST_FTDC_HF_Speculation;
-    record.Position = position;
     // What closing orders hold back is frozen on the other side.
-    (direction == THOST_FTDC_PD_Long ? record.ShortFrozen : record.LongFrozen) = frozen;
-    record.OpenCost = 1000.0 * position;
-    record.PositionCost = 1000.0 * position;
-    return record;
+    const bool isLong = direction == THOST_FTDC_PD_Long;
+    return PositionRecord()
+        .Instrument(instrument, exchange)
+        .Side(direction)
+        .Volume(position)
+        .Frozen(isLong ? 0 : frozen, isLong ? frozen : 0)
+        .Costs(1000.0 * position, 1000.0 * position);
 }
 
 class OrdersTest : public TraceCapture {
