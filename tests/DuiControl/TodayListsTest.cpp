@@ -451,11 +451,8 @@ TEST_F(TodayListsTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
 
 TEST_F(TodayListsTest, ATabAsksOnceAfterAReload) {
     const auto orderQueries = [this] {
-        int n = 0;
-        for (const CtpQueryRequest& entry : m_probe->m_vecQueries) {
-            n += entry.kind == CTP_QUERY_ORDER ? 1 : 0;
-        }
-        m_probe->m_vecQueries.clear();
+        const int n = static_cast<int>(m_probe->States(CTP_QUERY_ORDER).size());
+        m_probe->ClearQueries();
         return n;
     };
     ClickTab(L"drwt_btn");

@@ -86,7 +86,7 @@ TEST_F(CallbackBaseTest, GatheredAnswersReachTheirStoreOnEveryCallAndEndTheQuery
                                                     << " result " << (pRspInfo != nullptr));
                     // An empty last answer first, so every case starts from an empty list and nothing gathered.
                     list.call(m_spi, false, nullptr, true);
-                    m_probe->m_vecQueries.clear();
+                    m_probe->ClearQueries();
                     Queue(list.kind);
                     TraceSince();
                     list.call(m_spi, withRecord, pRspInfo, bIsLast);
@@ -113,7 +113,7 @@ TEST_F(CallbackBaseTest, TheTradingAccountIsStoredOrClearedOnEveryCall) {
         SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (const bool bIsLast : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
-            m_probe->m_vecQueries.clear();
+            m_probe->ClearQueries();
             Queue(CTP_QUERY_TRADING_ACCOUNT);
             ExpectResponseTrace(&CTraderSpi::OnRspQryTradingAccount, "OnRspQryTradingAccount",
                                 withRecord ? &account : nullptr, nullptr, 3, bIsLast);
@@ -138,7 +138,7 @@ TEST_F(CallbackBaseTest, AnInvestorAnswerEndsItsQueryOnTheLastCallEvenWithoutARe
                           Case{true, false, CTP_QUERY_STATE_SENT}, Case{false, false, CTP_QUERY_STATE_SENT}}) {
         SCOPED_TRACE(::testing::Message()
                      << "withRecord " << c.withRecord << " bIsLast " << c.bIsLast << " state " << c.state);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         m_probe->m_investor = {};
         Queue(CTP_QUERY_INVESTOR);
         ExpectResponseTrace(&CTraderSpi::OnRspQryInvestor, "OnRspQryInvestor", c.withRecord ? &investor : nullptr,
@@ -157,7 +157,7 @@ TEST_F(CallbackBaseTest, TheMarginRateQueryEndsOnEveryCallAndOnlyARecordIsStored
          {static_cast<CThostFtdcInstrumentMarginRateField*>(nullptr), &rate}) {
         for (const bool bIsLast : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
-            m_probe->m_vecQueries.clear();
+            m_probe->ClearQueries();
             m_probe->m_mapMarginRates.clear();
             Queue(CTP_QUERY_MARGIN_RATE);
             ExpectResponseTrace(&CTraderSpi::OnRspQryInstrumentMarginRate, "OnRspQryInstrumentMarginRate", record,
@@ -176,7 +176,7 @@ TEST_F(CallbackBaseTest, OptionTradeCostAndBankBalanceEndTheirQueryOnTheLastCall
         SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (const bool bIsLast : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "bIsLast " << bIsLast);
-            m_probe->m_vecQueries.clear();
+            m_probe->ClearQueries();
             m_probe->m_mapOptionCosts.clear();
             Queue(CTP_QUERY_OPTION_TRADE_COST);
             Queue(CTP_QUERY_BANK_BALANCE);
@@ -250,7 +250,7 @@ TEST_F(CallbackBaseTest, TheConfirmationStateIsConfirmedOnlyByTodaysConfirmation
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.confirmDate ? c.confirmDate : "no record") << " error " << c.errorId);
         m_probe->SetSessionReady(false);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         Queue(CTP_QUERY_SETTLEMENT_CONFIRM);
         CThostFtdcSettlementInfoConfirmField record = {};
         if (c.confirmDate != nullptr) {
@@ -304,7 +304,7 @@ TEST_F(CallbackBaseTest, OnlyAnAcceptedConfirmationMakesTheSessionReady) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "record " << c.withRecord << " error " << c.errorId);
         m_probe->SetSessionReady(false);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         m_probe->SetLastError(0, "");
         CThostFtdcSettlementInfoConfirmField record = {};
         SetFieldText(record.ConfirmDate, std::string("20261216"));
@@ -472,7 +472,7 @@ TEST_F(CallbackBaseTest, TraceOnlyCallbacksWriteTheirBlockAndChangeNothing) {
     EXPECT_EQ(TraceSince(),
               Crlf({"<OnFrontConnected>", "</OnFrontConnected>", "<OnFrontDisconnected>", "\tnReason [4097]",
                     "</OnFrontDisconnected>", "<OnHeartBeatWarning>", "\tnTimeLapse [30]", "</OnHeartBeatWarning>"}));
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->QueueEmpty());
     EXPECT_TRUE(m_tradeWindow.Take().empty());
     EXPECT_TRUE(m_logonWindow.Take().empty());
 }

@@ -293,10 +293,10 @@ TEST_F(LoginRoadTest, ALostFrontClearsTheSessionAndANewLoginAfterTheReconnectMak
     ASSERT_TRUE(WaitFor([&] { return Count(Trace(), "</OnFrontDisconnected>") >= 1; }));
     EXPECT_FALSE(m_probe->IsSessionReady());
     EXPECT_FALSE(m_probe->IsConfirmQueried());
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->QueueEmpty());
     ASSERT_TRUE(WaitFor([&] { return Count(Trace(), "</OnFrontConnected>") == 2; }));
     // Nothing is asked again until the user logs in.
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->QueueEmpty());
     LogInToReady("000001", "123456");
     EXPECT_TRUE(m_probe->IsSessionReady());
     ExpectWellFormedTrace(Trace());

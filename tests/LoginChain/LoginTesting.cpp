@@ -5,26 +5,6 @@
 
 #include <algorithm>
 
-std::vector<int> LoginProbe::States(CtpQueryKind kind) const {
-    std::vector<int> states;
-    for (const CtpQueryRequest& entry : m_vecQueries) {
-        if (entry.kind == kind) {
-            states.push_back(entry.state);
-        }
-    }
-    return states;
-}
-
-std::vector<int> LoginProbe::Unfinished() const {
-    std::vector<int> kinds;
-    for (const CtpQueryRequest& entry : m_vecQueries) {
-        if (entry.state != CTP_QUERY_STATE_DONE) {
-            kinds.push_back(entry.kind);
-        }
-    }
-    return kinds;
-}
-
 HiddenWindow::HiddenWindow() {
     static const ATOM s_class = [] {
         WNDCLASSEXW windowClass = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GbkTestText.h"
+#include "SessionTesting.h"
 #include "TraceCapture.h"
 
 #include "CCtpTradeDataMgr.h"
@@ -17,7 +18,7 @@
 #include <vector>
 
 // A manager of the tests' own with the members they look at made reachable.
-class LoginProbe final : public CCtpTradeDataMgr {
+class LoginProbe final : public ManagerProbe {
 public:
     LoginProbe() = default;
     ~LoginProbe() = default;
@@ -30,15 +31,9 @@ public:
     using CCtpTradeDataMgr::m_strTradeFront;
     using CCtpTradeDataMgr::m_vecAccountRegisters;
     using CCtpTradeDataMgr::m_vecPositions;
-    using CCtpTradeDataMgr::m_vecQueries;
     using CCtpTradeDataMgr::m_vecRspInfo;
     using CCtpTradeDataMgr::m_vecTransferBanks;
     using CCtpTradeDataMgr::m_vecTransferSerials;
-
-    // The states of the queue's entries of a kind, in queue order.
-    std::vector<int> States(CtpQueryKind kind) const;
-    // The kinds of the unfinished entries, in queue order.
-    std::vector<int> Unfinished() const;
 };
 
 // A top-level window that is never shown; it only collects what is posted to it.

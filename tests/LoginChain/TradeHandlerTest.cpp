@@ -59,7 +59,7 @@ TEST_F(TradeHandlerTest, RecordsOfAnotherInvestorAreDroppedWithoutATrace) {
             callback.call(true);
             EXPECT_EQ(TraceSince(), "");
             EXPECT_TRUE(m_tradeWindow.Take().empty());
-            EXPECT_TRUE(m_probe->m_vecQueries.empty());
+            EXPECT_TRUE(m_probe->QueueEmpty());
         }
         SCOPED_TRACE(callback.name);
         std::strcpy(callback.investorId, "Inv01");
@@ -69,7 +69,7 @@ TEST_F(TradeHandlerTest, RecordsOfAnotherInvestorAreDroppedWithoutATrace) {
         EXPECT_NE(own.find("\tInvestorID [Inv01]\r\n"), std::string::npos);
         callback.call(false);
         EXPECT_EQ(TraceSince().rfind("<" + std::string(callback.name) + ">\r\n", 0), 0u);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         m_tradeWindow.Take();
     }
 }
@@ -95,7 +95,7 @@ TEST_F(TradeHandlerTest, AnOrderReturnWritesItsStatusLineAndQueuesTheFourRefresh
     int ref = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         CThostFtdcOrderField order = {};
         SetFieldText(order.InvestorID, std::string("000001"));
         SetFieldText(order.InstrumentID, std::string("cu2702"));
@@ -122,11 +122,11 @@ TEST_F(TradeHandlerTest, AnOrderReturnWritesItsStatusLineAndQueuesTheFourRefresh
     order.OrderStatus = '3';
     m_handler->OnRtnOrder(&order);
     EXPECT_EQ(m_probe->Unfinished().size(), 4u);
-    m_probe->m_vecQueries.clear();
+    m_probe->ClearQueries();
     TraceSince();
     m_handler->OnRtnOrder(nullptr);
     EXPECT_EQ(TraceSince(), Crlf({"<OnRtnOrder>", "</OnRtnOrder>"}));
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->QueueEmpty());
 }
 
 TEST_F(TradeHandlerTest, OrderQueryAnswersAreNumberedFromOneAfterEachOrderQuery) {
@@ -180,7 +180,7 @@ TEST_F(TradeHandlerTest, TheConnectionCallbacksWriteTheirOwnLines) {
     EXPECT_FALSE(m_probe->IsSessionReady());
     EXPECT_FALSE(m_probe->IsConfirmQueried());
     EXPECT_FALSE(m_probe->IsSettlementConfirmed());
-    EXPECT_TRUE(m_probe->m_vecQueries.empty());
+    EXPECT_TRUE(m_probe->QueueEmpty());
     EXPECT_TRUE(m_probe->m_strSettlementGather.empty());
     // The login dialog learns of it, whatever the session was doing.
     EXPECT_EQ(m_logonWindow.Take(), std::vector<UINT>{WM_LOGON_FRONT_LOST});
@@ -309,7 +309,7 @@ TEST_F(TradeHandlerTest, TheLoginAnswerStartsTheSettlementChainOrRoutesTheError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errorId);
-        m_probe->m_vecQueries.clear();
+        m_probe->ClearQueries();
         m_probe->EnqueueQuery(CTP_QUERY_POSITION, {});
         m_probe->SetLastError(0, "");
         CThostFtdcRspUserLoginField answer = {};

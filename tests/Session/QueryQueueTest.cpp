@@ -301,7 +301,7 @@ TEST_F(SenderTest, TheContractStepIsDoneAtOnceAndSendsNothing) {
     EXPECT_TRUE(m_library.calls.empty());
     EXPECT_EQ(Written(), "");
     m_manager.PurgeDoneQueries();
-    EXPECT_TRUE(m_manager.m_vecQueries.empty());
+    EXPECT_TRUE(m_manager.QueueEmpty());
 }
 
 TEST_F(SenderTest, AnOptionCostQueryWithoutAQuoteIsDroppedAndHoldsNothingUp) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-std::vector<int> ManagerProbe::States(CtpQueryKind kind) const {
+std::vector<int> ManagerProbe::States(CtpQueryKind kind) {
+    const std::lock_guard lock(m_lockQueryQueue);
     std::vector<int> states;
     for (const CtpQueryRequest& entry : m_vecQueries) {
         if (entry.kind == kind) {
@@ -10,6 +11,22 @@ std::vector<int> ManagerProbe::States(CtpQueryKind kind) const {
         }
     }
     return states;
+}
+
+std::vector<int> ManagerProbe::Unfinished() {
+    const std::lock_guard lock(m_lockQueryQueue);
+    std::vector<int> kinds;
+    for (const CtpQueryRequest& entry : m_vecQueries) {
+        if (entry.state != CTP_QUERY_STATE_DONE) {
+            kinds.push_back(entry.kind);
+        }
+    }
+    return kinds;
+}
+
+bool ManagerProbe::QueueEmpty() {
+    const std::lock_guard lock(m_lockQueryQueue);
+    return m_vecQueries.empty();
 }
 
 tagTradeStockName MakeStock(uint16_t market, int subMarket, const char* code, const wchar_t* name, uint8_t kind,

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-// A manager of the tests' own, with the members the tests fill or look at made reachable.
-class ManagerProbe final : public CCtpTradeDataMgr {
+// A manager of the tests' own, with the members the tests fill or look at made reachable. The probes of the login
+// and trading tests build on it, so that the query queue is read in one place, under its lock.
+class ManagerProbe : public CCtpTradeDataMgr {
 public:
     ManagerProbe() = default;
     ~ManagerProbe() = default;
@@ -31,7 +32,10 @@ public:
     using CCtpTradeDataMgr::m_vecQueries;
 
     // The states of the queue's entries of a kind, in queue order.
-    std::vector<int> States(CtpQueryKind kind) const;
+    std::vector<int> States(CtpQueryKind kind);
+    // The kinds of the unfinished entries, in queue order.
+    std::vector<int> Unfinished();
+    bool QueueEmpty();
 };
 
 // A dictionary record of the terminal: a tradeable contract unless told otherwise.

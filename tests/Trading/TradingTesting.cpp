@@ -2,7 +2,8 @@
 
 #include "CtpLoginIdentity.h"
 
-std::vector<CtpQueryKind> TradingProbe::QueuedKinds() const {
+std::vector<CtpQueryKind> TradingProbe::QueuedKinds() {
+    const std::lock_guard lock(m_lockQueryQueue);
     std::vector<CtpQueryKind> kinds;
     for (const CtpQueryRequest& entry : m_vecQueries) {
         if (entry.state == CTP_QUERY_STATE_WAITING) {
@@ -20,11 +21,6 @@ std::vector<tagTradeMsgInfo> TradingProbe::Notices() {
 std::vector<RspInfo> TradingProbe::Results() {
     const std::lock_guard lock(m_lockRspInfo);
     return m_vecRspInfo;
-}
-
-bool TradingProbe::QueueEmpty() {
-    const std::lock_guard lock(m_lockQueryQueue);
-    return m_vecQueries.empty();
 }
 
 std::vector<int> RecordingMdApi::Counts(const std::string& method) const {

@@ -11,7 +11,7 @@
 #include <vector>
 
 // A manager of the tests' own with the members the trading tests fill or look at made reachable.
-class TradingProbe final : public CCtpTradeDataMgr {
+class TradingProbe final : public ManagerProbe {
 public:
     TradingProbe() = default;
     ~TradingProbe() = default;
@@ -20,15 +20,13 @@ public:
     using CCtpTradeDataMgr::m_bankQueryRecord;
     using CCtpTradeDataMgr::m_vecNotices;
     using CCtpTradeDataMgr::m_vecOrders;
-    using CCtpTradeDataMgr::m_vecQueries;
     using CCtpTradeDataMgr::m_vecRspInfo;
 
     // The kinds of the queue's waiting entries, in queue order.
-    std::vector<CtpQueryKind> QueuedKinds() const;
+    std::vector<CtpQueryKind> QueuedKinds();
     // Copies under the stores' locks, for tests whose callbacks run on the library's thread.
     std::vector<tagTradeMsgInfo> Notices();
     std::vector<RspInfo> Results();
-    bool QueueEmpty();
 };
 
 // Puts a manager in place of the process-wide one for the life of the object: the handlers reach the manager

@@ -241,7 +241,7 @@ TEST_F(ReturnCallbacksTest, NullRecordsOnlyTrace) {
                                "<OnRtnQueryBankBalanceByFuture>", "</OnRtnQueryBankBalanceByFuture>", "<OnRtnTrade>",
                                "</OnRtnTrade>"}));
     EXPECT_THAT(m_manager.m_vecRspInfo, IsEmpty());
-    EXPECT_THAT(m_manager.m_vecQueries, IsEmpty());
+    EXPECT_TRUE(m_manager.QueueEmpty());
     EXPECT_THAT(m_manager.m_vecNotices, IsEmpty());
 }
 
