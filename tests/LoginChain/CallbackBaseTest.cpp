@@ -1,3 +1,4 @@
+#include "ResultRecorder.h"
 #include "LoginTesting.h"
 
 #include "CTraderSpi.h"
@@ -406,14 +407,15 @@ TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
         {"OnRspFromFutureToBankByFuture", &CTraderSpi::OnRspFromFutureToBankByFuture,
          &CTraderSpi::OnErrRtnFutureToBankByFuture, "OnErrRtnFutureToBankByFuture", CTP_RSP_FUTURE_TO_BANK},
     };
+    ResultRecorder results(*m_probe);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_probe->m_vecRspInfo.clear();
+        results.Take();
         m_probe->ClearQueries();
         CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
         ExpectResponseTrace(c.response, c.name, &transfer, static_cast<CThostFtdcRspInfoField*>(nullptr), 1, true);
         ExpectResponseTrace(c.response, c.name, &transfer, &ok, 1, true);
-        EXPECT_TRUE(m_probe->m_vecRspInfo.empty());
+        EXPECT_TRUE(results.Take().empty());
         EXPECT_TRUE(m_probe->Unfinished().empty());
 
         CThostFtdcRspInfoField refused = MakeRspInfo(2001, "CTP:wrong");
@@ -423,10 +425,11 @@ TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
         const std::string written = TraceSince();
         TraceErrorReturnBlock(c.errorReturnName, &transfer, &refused);
         EXPECT_EQ(written, TraceSince());
-        ASSERT_EQ(m_probe->m_vecRspInfo.size(), 1u);
-        EXPECT_EQ(m_probe->m_vecRspInfo[0].nDataId, c.dataId);
-        EXPECT_EQ(m_probe->m_vecRspInfo[0].nResult, 2001);
-        EXPECT_EQ(m_probe->m_vecRspInfo[0].strMessage, CString(L"CTP:wrong"));
+        const std::vector<RspInfo> refusals = results.Take();
+        ASSERT_EQ(refusals.size(), 1u);
+        EXPECT_EQ(refusals[0].nDataId, c.dataId);
+        EXPECT_EQ(refusals[0].nResult, 2001);
+        EXPECT_EQ(refusals[0].strMessage, CString(L"CTP:wrong"));
         EXPECT_EQ(m_tradeWindow.Take(), std::vector<UINT>{WM_TRADE_RSP_INFO});
         EXPECT_EQ(m_probe->Unfinished(), (std::vector<int>{CTP_QUERY_TRANSFER_SERIAL, CTP_QUERY_TRADING_ACCOUNT}));
     }

@@ -30,7 +30,6 @@ public:
     using CCtpTradeDataMgr::m_strSettlementGather;
     using CCtpTradeDataMgr::m_strTradeFront;
     using CCtpTradeDataMgr::m_vecAccountRegisters;
-    using CCtpTradeDataMgr::m_vecPositions;
     using CCtpTradeDataMgr::m_vecRspInfo;
     using CCtpTradeDataMgr::m_vecTransferBanks;
     using CCtpTradeDataMgr::m_vecTransferSerials;

@@ -18,9 +18,9 @@ class NoticesTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadDictionary(m_manager, {MakeStock(113, 7, "rb2705", L"螺纹2705")}); }
 
-    std::vector<int> Kinds() const {
+    std::vector<int> Kinds() {
         std::vector<int> kinds;
-        for (const tagTradeMsgInfo& notice : m_manager.m_vecNotices) {
+        for (const tagTradeMsgInfo& notice : m_manager.Notices()) {
             kinds.push_back(notice.TradeMsgKind);
         }
         return kinds;
@@ -45,8 +45,9 @@ TEST_P(OrderNoticeTest, KindTitleAndContent) {
     CThostFtdcOrderField order = MakeOrder("41", '3', '3');
     c.change(order);
     m_manager.BuildOrderNotice(order);
-    ASSERT_EQ(m_manager.m_vecNotices.size(), 1u);
-    const tagTradeMsgInfo& notice = m_manager.m_vecNotices[0];
+    const std::vector<tagTradeMsgInfo> notices = m_manager.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    const tagTradeMsgInfo& notice = notices[0];
     EXPECT_EQ(notice.TradeMsgKind, c.kind);
     EXPECT_EQ(notice.MsgTitle, c.title);
     EXPECT_EQ(notice.MsgContent, c.content);
@@ -178,8 +179,9 @@ TEST_F(NoticesTest, ForceCloseOrdersAreMarked) {
     CThostFtdcOrderField order = MakeOrder("10", '3', '3');
     order.ForceCloseReason = '1';
     m_manager.BuildOrderNotice(order);
-    ASSERT_EQ(m_manager.m_vecNotices.size(), 1u);
-    EXPECT_EQ(m_manager.m_vecNotices[0].IsForceClose, 1);
+    const std::vector<tagTradeMsgInfo> notices = m_manager.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].IsForceClose, 1);
 }
 
 TEST_F(NoticesTest, EveryTradeGivesANotice) {
@@ -188,8 +190,9 @@ TEST_F(NoticesTest, EveryTradeGivesANotice) {
     m_manager.BuildTradeNotice(&trade);
     m_manager.BuildTradeNotice(&trade);
     m_manager.BuildTradeNotice(nullptr);
-    ASSERT_EQ(m_manager.m_vecNotices.size(), 2u);
-    const tagTradeMsgInfo& notice = m_manager.m_vecNotices[0];
+    const std::vector<tagTradeMsgInfo> notices = m_manager.Notices();
+    ASSERT_EQ(notices.size(), 2u);
+    const tagTradeMsgInfo& notice = notices[0];
     EXPECT_EQ(notice.TradeMsgKind, 11);
     EXPECT_EQ(notice.IsForceClose, 0);
     EXPECT_EQ(notice.MsgFlag, L"");
@@ -222,7 +225,7 @@ TEST_F(NoticesTest, NoticesReachTheTradingWindowAndTheTerminalInOrder) {
 
     const size_t before = CTradeCoperation::GetInstance()->GetRecentMsgs().size();
     m_manager.DrainNotices();
-    EXPECT_THAT(m_manager.m_vecNotices, IsEmpty());
+    EXPECT_THAT(m_manager.Notices(), IsEmpty());
     const std::vector<tagTradeMsgInfo> recent = CTradeCoperation::GetInstance()->GetRecentMsgs();
     ASSERT_EQ(recent.size(), before + 3);
     EXPECT_EQ(recent[before].TradeMsgKind, 4);

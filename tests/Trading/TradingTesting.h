@@ -16,11 +16,8 @@ public:
     TradingProbe() = default;
     ~TradingProbe() = default;
 
-    using CCtpTradeDataMgr::m_bankBalanceNotice;
     using CCtpTradeDataMgr::m_bankQueryRecord;
-    using CCtpTradeDataMgr::m_vecNotices;
     using CCtpTradeDataMgr::m_vecOrders;
-    using CCtpTradeDataMgr::m_vecRspInfo;
 
     // The kinds of the queue's waiting entries, in queue order.
     std::vector<CtpQueryKind> QueuedKinds();

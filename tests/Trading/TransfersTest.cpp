@@ -1,3 +1,4 @@
+#include "ResultRecorder.h"
 #include "CTraderSpi.h"
 #include "CtpLoginIdentity.h"
 #include "TraceCapture.h"
@@ -207,6 +208,7 @@ protected:
 };
 
 TEST_F(ReturnCallbacksTest, TransferResultsReachTheWindowAndTheQueriesFollow) {
+    ResultRecorder results(m_manager);
     CThostFtdcRspTransferField done = {};
     SetFieldText(done.TradeCode, "202001");
     m_spi.OnRtnFromBankToFutureByFuture(&done);
@@ -215,13 +217,14 @@ TEST_F(ReturnCallbacksTest, TransferResultsReachTheWindowAndTheQueriesFollow) {
     SetFieldText(refused.ErrorMsg, Gbk(L"银行余额不足"));
     m_spi.OnRtnFromFutureToBankByFuture(&refused);
 
-    ASSERT_EQ(m_manager.m_vecRspInfo.size(), 2u);
-    EXPECT_EQ(m_manager.m_vecRspInfo[0].nDataId, CTP_RSP_BANK_TO_FUTURE);
-    EXPECT_EQ(m_manager.m_vecRspInfo[0].nResult, 0);
-    EXPECT_EQ(m_manager.m_vecRspInfo[0].strMessage, L"");
-    EXPECT_EQ(m_manager.m_vecRspInfo[1].nDataId, CTP_RSP_FUTURE_TO_BANK);
-    EXPECT_EQ(m_manager.m_vecRspInfo[1].nResult, 5);
-    EXPECT_EQ(m_manager.m_vecRspInfo[1].strMessage, L"银行余额不足");
+    const std::vector<RspInfo> taken = results.Take();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].nDataId, CTP_RSP_BANK_TO_FUTURE);
+    EXPECT_EQ(taken[0].nResult, 0);
+    EXPECT_EQ(taken[0].strMessage, L"");
+    EXPECT_EQ(taken[1].nDataId, CTP_RSP_FUTURE_TO_BANK);
+    EXPECT_EQ(taken[1].nResult, 5);
+    EXPECT_EQ(taken[1].strMessage, L"银行余额不足");
     // Queued once each while still waiting, the history ahead of the account.
     EXPECT_THAT(m_manager.QueuedKinds(), ElementsAre(CTP_QUERY_TRANSFER_SERIAL, CTP_QUERY_TRADING_ACCOUNT));
 
@@ -232,6 +235,7 @@ TEST_F(ReturnCallbacksTest, TransferResultsReachTheWindowAndTheQueriesFollow) {
 }
 
 TEST_F(ReturnCallbacksTest, NullRecordsOnlyTrace) {
+    ResultRecorder results(m_manager);
     m_spi.OnRtnFromBankToFutureByFuture(nullptr);
     m_spi.OnRtnFromFutureToBankByFuture(nullptr);
     m_spi.OnRtnQueryBankBalanceByFuture(nullptr);
@@ -240,9 +244,9 @@ TEST_F(ReturnCallbacksTest, NullRecordsOnlyTrace) {
                                "<OnRtnFromFutureToBankByFuture>", "</OnRtnFromFutureToBankByFuture>",
                                "<OnRtnQueryBankBalanceByFuture>", "</OnRtnQueryBankBalanceByFuture>", "<OnRtnTrade>",
                                "</OnRtnTrade>"}));
-    EXPECT_THAT(m_manager.m_vecRspInfo, IsEmpty());
+    EXPECT_THAT(results.Take(), IsEmpty());
     EXPECT_TRUE(m_manager.QueueEmpty());
-    EXPECT_THAT(m_manager.m_vecNotices, IsEmpty());
+    EXPECT_THAT(m_manager.Notices(), IsEmpty());
 }
 
 TEST_F(ReturnCallbacksTest, BankBalanceNoticeIsStoredAndItsQueryDone) {
@@ -264,8 +268,9 @@ TEST_F(ReturnCallbacksTest, TradeReturnGivesANoticeWhateverTheInvestor) {
     SetFieldText(trade.TradeTime, "10:00:00");
     trade.Volume = 1;
     m_spi.OnRtnTrade(&trade);
-    ASSERT_EQ(m_manager.m_vecNotices.size(), 1u);
-    EXPECT_EQ(m_manager.m_vecNotices[0].TradeMsgKind, 11);
+    const std::vector<tagTradeMsgInfo> notices = m_manager.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].TradeMsgKind, 11);
     const std::string written = Written();
     EXPECT_TRUE(written.starts_with("<OnRtnTrade>\r\n\tBrokerID []\r\n\tInvestorID [someone-else]\r\n"));
     EXPECT_TRUE(written.ends_with("\tPrice [0.00000000]\r\n</OnRtnTrade>\r\n"));
