@@ -237,8 +237,10 @@ class SenderCaseTest : public SenderTest, public ::testing::WithParamInterface<S
 protected:
     void SetUp() override {
         SenderTest::SetUp();
-        SetFieldText(m_manager.m_bankQueryRecord.TradeCode, "204002");
-        SetFieldText(m_manager.m_bankQueryRecord.BankID, "1");
+        CThostFtdcReqQueryAccountField bankQuery = {};
+        SetFieldText(bankQuery.TradeCode, "204002");
+        SetFieldText(bankQuery.BankID, "1");
+        m_manager.SetBankQueryRecord(bankQuery);
         CThostFtdcDepthMarketDataField quote = MakeQuote("IO2703-C-4000", 120.0);
         quote.PreSettlementPrice = 118.6;
         m_manager.StoreDepthMarketData(&quote);
@@ -341,29 +343,34 @@ TEST_F(SenderTest, TheAccountQueryHidesTheAccountUntilItsAnswer) {
 }
 
 TEST_F(SenderTest, TransferQueriesMarkTheirListsStale) {
-    m_manager.m_bBanksLoaded = true;
-    m_manager.m_bSerialsLoaded = true;
-    m_manager.m_bRegistersLoaded = true;
+    m_manager.StoreTransferBanks(nullptr, true);
+    m_manager.StoreTransferSerials(nullptr, true);
+    m_manager.StoreAccountRegisters(nullptr, true);
+    std::vector<CThostFtdcTransferBankField> banks;
+    std::vector<CThostFtdcTransferSerialField> serials;
+    std::vector<CThostFtdcAccountregisterField> registers;
     m_library.result = -1;
     m_manager.SendQueryTransferBanks();
     m_manager.SendQueryTransferSerials();
     m_manager.SendQueryAccountRegister();
-    EXPECT_TRUE(m_manager.m_bBanksLoaded);
-    EXPECT_TRUE(m_manager.m_bSerialsLoaded);
-    EXPECT_TRUE(m_manager.m_bRegistersLoaded);
+    EXPECT_TRUE(m_manager.GetTransferBanks(banks));
+    EXPECT_TRUE(m_manager.GetTransferSerials(serials));
+    EXPECT_TRUE(m_manager.GetAccountRegisters(registers));
     m_library.result = 0;
     m_manager.SendQueryTransferBanks();
-    EXPECT_FALSE(m_manager.m_bBanksLoaded);
-    EXPECT_TRUE(m_manager.m_bSerialsLoaded);
+    EXPECT_FALSE(m_manager.GetTransferBanks(banks));
+    EXPECT_TRUE(m_manager.GetTransferSerials(serials));
     m_manager.SendQueryTransferSerials();
-    EXPECT_FALSE(m_manager.m_bSerialsLoaded);
-    EXPECT_TRUE(m_manager.m_bRegistersLoaded);
+    EXPECT_FALSE(m_manager.GetTransferSerials(serials));
+    EXPECT_TRUE(m_manager.GetAccountRegisters(registers));
     m_manager.SendQueryAccountRegister();
-    EXPECT_FALSE(m_manager.m_bRegistersLoaded);
+    EXPECT_FALSE(m_manager.GetAccountRegisters(registers));
 }
 
 TEST_F(SenderTest, TheBankBalanceQueryKeepsTheWindowsRecordForTheNextQuery) {
-    SetFieldText(m_manager.m_bankQueryRecord.BrokerID, "1234");
+    CThostFtdcReqQueryAccountField bankQuery = {};
+    SetFieldText(bankQuery.BrokerID, "1234");
+    m_manager.SetBankQueryRecord(bankQuery);
     m_manager.SendQueryBankBalance();
     EXPECT_STREQ(m_manager.m_bankQueryRecord.BrokerID, "1234");
     EXPECT_STREQ(m_library.RecordOf<CThostFtdcReqQueryAccountField>(OnlyCall()).BrokerID, "9999");

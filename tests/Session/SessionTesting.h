@@ -20,9 +20,6 @@ public:
     ~ManagerProbe() = default;
 
     using CCtpTradeDataMgr::m_bankQueryRecord;
-    using CCtpTradeDataMgr::m_bBanksLoaded;
-    using CCtpTradeDataMgr::m_bRegistersLoaded;
-    using CCtpTradeDataMgr::m_bSerialsLoaded;
     using CCtpTradeDataMgr::m_mapExchangeProducts;
     using CCtpTradeDataMgr::m_mapProductCodes;
     using CCtpTradeDataMgr::m_nServerIndex;

@@ -39,6 +39,14 @@ protected:
         }
     }
 
+    // The current order list as a completed order query leaves it.
+    void Orders(const std::vector<CThostFtdcOrderField>& records) {
+        for (const CThostFtdcOrderField& record : records) {
+            m_manager.StoreOrders(&record, false);
+        }
+        m_manager.StoreOrders(nullptr, true);
+    }
+
     std::vector<CThostFtdcInputOrderField> Orders() const {
         std::vector<CThostFtdcInputOrderField> orders;
         for (const RecordingTraderApi::Call& call : m_trader.Calls("ReqOrderInsert")) {
@@ -266,7 +274,7 @@ TEST_F(OrdersTest, CancelByIndexOnlyForTheConfirmedWorkingOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_trader.library.calls.clear();
-        m_manager.m_vecOrders = c.list;
+        Orders(c.list);
         m_manager.CancelOrderByIndex(c.index, c.confirmed);
         EXPECT_EQ(m_trader.Calls("ReqOrderAction").size(), c.sent ? 1u : 0u) << c.name;
     }
@@ -311,7 +319,7 @@ TEST_F(OrdersTest, WithoutTraderNothingGoesOut) {
     m_manager.CloseLong("rb2705", 1.0, 1);
     m_manager.CloseShort("rb2705", 1.0, 1);
     m_manager.CancelOrderRecord(MakeOrder("1", '3', '3'));
-    m_manager.m_vecOrders = {MakeOrder("1", '3', '3')};
+    Orders({MakeOrder("1", '3', '3')});
     m_manager.CancelOrderByIndex(0, MakeOrder("1", '3', '3'));
     m_manager.QueryMaxOrderVolume("rb2705");
     EXPECT_THAT(m_trader.library.calls, IsEmpty());

@@ -17,7 +17,6 @@ public:
     ~TradingProbe() = default;
 
     using CCtpTradeDataMgr::m_bankQueryRecord;
-    using CCtpTradeDataMgr::m_vecOrders;
 
     // The kinds of the queue's waiting entries, in queue order.
     std::vector<CtpQueryKind> QueuedKinds();
