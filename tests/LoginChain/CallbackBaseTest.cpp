@@ -72,11 +72,23 @@ TEST_F(CallbackBaseTest, GatheredAnswersReachTheirStoreOnEveryCallAndEndTheQuery
         Gathered("OnRspQryInvestorPosition", CTP_QUERY_POSITION, &CTraderSpi::OnRspQryInvestorPosition,
                  [](LoginProbe& m) { return m.GetInvestorPositions()->size(); }),
         Gathered("OnRspQryTransferBank", CTP_QUERY_TRANSFER_BANK, &CTraderSpi::OnRspQryTransferBank,
-                 [](LoginProbe& m) { return m.m_vecTransferBanks.size(); }),
+                 [](LoginProbe& m) {
+                     std::vector<CThostFtdcTransferBankField> banks;
+                     m.GetTransferBanks(banks);
+                     return banks.size();
+                 }),
         Gathered("OnRspQryTransferSerial", CTP_QUERY_TRANSFER_SERIAL, &CTraderSpi::OnRspQryTransferSerial,
-                 [](LoginProbe& m) { return m.m_vecTransferSerials.size(); }),
+                 [](LoginProbe& m) {
+                     std::vector<CThostFtdcTransferSerialField> serials;
+                     m.GetTransferSerials(serials);
+                     return serials.size();
+                 }),
         Gathered("OnRspQryAccountregister", CTP_QUERY_ACCOUNT_REGISTER, &CTraderSpi::OnRspQryAccountregister,
-                 [](LoginProbe& m) { return m.m_vecAccountRegisters.size(); }),
+                 [](LoginProbe& m) {
+                     std::vector<CThostFtdcAccountregisterField> registers;
+                     m.GetAccountRegisters(registers);
+                     return registers.size();
+                 }),
     };
     CThostFtdcRspInfoField error = MakeRspInfo(90, "query failed");
     for (const GatheredList& list : lists) {

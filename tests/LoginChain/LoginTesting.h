@@ -29,10 +29,7 @@ public:
     using CCtpTradeDataMgr::m_mapOptionCosts;
     using CCtpTradeDataMgr::m_strSettlementGather;
     using CCtpTradeDataMgr::m_strTradeFront;
-    using CCtpTradeDataMgr::m_vecAccountRegisters;
     using CCtpTradeDataMgr::m_vecRspInfo;
-    using CCtpTradeDataMgr::m_vecTransferBanks;
-    using CCtpTradeDataMgr::m_vecTransferSerials;
 };
 
 // A top-level window that is never shown; it only collects what is posted to it.

@@ -107,9 +107,9 @@ TEST_F(DictionaryTest, FuturesInstrumentRecord) {
     EXPECT_EQ(instrument.MaxLimitOrderVolume, 500);
     EXPECT_EQ(instrument.MinLimitOrderVolume, 1);
     EXPECT_EQ(instrument.OptionsType, '\0');
-    EXPECT_EQ(m_manager.m_setExchanges, (std::set<std::string>{"SHFE"}));
-    EXPECT_EQ(m_manager.m_mapExchangeProducts.at("SHFE"), (std::set<std::string>{"rb"}));
-    EXPECT_EQ(m_manager.m_mapProductCodes.at("rb"), (std::set<std::string>{"rb2705"}));
+    EXPECT_EQ(m_manager.GetExchangeIds(), (std::set<std::string>{"SHFE"}));
+    EXPECT_EQ(m_manager.GetExchangeProducts("SHFE"), (std::set<std::string>{"rb"}));
+    EXPECT_EQ(m_manager.GetProductCodes("rb"), (std::set<std::string>{"rb2705"}));
     EXPECT_EQ(m_manager.GetPriceTick("rb2705"), 1.0);
     EXPECT_EQ(m_manager.GetPriceDecimals("rb2705"), 0);
     EXPECT_EQ(m_manager.GetInstrumentName("rb2705"), L"螺纹2705");
@@ -186,7 +186,7 @@ TEST_F(DictionaryTest, OptionProductIdFollowsTheCallMark) {
     EXPECT_EQ(FieldText(index.ProductID), "IO");
     EXPECT_EQ(FieldText(index.ExchangeID), "CFFEX");
     // The product tables take the call product of an option market.
-    EXPECT_EQ(m_manager.m_mapProductCodes.at("SRC"), (std::set<std::string>{"SR705C6000", "SR705P6000"}));
+    EXPECT_EQ(m_manager.GetProductCodes("SRC"), (std::set<std::string>{"SR705C6000", "SR705P6000"}));
 }
 
 TEST_F(DictionaryTest, InstrumentAnswerCompletesOnItsLastCall) {

@@ -20,10 +20,7 @@ public:
     ~ManagerProbe() = default;
 
     using CCtpTradeDataMgr::m_bankQueryRecord;
-    using CCtpTradeDataMgr::m_mapExchangeProducts;
-    using CCtpTradeDataMgr::m_mapProductCodes;
     using CCtpTradeDataMgr::m_nServerIndex;
-    using CCtpTradeDataMgr::m_setExchanges;
     using CCtpTradeDataMgr::m_strMdFront;
     using CCtpTradeDataMgr::m_strTradeFront;
     using CCtpTradeDataMgr::m_vecQueries;
