@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the program's icon (resource 128) into src/Shell/res/CtpTrade.ico.
+"""Draws the program's icon (resource 128) into src/Resources/CtpTrade.ico.
 
 An orange rounded square with three rising white candlesticks, drawn from signed distances with anti-aliased edges at
 every size the shell asks for. The small sizes are 32-bit DIBs with their AND mask, 256 is a PNG, as Windows expects.
@@ -10,7 +10,7 @@ import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "Shell", "res", "CtpTrade.ico")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "Resources", "CtpTrade.ico")
 SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 TOP = (0xFF, 0x8D, 0x5F)
