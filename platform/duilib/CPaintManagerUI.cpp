@@ -8,6 +8,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -82,6 +83,9 @@ CPaintManagerUI::~CPaintManagerUI() {
         ReleaseDC(m_hWndPaint, m_hDcPaint);
     }
     FreePaintBuffer();
+    if (m_hrgnBatch != nullptr) {
+        DeleteObject(m_hrgnBatch);
+    }
     for (auto& font : m_fonts) {
         DeleteObject(font.second.info.hFont);
     }
@@ -121,9 +125,33 @@ void CPaintManagerUI::Invalidate() {
 }
 
 void CPaintManagerUI::Invalidate(RECT& rcItem) {
-    if (m_hWndPaint != nullptr && !m_bWholeInvalid) {
-        InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+    if (m_hWndPaint == nullptr || m_bWholeInvalid) {
+        return;
     }
+    if (m_nInvalidateBatch == 0) {
+        InvalidateRect(m_hWndPaint, &rcItem, FALSE);
+        return;
+    }
+    HRGN part = CreateRectRgnIndirect(&rcItem);
+    CombineRgn(m_hrgnBatch, m_hrgnBatch, part, RGN_OR);
+    DeleteObject(part);
+}
+
+void CPaintManagerUI::BeginInvalidateBatch() {
+    if (m_nInvalidateBatch++ == 0 && m_hrgnBatch == nullptr) {
+        m_hrgnBatch = CreateRectRgn(0, 0, 0, 0);
+    }
+}
+
+void CPaintManagerUI::EndInvalidateBatch() {
+    if (m_nInvalidateBatch == 0 || --m_nInvalidateBatch > 0) {
+        return;
+    }
+    RECT box{};
+    if (m_hWndPaint != nullptr && !m_bWholeInvalid && GetRgnBox(m_hrgnBatch, &box) != NULLREGION) {
+        InvalidateRgn(m_hWndPaint, m_hrgnBatch, FALSE);
+    }
+    SetRectRgn(m_hrgnBatch, 0, 0, 0, 0);
 }
 
 void CPaintManagerUI::InvalidateWhole() {
@@ -875,6 +903,22 @@ void CPaintManagerUI::PaintTo(HDC hDC, const RECT& rcPaint) {
     DeleteDC(memory);
 }
 
+// A few changed controls far apart are painted each on its own: the box around them can be most of the window.
+void CPaintManagerUI::PaintUpdateRegion(HDC hDC, const RECT& rcPaint, HRGN update) {
+    constexpr DWORD kMostParts = 16;
+    std::vector<BYTE> data(update != nullptr ? GetRegionData(update, 0, nullptr) : 0);
+    auto* region = reinterpret_cast<RGNDATA*>(data.data());
+    if (data.size() < sizeof(RGNDATAHEADER) || GetRegionData(update, static_cast<DWORD>(data.size()), region) == 0 ||
+        region->rdh.nCount > kMostParts) {
+        PaintTo(hDC, rcPaint);
+        return;
+    }
+    const auto* parts = reinterpret_cast<const RECT*>(region->Buffer);
+    for (DWORD i = 0; i < region->rdh.nCount; ++i) {
+        PaintTo(hDC, parts[i]);
+    }
+}
+
 void CPaintManagerUI::FreePaintBuffer() {
     if (m_hbmpPaintBuffer != nullptr) {
         DeleteObject(m_hbmpPaintBuffer);
@@ -919,14 +963,17 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         if (m_bUpdateNeeded) {
             UpdateLayout();
         }
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        const bool parts = !m_bWholeInvalid && GetUpdateRgn(m_hWndPaint, update, FALSE) == COMPLEXREGION;
         PAINTSTRUCT ps{};
         HDC hdc = BeginPaint(m_hWndPaint, &ps);
         // What is invalidated from here on, while painting included, is after this paint.
         m_bWholeInvalid = false;
         if (!IsRectEmpty(&ps.rcPaint)) {
-            PaintTo(hdc, ps.rcPaint);
+            PaintUpdateRegion(hdc, ps.rcPaint, parts ? update : nullptr);
         }
         EndPaint(m_hWndPaint, &ps);
+        DeleteObject(update);
         return true;
     }
     case WM_PRINTCLIENT: {

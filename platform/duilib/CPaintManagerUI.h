@@ -44,6 +44,11 @@ public:
     void NeedUpdate();
     void Invalidate();
     void Invalidate(RECT& rcItem);
+    // Between these two the rectangles invalidated are gathered and handed to the window in one call when the
+    // outermost batch ends: under Wine each InvalidateRect is a round trip to the wineserver, and a refresh of the
+    // trading window changes dozens of controls. Nothing may run a message loop inside a batch.
+    void BeginInvalidateBatch();
+    void EndInvalidateBatch();
 
     static HINSTANCE GetInstance();
     static void SetInstance(HINSTANCE hInst);
@@ -175,6 +180,7 @@ private:
     static bool OfferToFilters(const std::vector<IMessageFilterUI*>& registered, const std::shared_ptr<bool>& alive,
                                UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
     void PaintTo(HDC hDC, const RECT& rcPaint);
+    void PaintUpdateRegion(HDC hDC, const RECT& rcPaint, HRGN update);
     void FreePaintBuffer();
     void ProcessAsyncNotify();
     void DispatchNotify(TNotifyUI& msg);
@@ -203,6 +209,8 @@ private:
     // The whole client area has been invalidated since the last BeginPaint: invalidating any of it again changes
     // nothing, and under Wine each InvalidateRect is a round trip to the wineserver (a list's refresh makes dozens).
     bool m_bWholeInvalid = false;
+    int m_nInvalidateBatch = 0;
+    HRGN m_hrgnBatch = nullptr;
     bool m_bMouseTracking = false;
     bool m_bMouseCapture = false;
     bool m_bInLayout = false;

@@ -112,7 +112,14 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    return hWnd == nullptr ? nullptr : static_cast<CWnd*>(::GetPropW(hWnd, PermanentProperty()));
+    if (hWnd == nullptr) {
+        return nullptr;
+    }
+    // Most messages are the main window's, and under Wine each property lookup is a round trip to the wineserver.
+    if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->m_hWnd == hWnd) {
+        return pMain;
+    }
+    return static_cast<CWnd*>(::GetPropW(hWnd, PermanentProperty()));
 }
 
 const MSG* CWnd::GetCurrentMessage() {

@@ -4,6 +4,7 @@
 #include "CComboUI.h"
 #include "CCtpTradeDataMgr.h"
 #include "CEditCtrlUI.h"
+#include "CInvalidateBatch.h"
 #include "CLabelUI.h"
 #include "CtpPriceValue.h"
 #include "DButtonDeal.h"
@@ -98,6 +99,7 @@ void DTradeCTP::ApplyWidthRule(CLabelUI* label) {
 }
 
 void DTradeCTP::RefreshQuotePanel() {
+    const CInvalidateBatch batch(m_PaintManager);
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const std::string code = manager->GetCtpCode(WideToGbk(CodeBoxText().GetString()));
     CThostFtdcInstrumentField instrument{};

@@ -6,6 +6,7 @@
 #include "CDlgBankTransfer.h"
 #include "CDlgSimMoxInstrument.h"
 #include "CEditCtrlUI.h"
+#include "CInvalidateBatch.h"
 #include "CRichEditUI.h"
 #include "CScrollBarUI.h"
 #include "CVerticalLayoutUI.h"
@@ -336,6 +337,7 @@ LRESULT DTradeCTP::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
     if (wParam != kRefreshTimer) {
         return 0;
     }
+    const CInvalidateBatch batch(m_PaintManager);
     if (m_pQueryContainer != nullptr) {
         m_pQueryContainer->RefreshAllData();
         UpdateMarketSubscription();

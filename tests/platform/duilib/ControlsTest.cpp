@@ -2,7 +2,9 @@
 #include "CHorizontalLayoutUI.h"
 #include "CLabelUI.h"
 #include "CScrollBarUI.h"
+#include "CInvalidateBatch.h"
 #include "DuiTestHelpers.h"
+#include "TestCustomControl.h"
 #include "TestSkinWindow.h"
 
 #include <commctrl.h>
@@ -94,6 +96,44 @@ TEST_P(ControlsTest, ChangesAfterAPaintInvalidateTheWindowAgain) {
     EXPECT_FALSE(invalid());
     title->SetText(L"四");
     EXPECT_TRUE(invalid()) << "a change after a paint that laid the window out";
+}
+
+// A refresh changes controls all over a window: they reach it in one call once the outermost batch ends, and a paint
+// of changes far apart paints those parts, not the box around them with everything in between.
+TEST_P(ControlsTest, ABatchInvalidatesItsChangesWhenItEndsAndOnlyThosePartsPaint) {
+    const HWND hwnd = window->GetHWND();
+    auto* title = window->Find<CLabelUI>(L"title");
+    auto* html = window->Find<CLabelUI>(L"lbl_html");
+    auto* between = window->Find<TestCustomControl>(L"custom_main");
+    const auto invalid = [hwnd] { return GetUpdateRect(hwnd, nullptr, FALSE) != FALSE; };
+    const auto centre = [](CControlUI* control) {
+        const RECT& rc = control->GetPos();
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    };
+    ASSERT_FALSE(invalid());
+    {
+        const CInvalidateBatch outer(pm());
+        {
+            const CInvalidateBatch inner(pm());
+            title->SetText(L"一");
+        }
+        EXPECT_FALSE(invalid()) << "the inner batch hands nothing over";
+        html->SetText(L"二");
+        EXPECT_FALSE(invalid());
+    }
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(hwnd, update, FALSE);
+    for (CControlUI* changed : {static_cast<CControlUI*>(title), static_cast<CControlUI*>(html)}) {
+        const POINT at = centre(changed);
+        EXPECT_TRUE(PtInRegion(update, at.x, at.y)) << testing::PrintToString(std::wstring(changed->GetName()));
+    }
+    const POINT middle = centre(between);
+    EXPECT_FALSE(PtInRegion(update, middle.x, middle.y));
+    DeleteObject(update);
+    const int paintsBefore = between->paintCount;
+    UpdateWindow(hwnd);
+    EXPECT_FALSE(invalid());
+    EXPECT_EQ(between->paintCount, paintsBefore) << "a control between the changes is not painted";
 }
 
 TEST_P(ControlsTest, LabelsMeasureTheirTextAndTakeStyles) {

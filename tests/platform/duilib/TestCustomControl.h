@@ -11,7 +11,12 @@ public:
     LPCTSTR GetClass() const override { return L"TestCustomUI"; }
     void DoEvent(TEventUI& event) override;
     void DoInit() override { ++initCount; }
+    void DoPaint(HDC hDC, const RECT& rcPaint) override {
+        ++paintCount;
+        CControlUI::DoPaint(hDC, rcPaint);
+    }
 
     std::vector<TEventUI> events;
     int initCount = 0;
+    int paintCount = 0;
 };
