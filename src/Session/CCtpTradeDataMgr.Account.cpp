@@ -12,31 +12,40 @@ bool CCtpTradeDataMgr::IsOptionInstrument(const CString& instrumentId) const {
 }
 
 void CCtpTradeDataMgr::ComputeAccountDerived(TradingAccountEx& a) const {
-    a.PreEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage;
-    a.StaticEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage - a.Withdraw + a.Deposit;
     // One pass over the positions, each priced once: the values below come from the same quotes.
-    double floating = 0.0;
-    a.FuturesMarketValue = 0.0;
-    a.LongOptionMarketValue = 0.0;
-    a.ShortOptionMarketValue = 0.0;
+    PositionSums sums;
     {
         const std::lock_guard lock(m_lockPosition);
         for (const FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
             PositionPrice price;
-            if (!PriceOf(position, price)) {
-                continue;
-            }
-            floating += FloatProfitByPositionCost(position, price);
-            if (!price.option) {
-                a.FuturesMarketValue += MarketValue(position, price);
-            } else if (position.PosiDirection == '2') {
-                a.LongOptionMarketValue += MarketValue(position, price);
-            } else if (position.PosiDirection == '3') {
-                a.ShortOptionMarketValue += MarketValue(position, price);
+            if (PriceOf(position, price)) {
+                AddToSums(position, price, FloatProfitByPositionCost(position, price), MarketValue(position, price),
+                          sums);
             }
         }
     }
-    a.DynamicEquity = a.Balance + floating - a.PositionProfit;
+    FinishAccountDerived(a, sums);
+}
+
+void CCtpTradeDataMgr::AddToSums(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price,
+                                 double floatingByPositionCost, double marketValue, PositionSums& sums) {
+    sums.floating += floatingByPositionCost;
+    if (!price.option) {
+        sums.futuresValue += marketValue;
+    } else if (position.PosiDirection == '2') {
+        sums.longOptionValue += marketValue;
+    } else if (position.PosiDirection == '3') {
+        sums.shortOptionValue += marketValue;
+    }
+}
+
+void CCtpTradeDataMgr::FinishAccountDerived(TradingAccountEx& a, const PositionSums& sums) {
+    a.PreEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage;
+    a.StaticEquity = a.PreBalance - a.PreCredit - a.PreMortgage + a.Mortgage - a.Withdraw + a.Deposit;
+    a.FuturesMarketValue = sums.futuresValue;
+    a.LongOptionMarketValue = sums.longOptionValue;
+    a.ShortOptionMarketValue = sums.shortOptionValue;
+    a.DynamicEquity = a.Balance + sums.floating - a.PositionProfit;
     a.MarketValueMarginRatio =
         IsNearZero(a.FuturesMarketValue) || IsNearZero(a.CurrMargin) ? 0.0 : a.FuturesMarketValue / a.CurrMargin;
     a.RiskRatio = IsNearZero(a.DynamicEquity) ? 0.0 : (a.CurrMargin + a.FrozenMargin) / a.DynamicEquity;
@@ -105,6 +114,23 @@ void CCtpTradeDataMgr::RefreshAccountDerived() {
     const std::lock_guard lock(m_lockAccount);
     if (m_tradingAccountEx.AccountID[0] != '\0') {
         ComputeAccountDerived(m_tradingAccountEx);
+    }
+}
+
+void CCtpTradeDataMgr::RefreshProfitsAndAccount() {
+    const std::lock_guard accountLock(m_lockAccount);
+    PositionSums sums;
+    {
+        const std::lock_guard positionLock(m_lockPosition);
+        for (FUTURES::MoxCCHZCXRes_FT30014& position : m_vecPositionList) {
+            PositionPrice price;
+            if (RefreshPositionValues(position, price)) {
+                AddToSums(position, price, position.FloatProfitByPositionCost, position.MarketValue, sums);
+            }
+        }
+    }
+    if (m_tradingAccountEx.AccountID[0] != '\0') {
+        FinishAccountDerived(m_tradingAccountEx, sums);
     }
 }
 

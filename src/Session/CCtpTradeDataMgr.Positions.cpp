@@ -220,15 +220,20 @@ bool CCtpTradeDataMgr::PriceOf(const MoxCCHZCXRes_FT30014& position, PositionPri
 
 void CCtpTradeDataMgr::RefreshPositionValues(MoxCCHZCXRes_FT30014& position) const {
     PositionPrice price;
+    RefreshPositionValues(position, price);
+}
+
+bool CCtpTradeDataMgr::RefreshPositionValues(MoxCCHZCXRes_FT30014& position, PositionPrice& price) const {
     if (!PriceOf(position, price)) {
         position.FloatProfitByOpenCost = 0.0;
         position.FloatProfitByPositionCost = 0.0;
         position.MarketValue = 0.0;
-        return;
+        return false;
     }
     position.FloatProfitByOpenCost = FloatProfitByOpenCost(position, price);
     position.FloatProfitByPositionCost = FloatProfitByPositionCost(position, price);
     position.MarketValue = MarketValue(position, price);
+    return true;
 }
 
 // Until a price arrives (no quote yet, or one without a last price) a position's floating profit is the front's own

@@ -208,6 +208,8 @@ public:
 
     void StoreTradingAccount(const CThostFtdcTradingAccountField* pAccount);
     void RefreshAccountDerived();
+    // RefreshPositionProfits and RefreshAccountDerived in one pass that prices every position once.
+    void RefreshProfitsAndAccount();
     bool GetTradingAccount(CThostFtdcTradingAccountField& out) const;
     bool GetTradingAccountEx(TradingAccountEx& out) const;
     double CalcDynamicEquity(const CThostFtdcTradingAccountField& account) const;
@@ -351,8 +353,6 @@ protected:
     const tagTradeStockName* FindContract(const std::string& ctpCode) const;
     const tagTradeStockName* FindContractCopy(const std::string& ctpCode) const;
     std::string BuildFrontAddress(int listType, int index) const;
-    void ComputeAccountDerived(TradingAccountEx& account) const;
-    void RefreshPositionValues(FUTURES::MoxCCHZCXRes_FT30014& position) const;
     // What the valuation of a position needs of its instrument and quote, looked up once.
     struct PositionPrice {
         bool option = false;
@@ -360,6 +360,20 @@ protected:
         int decimals = 0;
         double lastPrice = 0.0;
     };
+    // The account's figures summed over the positions.
+    struct PositionSums {
+        double floating = 0.0;
+        double futuresValue = 0.0;
+        double longOptionValue = 0.0;
+        double shortOptionValue = 0.0;
+    };
+    void ComputeAccountDerived(TradingAccountEx& account) const;
+    static void AddToSums(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price,
+                          double floatingByPositionCost, double marketValue, PositionSums& sums);
+    static void FinishAccountDerived(TradingAccountEx& account, const PositionSums& sums);
+    void RefreshPositionValues(FUTURES::MoxCCHZCXRes_FT30014& position) const;
+    // False, with the values zero, for a position that cannot be priced.
+    bool RefreshPositionValues(FUTURES::MoxCCHZCXRes_FT30014& position, PositionPrice& price) const;
     // False for a position whose instrument is unknown: it is worth nothing.
     bool PriceOf(const FUTURES::MoxCCHZCXRes_FT30014& position, PositionPrice& price) const;
     static double FloatProfitByOpenCost(const FUTURES::MoxCCHZCXRes_FT30014& position, const PositionPrice& price);

@@ -203,6 +203,49 @@ TEST_F(AccountTest, RefreshingWorksTheValuesOutAgainFromTheStoredAccount) {
     EXPECT_EQ(m_manager.GetAccountVersion(), 1);
 }
 
+// The one-second refresh prices each position once for its own profits and the account's figures: both move with
+// the quotes exactly as the two separate refreshes move them, options and an instrument without a quote included.
+TEST_F(AccountTest, TheOnePassRefreshMovesPositionsAndAccountAsTheTwoRefreshesDo) {
+    Quote("rb2705", 3000);
+    Quote("IO2703-C-4000", 120);
+    Positions({MakeLong("rb2705", "SHFE", '2', 29000), MakeLong("hc2705", "SHFE", '3', 41000),
+               MakeLong("IO2703-C-4000", "CFFEX", '2', 10000)});
+    CThostFtdcTradingAccountField account = MakeAccount();
+    account.Balance = 1000;
+    account.PositionProfit = 7;
+    account.CurrMargin = 300;
+    m_manager.StoreTradingAccount(&account);
+    Quote("rb2705", 3012);
+    Quote("IO2703-C-4000", 131);
+    Quote("hc2705", 4013);
+    m_manager.RefreshPositionProfits();
+    m_manager.RefreshAccountDerived();
+    const TradingAccountEx apart = Stored();
+    std::vector<FUTURES::MoxCCHZCXRes_FT30014> apartPositions;
+    m_manager.GetPositionList(apartPositions);
+    Quote("rb2705", 2990);
+    m_manager.RefreshProfitsAndAccount();
+    EXPECT_NE(Stored().DynamicEquity, apart.DynamicEquity) << "a moved quote moves the equity";
+    Quote("rb2705", 3012);
+    m_manager.RefreshProfitsAndAccount();
+    const TradingAccountEx together = Stored();
+    EXPECT_DOUBLE_EQ(together.DynamicEquity, apart.DynamicEquity);
+    EXPECT_DOUBLE_EQ(together.FuturesMarketValue, apart.FuturesMarketValue);
+    EXPECT_DOUBLE_EQ(together.LongOptionMarketValue, apart.LongOptionMarketValue);
+    EXPECT_DOUBLE_EQ(together.RiskRatio, apart.RiskRatio);
+    EXPECT_DOUBLE_EQ(together.MarketValueMarginRatio, apart.MarketValueMarginRatio);
+    std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions;
+    m_manager.GetPositionList(positions);
+    ASSERT_EQ(positions.size(), apartPositions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(positions[i].InstrumentID.GetString())));
+        EXPECT_DOUBLE_EQ(positions[i].FloatProfitByOpenCost, apartPositions[i].FloatProfitByOpenCost);
+        EXPECT_DOUBLE_EQ(positions[i].FloatProfitByPositionCost, apartPositions[i].FloatProfitByPositionCost);
+        EXPECT_DOUBLE_EQ(positions[i].MarketValue, apartPositions[i].MarketValue);
+    }
+    EXPECT_NE(positions[0].FloatProfitByPositionCost, positions[1].FloatProfitByPositionCost);
+}
+
 TEST_F(AccountTest, AnAnswerWithoutARecordClearsTheAccountButNotTheReadiness) {
     m_manager.StorePositions(nullptr, true);
     m_manager.EnqueueQuery(CTP_QUERY_TRADING_ACCOUNT, "");

@@ -158,8 +158,7 @@ void DQueryContainer::AdjustOrderTitleForDpi() {
 
 void DQueryContainer::RefreshAllData() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    manager->RefreshPositionProfits();
-    manager->RefreshAccountDerived();
+    manager->RefreshProfitsAndAccount();
     if (DPosition* positions = PositionList()) {
         positions->RefreshIfChanged();
     }
