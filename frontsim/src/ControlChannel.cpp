@@ -26,6 +26,7 @@ constexpr std::size_t kLongestLine = 4096;
 // Answers a client has left unread; beyond this it is not reading and is dropped.
 constexpr std::size_t kMostUnread = 1024 * 1024;
 constexpr std::size_t kSendChunk = 64 * 1024;
+constexpr int kLongestWaitMs = 1000;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -223,6 +224,7 @@ bool ControlChannel::StartPort(const std::string& address, int port, std::string
         error = "cannot listen for control commands on " + address + ":" + std::to_string(port);
         return false;
     }
+    m_address = local;
     m_port = ntohs(local.sin_port);
     m_portThread = std::thread([this] { PortLoop(); });
     return true;
@@ -309,8 +311,9 @@ void ControlChannel::PortLoop() {
             const short read = client.doneSending ? 0 : POLLRDNORM;
             polled.push_back({client.socket, static_cast<short>(read | (client.out.empty() ? 0 : POLLWRNORM)), 0});
         }
-        // A short wait, so that Stop is seen soon.
-        if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), 100) <= 0) {
+        // Stop ends the wait with a connection of its own; the time limit is only for a wake that did not come
+        // through. A short wait would cost an idle front a round trip to the wineserver ten times a second.
+        if (WSAPoll(polled.data(), static_cast<ULONG>(polled.size()), kLongestWaitMs) <= 0) {
             continue;
         }
         for (std::size_t i = 0; i < m_clients.size(); ++i) {
@@ -356,9 +359,22 @@ void ControlChannel::StartStdin() {
     m_stdinThread.detach();
 }
 
+void ControlChannel::WakePortLoop() const {
+    sockaddr_in address = m_address;
+    if (address.sin_addr.s_addr == htonl(INADDR_ANY)) {
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    }
+    const SOCKET wake = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (wake != INVALID_SOCKET) {
+        connect(wake, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        closesocket(wake);
+    }
+}
+
 void ControlChannel::Stop() {
     m_stopping = true;
     if (m_portThread.joinable()) {
+        WakePortLoop();
         m_portThread.join();
     }
     if (m_listener != INVALID_SOCKET) {

@@ -47,6 +47,7 @@ private:
     // Execute, then the end of the program once "quit" has been answered.
     void AfterAnswer();
     void PortLoop();
+    void WakePortLoop() const;
     void AcceptClients();
     // False when the client is to go: a socket error, or answers it does not read. Its end of sending is not: what
     // it asked is answered first.
@@ -62,6 +63,7 @@ private:
     std::atomic<int> m_quitCode{-1};
     std::mutex m_executeLock;
     SOCKET m_listener = INVALID_SOCKET;
+    sockaddr_in m_address = {};
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::thread m_portThread;

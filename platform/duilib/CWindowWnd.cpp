@@ -6,9 +6,11 @@
 
 namespace {
 
-// The object of a window: stored as a window property so subclassed native controls keep their
-// own user data.
+// The object of a subclassed native control: stored as a window property so the control keeps its own user data.
 constexpr wchar_t kObjectProperty[] = L"DuiWindowObject";
+// The object of a window of our own classes lies in the class's extra bytes: under Wine a property lookup is a round
+// trip to the wineserver, and the window procedure makes one for every message.
+constexpr int kObjectSlot = 0;
 
 } // namespace
 
@@ -213,6 +215,7 @@ bool CWindowWnd::RegisterWindowClass() {
         return true;
     }
     wc.style = GetClassStyle();
+    wc.cbWndExtra = sizeof(LONG_PTR);
     wc.lpfnWndProc = &CWindowWnd::WndProc;
     wc.hInstance = CPaintManagerUI::GetInstance();
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -226,16 +229,16 @@ LRESULT CALLBACK CWindowWnd::WndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM
         auto* cs = reinterpret_cast<LPCREATESTRUCTW>(lParam);
         self = static_cast<CWindowWnd*>(cs->lpCreateParams);
         self->m_hWnd = hWnd;
-        SetPropW(hWnd, kObjectProperty, self);
+        SetWindowLongPtrW(hWnd, kObjectSlot, reinterpret_cast<LONG_PTR>(self));
     } else {
-        self = static_cast<CWindowWnd*>(GetPropW(hWnd, kObjectProperty));
+        self = reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(hWnd, kObjectSlot));
     }
     if (self == nullptr) {
         return DefWindowProcW(hWnd, uMsg, wParam, lParam);
     }
     if (uMsg == WM_NCDESTROY) {
         const LRESULT result = self->HandleMessage(uMsg, wParam, lParam);
-        RemovePropW(hWnd, kObjectProperty);
+        SetWindowLongPtrW(hWnd, kObjectSlot, 0);
         self->m_hWnd = nullptr;
         self->OnFinalMessage(hWnd);
         return result;

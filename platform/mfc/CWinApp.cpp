@@ -39,10 +39,15 @@ int CWinApp::Run() {
     bool idle = true;
     LONG idleCount = 0;
     MSG peek;
+    // After the first round each round starts from a queue just found empty, and the idle work needs no look of its
+    // own: under Wine every look is a round trip to the wineserver, and every timer tick comes through here.
+    bool empty = !::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE);
     for (;;) {
-        while (idle && !::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
+        while (idle && empty) {
             if (!OnIdle(idleCount++)) {
                 idle = false;
+            } else {
+                empty = !::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE);
             }
         }
         do {
@@ -54,6 +59,7 @@ int CWinApp::Run() {
                 idleCount = 0;
             }
         } while (::PeekMessageW(&peek, nullptr, 0, 0, PM_NOREMOVE));
+        empty = true;
     }
 }
 

@@ -85,7 +85,7 @@ void TraceEcho::Run() {
             // Woken by the first line of a burst: the rest of it comes along in the same batch rather than with a
             // wake-up a line, which would cost the tracing thread a system call each.
             ReleaseSRWLockExclusive(&m_lock);
-            Sleep(IsConsole(StandardOutput()) ? kConsoleGatherMs : kGatherMs);
+            Sleep(OutputIsConsole() ? kConsoleGatherMs : kGatherMs);
             AcquireSRWLockExclusive(&m_lock);
         }
         m_sleeping = false;
@@ -102,6 +102,17 @@ void TraceEcho::Run() {
             WakeAllConditionVariable(&m_written);
         }
     }
+}
+
+// Asked again only when standard output is another handle: under Wine the question is a round trip to the
+// wineserver, and an idle program still echoes its quotes a few times a second.
+bool TraceEcho::OutputIsConsole() {
+    const HANDLE handle = StandardOutput();
+    if (handle != m_checkedOutput) {
+        m_checkedOutput = handle;
+        m_outputIsConsole = IsConsole(handle);
+    }
+    return m_outputIsConsole;
 }
 
 void TraceEcho::WriteBatch(const std::string& batch, std::size_t leftOut) {

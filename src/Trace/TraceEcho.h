@@ -28,6 +28,7 @@ public:
 private:
     void Run();
     void WriteBatch(const std::string& batch, std::size_t leftOut);
+    bool OutputIsConsole();
 
     bool Idle() const { return m_queue.empty() && m_leftOut == 0 && !m_writing; }
 
@@ -38,7 +39,9 @@ private:
     CONDITION_VARIABLE m_posted = CONDITION_VARIABLE_INIT;
     CONDITION_VARIABLE m_written = CONDITION_VARIABLE_INIT;
     std::string m_queue;
-    std::string m_bytes; // the batch as written, the writer's own
+    std::string m_bytes;                           // the batch as written, the writer's own
+    HANDLE m_checkedOutput = INVALID_HANDLE_VALUE; // the writer's own, as is what it found
+    bool m_outputIsConsole = false;
     std::size_t m_leftOut = 0;
     bool m_writing = false;
     bool m_sleeping = false;
