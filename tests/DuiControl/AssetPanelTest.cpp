@@ -1,3 +1,4 @@
+#include "AccountRecord.h"
 #include "DialogMessages.h"
 #include "DialogProbe.h"
 #include "DuiControlTesting.h"
@@ -39,19 +40,7 @@ protected:
     }
     // The account of a funds answer, with the positions answered as well unless told otherwise.
     void StoreFunds(double closeProfit, bool positions = true) {
-        CThostFtdcTradingAccountField account = {};
-        SetFieldText(account.AccountID, "000001");
-        SetFieldText(account.BrokerID, "9999");
-        SetFieldText(account.TradingDay, "20261216");
-        account.PreBalance = 1000000;
-        account.Deposit = 5000;
-        account.Withdraw = 1000;
-        account.Balance = 1010000;
-        account.CurrMargin = 12345.68;
-        account.FrozenMargin = 654.32;
-        account.CloseProfit = closeProfit;
-        account.Available = 1234567.891;
-        account.WithdrawQuota = 987654.321;
+        const CThostFtdcTradingAccountField account = AccountRecord().Profits(closeProfit, 0);
         m_probe->StoreTradingAccount(&account);
         if (positions) {
             StorePositions({});
@@ -136,10 +125,9 @@ TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
 TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
     const ScopedSkinColour dark(1);
     ShowPanel();
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "000001");
-    SetFieldText(account.BrokerID, "9999");
-    account.CloseProfit = -50;
+    // Nothing but a loss: no equity to divide by.
+    const CThostFtdcTradingAccountField account =
+        AccountRecord::Bare("000001").Account("9999", "000001").Profits(-50, 0);
     m_probe->StoreTradingAccount(&account);
     StorePositions({});
     m_probe->RefreshAccountDerived();

@@ -1,6 +1,7 @@
 // The bank-futures transfer window in its host dialog, run modally over a session of the test's own: the amount
 // checks, the signed account behind the chosen item, one transfer at a time, the replies, the passwords leaving the
 // edits, the bank balance of its own query, today's and past transfers with their dates, and its looks.
+#include "AccountRecord.h"
 #include "CDlgBankTransfer.h"
 #include "DBankTransferCTP.h"
 
@@ -197,9 +198,7 @@ protected:
     }
 
     void StoreAccount(const char* accountId, double withdrawQuota) {
-        CThostFtdcTradingAccountField account = {};
-        SetFieldText(account.AccountID, std::string(accountId));
-        account.WithdrawQuota = withdrawQuota;
+        const CThostFtdcTradingAccountField account = AccountRecord::Bare(accountId).WithdrawQuota(withdrawQuota);
         m_probe->StoreTradingAccount(&account);
     }
     void StoreBanks(const std::vector<CThostFtdcTransferBankField>& banks) {

@@ -1,7 +1,9 @@
 #include "FundsDayTesting.h"
 
+#include "AccountRecord.h"
 #include "CCtpTradeDataMgr.h"
 #include "CtpFieldText.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include <iterator>
@@ -23,7 +25,7 @@ struct CostedPosition {
 
 void StoreFundsDay(CCtpTradeDataMgr& manager) {
     for (const auto& [code, last] : {std::pair{"cu2702", 86100.0}, {"m2705", 2940.0}, {"cu2702C82000", 4400.0}}) {
-        const CThostFtdcDepthMarketDataField quote = MakeQuote(code, last);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(code, last);
         manager.StoreDepthMarketData(&quote);
     }
     const CostedPosition rows[] = {
@@ -47,16 +49,13 @@ void StoreFundsDay(CCtpTradeDataMgr& manager) {
         record.SettlementPrice = rows[i].settlementPrice;
         manager.StorePositions(&record, i + 1 == std::size(rows));
     }
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "000001");
-    SetFieldText(account.BrokerID, "9999");
-    SetFieldText(account.TradingDay, "20261216");
-    account.PreBalance = 1000000;
-    account.Balance = 1012500;
-    account.PositionProfit = 2500;
-    account.CloseProfit = 2047;
-    account.CurrMargin = 100000;
-    account.FrozenMargin = 2000;
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("000001")
+                                                      .Account("9999", "000001")
+                                                      .Day("20261216")
+                                                      .PreBalance(1000000)
+                                                      .Balance(1012500)
+                                                      .Profits(2047, 2500)
+                                                      .Margins(100000, 2000);
     manager.StoreTradingAccount(&account);
     manager.RefreshAccountDerived();
 }

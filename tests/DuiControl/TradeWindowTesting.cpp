@@ -1,11 +1,13 @@
 #include "TradeWindowTesting.h"
 
+#include "AccountRecord.h"
 #include "CEditCtrlUI.h"
 #include "DButtonDeal.h"
 #include "DialogProbe.h"
 #include "DialogTesting.h"
 #include "GuiTesting.h"
 #include "ModalScript.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -132,19 +134,15 @@ void TradeWindowTest::SetInputs(const wchar_t* code, const wchar_t* price, const
 
 void TradeWindowTest::StoreQuote(const char* instrument, double bid, double ask, double last, int bidVolume,
                                  int askVolume) {
-    CThostFtdcDepthMarketDataField quote = MakeQuote(instrument, last);
-    quote.BidPrice1 = bid;
-    quote.AskPrice1 = ask;
-    quote.BidVolume1 = bidVolume;
-    quote.AskVolume1 = askVolume;
     const DayLimits limits = DayLimitsOf(instrument);
-    quote.UpperLimitPrice = limits.upper;
-    quote.LowerLimitPrice = limits.lower;
-    quote.PreSettlementPrice = 86000;
-    quote.PreClosePrice = 86080;
-    quote.OpenInterest = 210010;
-    quote.PreOpenInterest = 210000;
-    quote.Volume = 1234;
+    const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(instrument, last)
+                                                     .Bid(bid, bidVolume)
+                                                     .Ask(ask, askVolume)
+                                                     .Limits(limits.upper, limits.lower)
+                                                     .PreSettlement(86000)
+                                                     .PreClose(86080)
+                                                     .Interest(210010, 210000)
+                                                     .Volume(1234);
     m_probe->StoreDepthMarketData(&quote);
 }
 
@@ -174,13 +172,12 @@ void TradeWindowTest::StorePositions(const std::vector<PositionRow>& rows) {
 }
 
 void TradeWindowTest::StoreAccount(const char* accountId, double closeProfit) {
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, accountId);
-    SetFieldText(account.BrokerID, "9999");
-    account.Balance = 1000000;
-    account.Available = 987654.32;
-    account.CurrMargin = 12345.68;
-    account.CloseProfit = closeProfit;
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare(accountId)
+                                                      .Account("9999", accountId)
+                                                      .Balance(1000000)
+                                                      .Available(987654.32)
+                                                      .Margins(12345.68, 0)
+                                                      .Profits(closeProfit, 0);
     m_probe->StoreTradingAccount(&account);
 }
 

@@ -1,3 +1,4 @@
+#include "AccountRecord.h"
 #include "ResultRecorder.h"
 #include "LoginTesting.h"
 
@@ -119,9 +120,7 @@ TEST_F(CallbackBaseTest, GatheredAnswersReachTheirStoreOnEveryCallAndEndTheQuery
 }
 
 TEST_F(CallbackBaseTest, TheTradingAccountIsStoredOrClearedOnEveryCall) {
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, std::string("000001"));
-    account.Balance = 1000.0;
+    CThostFtdcTradingAccountField account = AccountRecord::Bare("000001").Balance(1000.0);
     for (const bool withRecord : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (const bool bIsLast : {false, true}) {

@@ -1,4 +1,6 @@
+#include "AccountRecord.h"
 #include "PositionRecord.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +19,6 @@ CThostFtdcInvestorPositionField MakeLong(const char* instrument, const char* exc
         .Costs(positionCost, positionCost);
 }
 
-CThostFtdcTradingAccountField MakeAccount() {
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "10001");
-    return account;
-}
-
 class AccountTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,7 +28,7 @@ protected:
     }
 
     void Quote(const char* instrument, double lastPrice) {
-        const CThostFtdcDepthMarketDataField quote = MakeQuote(instrument, lastPrice);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(instrument, lastPrice);
         m_manager.StoreDepthMarketData(&quote);
     }
 
@@ -53,18 +49,14 @@ protected:
 };
 
 TEST_F(AccountTest, EquitiesBeforeTheDay) {
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.PreBalance = 100;
-    account.Withdraw = 1;
-    account.Deposit = 5;
-    m_manager.StoreTradingAccount(&account);
+    AccountRecord account = AccountRecord::Bare("10001").PreBalance(100).Moves(5, 1);
+    CThostFtdcTradingAccountField record = account;
+    m_manager.StoreTradingAccount(&record);
     EXPECT_DOUBLE_EQ(Stored().PreEquity, 100.0);
     EXPECT_DOUBLE_EQ(Stored().StaticEquity, 104.0);
 
-    account.PreCredit = 10;
-    account.PreMortgage = 20;
-    account.Mortgage = 7;
-    m_manager.StoreTradingAccount(&account);
+    record = account.Credit(10, 20, 7);
+    m_manager.StoreTradingAccount(&record);
     EXPECT_DOUBLE_EQ(Stored().PreEquity, 77.0);
     EXPECT_DOUBLE_EQ(Stored().StaticEquity, 81.0);
 }
@@ -73,11 +65,8 @@ TEST_F(AccountTest, DynamicEquityTakesTheFloatingProfitsAtTheLastPrice) {
     Quote("rb2705", 3000);
     Quote("hc2705", 4000);
     Positions({MakeLong("rb2705", "SHFE", '2', 29998.5), MakeLong("hc2705", "SHFE", '2', 39999)});
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 105;
-    account.PositionProfit = 2;
-    account.CurrMargin = 20;
-    account.FrozenMargin = 1;
+    const CThostFtdcTradingAccountField account =
+        AccountRecord::Bare("10001").Balance(105).Profits(0, 2).Margins(20, 1);
     m_manager.StoreTradingAccount(&account);
     const TradingAccountEx stored = Stored();
     EXPECT_DOUBLE_EQ(stored.DynamicEquity, 105.5);
@@ -125,9 +114,7 @@ TEST_F(AccountTest, FloatingProfitTakesTheCostOffsetOfEitherSideAndEitherDay) {
         (c.date == '1' ? record.TodayPosition : record.YdPosition) = c.lots;
         record.PositionCostOffset = c.offset;
         Positions({record});
-        CThostFtdcTradingAccountField account = MakeAccount();
-        account.PreBalance = 900;
-        account.Balance = 1000;
+        const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001").PreBalance(900).Balance(1000);
         m_manager.StoreTradingAccount(&account);
         EXPECT_DOUBLE_EQ(Stored().DynamicEquity, c.equity);
         EXPECT_DOUBLE_EQ(Stored().PreEquity, 900.0);
@@ -139,11 +126,8 @@ TEST_F(AccountTest, PositionsWithoutALastPriceKeepTheEquityFinite) {
     rebar.PositionProfit = 2;
     Positions({rebar, MakeLong("hc2705", "SHFE", '2', 40000)});
     Quote("rb2705", DBL_MAX);
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 105;
-    account.PositionProfit = 2;
-    account.CurrMargin = 20;
-    account.FrozenMargin = 1;
+    const CThostFtdcTradingAccountField account =
+        AccountRecord::Bare("10001").Balance(105).Profits(0, 2).Margins(20, 1);
     m_manager.StoreTradingAccount(&account);
     const TradingAccountEx stored = Stored();
     EXPECT_DOUBLE_EQ(stored.DynamicEquity, 105.0) << "the front's own profit stands in for the floating one";
@@ -153,18 +137,16 @@ TEST_F(AccountTest, PositionsWithoutALastPriceKeepTheEquityFinite) {
 }
 
 TEST_F(AccountTest, NearZeroDivisorsGiveZero) {
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 50;
-    account.PositionProfit = 50;
-    account.CurrMargin = 20;
-    m_manager.StoreTradingAccount(&account);
+    AccountRecord account = AccountRecord::Bare("10001").Balance(50).Profits(0, 50).Margins(20, 0);
+    CThostFtdcTradingAccountField record = account;
+    m_manager.StoreTradingAccount(&record);
     EXPECT_EQ(Stored().DynamicEquity, 0.0);
     EXPECT_EQ(Stored().RiskRatio, 0.0);
 
     Quote("rb2705", 3000);
     Positions({MakeLong("rb2705", "SHFE", '2', 30000)});
-    account.CurrMargin = 0;
-    m_manager.StoreTradingAccount(&account);
+    record = account.Margins(0, 0);
+    m_manager.StoreTradingAccount(&record);
     EXPECT_DOUBLE_EQ(Stored().FuturesMarketValue, 30000.0);
     EXPECT_EQ(Stored().MarketValueMarginRatio, 0.0);
 }
@@ -175,8 +157,7 @@ TEST_F(AccountTest, OptionValuesGoToTheirOwnSides) {
     Quote("IO2703-P-4000", 80);
     Positions({MakeLong("rb2705", "SHFE", '2', 29000), MakeLong("IO2703-C-4000", "CFFEX", '2', 10000),
                MakeLong("IO2703-P-4000", "CFFEX", '3', 9000)});
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 1000;
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001").Balance(1000);
     m_manager.StoreTradingAccount(&account);
     const TradingAccountEx stored = Stored();
     EXPECT_DOUBLE_EQ(stored.FuturesMarketValue, 30000.0);
@@ -192,8 +173,7 @@ TEST_F(AccountTest, RefreshingWorksTheValuesOutAgainFromTheStoredAccount) {
 
     Quote("rb2705", 3000);
     Positions({MakeLong("rb2705", "SHFE", '2', 30000)});
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 100;
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001").Balance(100);
     m_manager.StoreTradingAccount(&account);
     EXPECT_DOUBLE_EQ(Stored().DynamicEquity, 100.0);
     Quote("rb2705", 3010);
@@ -210,10 +190,8 @@ TEST_F(AccountTest, TheOnePassRefreshMovesPositionsAndAccountAsTheTwoRefreshesDo
     Quote("IO2703-C-4000", 120);
     Positions({MakeLong("rb2705", "SHFE", '2', 29000), MakeLong("hc2705", "SHFE", '3', 41000),
                MakeLong("IO2703-C-4000", "CFFEX", '2', 10000)});
-    CThostFtdcTradingAccountField account = MakeAccount();
-    account.Balance = 1000;
-    account.PositionProfit = 7;
-    account.CurrMargin = 300;
+    const CThostFtdcTradingAccountField account =
+        AccountRecord::Bare("10001").Balance(1000).Profits(0, 7).Margins(300, 0);
     m_manager.StoreTradingAccount(&account);
     Quote("rb2705", 3012);
     Quote("IO2703-C-4000", 131);
@@ -249,7 +227,7 @@ TEST_F(AccountTest, TheOnePassRefreshMovesPositionsAndAccountAsTheTwoRefreshesDo
 TEST_F(AccountTest, AnAnswerWithoutARecordClearsTheAccountButNotTheReadiness) {
     m_manager.StorePositions(nullptr, true);
     m_manager.EnqueueQuery(CTP_QUERY_TRADING_ACCOUNT, "");
-    const CThostFtdcTradingAccountField account = MakeAccount();
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001");
     m_manager.StoreTradingAccount(&account);
     CThostFtdcTradingAccountField out = {};
     EXPECT_TRUE(m_manager.GetTradingAccount(out));

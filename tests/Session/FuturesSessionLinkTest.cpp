@@ -1,4 +1,5 @@
 #include "CFuturesSessionLink.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include "CTradeCoperation.h"
@@ -69,10 +70,8 @@ TEST_F(FuturesSessionLinkTest, TheTradeLibrarysQueriesAreQueuedAndTheirAnswersRe
 
 TEST_F(FuturesSessionLinkTest, QuotesMarginRatesAndPositionsAreTheSessions) {
     LoadDictionary(m_manager, {MakeStock(113, 1, "cu2702", L"沪铜2702")});
-    CThostFtdcDepthMarketDataField stored = MakeQuote("cu2702", 86010);
-    stored.BidPrice1 = 86000;
-    stored.AskPrice1 = DBL_MAX;
-    stored.UpperLimitPrice = 92000;
+    const CThostFtdcDepthMarketDataField stored =
+        QuoteRecord::Bare("cu2702", 86010).Bid(86000, 0).Ask(DBL_MAX, 0).Limits(92000, 0);
     m_manager.StoreDepthMarketData(&stored);
     QuoteStockInfo quote;
     ASSERT_TRUE(QuoteCenter::GetInstance()->GetStock(MarketCode(113, "cu2702"), quote));

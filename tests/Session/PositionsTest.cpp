@@ -1,4 +1,5 @@
 #include "PositionRecord.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
     }
 
     void Quote(const char* instrument, double lastPrice) {
-        const CThostFtdcDepthMarketDataField quote = MakeQuote(instrument, lastPrice);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(instrument, lastPrice);
         m_manager.StoreDepthMarketData(&quote);
     }
 

@@ -1,4 +1,6 @@
+#include "AccountRecord.h"
 #include "SessionTesting.h"
+#include "QuoteRecord.h"
 #include "TraceCapture.h"
 
 #include "CTradeHandler.h"
@@ -241,8 +243,7 @@ protected:
         SetFieldText(bankQuery.TradeCode, "204002");
         SetFieldText(bankQuery.BankID, "1");
         m_manager.SetBankQueryRecord(bankQuery);
-        CThostFtdcDepthMarketDataField quote = MakeQuote("IO2703-C-4000", 120.0);
-        quote.PreSettlementPrice = 118.6;
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare("IO2703-C-4000", 120.0).PreSettlement(118.6);
         m_manager.StoreDepthMarketData(&quote);
         m_manager.EnqueueQuery(GetParam().kind, "");
     }
@@ -325,8 +326,7 @@ TEST_F(SenderTest, TheOrderQueryStartsTheAnswerCountAgain) {
 }
 
 TEST_F(SenderTest, TheAccountQueryHidesTheAccountUntilItsAnswer) {
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "10001");
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001");
     m_manager.StoreTradingAccount(&account);
     m_manager.SendQueryTradingAccount();
     CThostFtdcTradingAccountField out = {};

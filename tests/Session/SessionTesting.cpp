@@ -50,10 +50,3 @@ void LoadDictionary(CCtpTradeDataMgr& manager, const std::vector<tagTradeStockNa
     }
     manager.SetContractsLoaded();
 }
-
-CThostFtdcDepthMarketDataField MakeQuote(const char* instrumentId, double lastPrice) {
-    CThostFtdcDepthMarketDataField quote = {};
-    SetFieldText(quote.InstrumentID, instrumentId);
-    quote.LastPrice = lastPrice;
-    return quote;
-}

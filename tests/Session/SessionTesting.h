@@ -38,5 +38,3 @@ tagTradeStockName MakeStock(uint16_t market, int subMarket, const char* code, co
 
 // Publishes a dictionary of these contracts in the manager.
 void LoadDictionary(CCtpTradeDataMgr& manager, const std::vector<tagTradeStockName>& records);
-
-CThostFtdcDepthMarketDataField MakeQuote(const char* instrumentId, double lastPrice);

@@ -1,6 +1,8 @@
+#include "AccountRecord.h"
 #include "TradeRecord.h"
 #include "CtpPriceValue.h"
 #include "OrderRecord.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 
 #include <gtest/gtest.h>
@@ -268,18 +270,17 @@ TEST_F(StoresTest, OptionTradeCostsAreKeyedByTheirInstrument) {
 }
 
 TEST_F(StoresTest, QuoteCopiesKeepAMissingPriceAsTheFrontSentIt) {
-    CThostFtdcDepthMarketDataField quote = MakeQuote("rb2705", 3150.0);
-    quote.BidPrice1 = DBL_MAX;
-    quote.AskPrice1 = 3151.0;
-    m_manager.StoreDepthMarketData(&quote);
+    QuoteRecord quote = QuoteRecord::Bare("rb2705", 3150.0).Bid(DBL_MAX, 0).Ask(3151.0, 0);
+    CThostFtdcDepthMarketDataField record = quote;
+    m_manager.StoreDepthMarketData(&record);
     CThostFtdcDepthMarketDataField out = {};
     ASSERT_TRUE(m_manager.GetDepthMarketData("rb2705", out));
     EXPECT_EQ(out.BidPrice1, DBL_MAX);
     EXPECT_EQ(out.AskPrice1, 3151.0);
     EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3150.0);
 
-    quote.LastPrice = DBL_MAX;
-    m_manager.StoreDepthMarketData(&quote);
+    record = quote.Last(DBL_MAX);
+    m_manager.StoreDepthMarketData(&record);
     EXPECT_EQ(m_manager.GetLastPrice("rb2705"), DBL_MAX);
     EXPECT_EQ(m_manager.GetLastPrice("hc2705"), 0.0);
     EXPECT_FALSE(m_manager.GetDepthMarketData("hc2705", out));
@@ -308,7 +309,7 @@ TEST(PriceValueTest, OnlyAFinitePriceAboveZeroIsAPrice) {
 
 TEST_F(StoresTest, OnlyTheLastPriceMapsADictionaryCode) {
     LoadDictionary(m_manager, {MakeStock(140, 1, "m2703c3000", L"豆粕2703购3000")});
-    const CThostFtdcDepthMarketDataField quote = MakeQuote("m2703-C-3000", 61.5);
+    const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare("m2703-C-3000", 61.5);
     m_manager.StoreDepthMarketData(&quote);
     CThostFtdcDepthMarketDataField out = {};
     EXPECT_EQ(m_manager.GetLastPrice("m2703c3000"), 61.5);
@@ -329,8 +330,7 @@ TEST_F(StoresTest, ClearingTheSelectedPositionEmptiesOnlyItsInstrument) {
 
 TEST_F(StoresTest, FundsAreReadyOnceAnAccountAndAPositionAnswerHaveArrived) {
     EXPECT_FALSE(m_manager.IsFundsReady());
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "10001");
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("10001");
     m_manager.StoreTradingAccount(nullptr);
     m_manager.StorePositions(nullptr, true);
     EXPECT_FALSE(m_manager.IsFundsReady());

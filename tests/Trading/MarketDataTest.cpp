@@ -1,3 +1,4 @@
+#include "QuoteRecord.h"
 #include "TraceCapture.h"
 #include "TradingTesting.h"
 
@@ -189,15 +190,12 @@ TEST_F(MarketDataTest, RefusedLoginIsReportedAndTheProgramGoesOn) {
 
 TEST_F(MarketDataTest, QuoteIsStoredAndTraced) {
     const ScopedInstance instance(m_manager);
-    CThostFtdcDepthMarketDataField quote = MakeQuote("rb2705", 3500);
-    SetFieldText(quote.TradingDay, "20260105");
-    SetFieldText(quote.ExchangeID, "SHFE");
-    SetFieldText(quote.UpdateTime, "09:30:00");
-    quote.UpdateMillisec = 500;
-    quote.Volume = 12;
-    m_handler.OnRtnDepthMarketData(&quote);
-    quote.LastPrice = 3501;
-    m_handler.OnRtnDepthMarketData(&quote);
+    QuoteRecord quote =
+        QuoteRecord::Bare("rb2705", 3500).Instrument("rb2705", "SHFE").Updated("20260105", "09:30:00", 500).Volume(12);
+    CThostFtdcDepthMarketDataField record = quote;
+    m_handler.OnRtnDepthMarketData(&record);
+    record = quote.Last(3501);
+    m_handler.OnRtnDepthMarketData(&record);
     EXPECT_EQ(m_manager.GetLastPrice("rb2705"), 3501);
 
     const std::string written = Written();

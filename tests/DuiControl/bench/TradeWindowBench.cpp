@@ -4,6 +4,7 @@
 // all subscribed, and 10,000 of today's orders (or as many orders and trades as told: trade_window_bench.exe 100000
 // 100000 for a busy day): once with every quote moved since the last pass, once with nothing changed. Next to it, in
 // alternating blocks, a bare loop over the same records. The results go to standard error.
+#include "AccountRecord.h"
 #include "BenchSession.h"
 #include "BenchTiming.h"
 #include "DAsset.h"
@@ -12,6 +13,7 @@
 #include "DQuery.h"
 #include "DQueryContainer.h"
 #include "DTradeCTP.h"
+#include "QuoteRecord.h"
 #include "SessionTesting.h"
 #include "TradingTesting.h"
 
@@ -51,7 +53,7 @@ void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
         position.PositionCost = 1000.0 * position.Position * (100 + i);
         position.SettlementPrice = 100.0 + i;
         manager.StorePositions(&position, i + 1 == kInstruments);
-        CThostFtdcDepthMarketDataField quote = MakeQuote(BenchCode(i).c_str(), 100.0 + i);
+        CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(BenchCode(i).c_str(), 100.0 + i);
         manager.StoreDepthMarketData(&quote);
     }
     for (int i = 0; i < orderCount; ++i) {
@@ -79,12 +81,11 @@ void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
         trade.Volume = 1 + i % 3;
         manager.StoreTrades(&trade, i + 1 == tradeCount);
     }
-    CThostFtdcTradingAccountField account = {};
-    SetFieldText(account.AccountID, "000001");
-    SetFieldText(account.BrokerID, "9999");
-    account.Balance = 1000000;
-    account.Available = 987654.32;
-    account.CurrMargin = 12345.68;
+    const CThostFtdcTradingAccountField account = AccountRecord::Bare("000001")
+                                                      .Account("9999", "000001")
+                                                      .Balance(1000000)
+                                                      .Available(987654.32)
+                                                      .Margins(12345.68, 0);
     manager.StoreTradingAccount(&account);
     manager.SetSessionReady(true);
 }
@@ -124,7 +125,7 @@ template <typename Record, typename Store> void StoreAnswer(const std::vector<Re
 // Every instrument's last price one tick on, as the front's quotes move between two refreshes.
 void MoveQuotes(TradingProbe& manager, int step) {
     for (int i = 0; i < kInstruments; ++i) {
-        CThostFtdcDepthMarketDataField quote = MakeQuote(BenchCode(i).c_str(), 100.0 + i + (step % 7) * 0.2);
+        CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(BenchCode(i).c_str(), 100.0 + i + (step % 7) * 0.2);
         manager.StoreDepthMarketData(&quote);
     }
 }

@@ -1,6 +1,7 @@
 #include "CThostFtdcMdApi.h"
 #include "CThostFtdcTraderApi.h"
 #include "FakeFront.h"
+#include "QuoteRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -510,10 +511,8 @@ TEST_F(ClientLibraryTest, QuotesFasterThanTheCallbacksKeepTheNewestOfEachInstrum
         FrameWriter frames;
         for (int i = 0; i < 100 && streamed < kQuotes; ++i) {
             const int n = ++streamed;
-            CThostFtdcDepthMarketDataField quote = {};
-            std::strcpy(quote.InstrumentID, instruments[n % instruments.size()].c_str());
-            quote.LastPrice = 3000 + n % 100;
-            quote.Volume = n;
+            const CThostFtdcDepthMarketDataField quote =
+                QuoteRecord::Bare(instruments[n % instruments.size()], 3000 + n % 100).Volume(n);
             frames.Append(MessageKind::MdOnRtnDepthMarketData, &quote);
         }
         out.assign(frames.Bytes().begin(), frames.Bytes().end());
@@ -742,10 +741,7 @@ TEST_F(ClientLibraryTest, MarketDataSubscribesEveryCodeAndDeliversQuotes) {
             reply.Append(sub ? MessageKind::MdOnRspSubMarketData : MessageKind::MdOnRspUnSubMarketData, &code, 0,
                          request.IsLast());
             if (sub) {
-                CThostFtdcDepthMarketDataField quote = {};
-                std::strcpy(quote.InstrumentID, code.InstrumentID);
-                quote.LastPrice = 3500.5;
-                quote.Volume = 12;
+                const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(code.InstrumentID, 3500.5).Volume(12);
                 reply.Append(MessageKind::MdOnRtnDepthMarketData, &quote);
             }
         }
