@@ -1,6 +1,7 @@
 // The bank-futures transfer window against frontsim.exe: the window and the session of this process over the real
 // client library, logged in as 000001, with the trading window's part (results to the callbacks, the query pump)
 // played by a window of the test. The front's own state is read through a second session of the same investor.
+#include "BankQueryRecord.h"
 #include "CDlgBankTransfer.h"
 
 #include "CCtpTradeDataMgr.h"
@@ -210,14 +211,7 @@ protected:
         money.deposit = account.Deposit;
         money.withdraw = account.Withdraw;
         money.available = account.Available;
-        CThostFtdcReqQueryAccountField query = {};
-        SetFieldText(query.TradeCode, std::string("204002"));
-        SetFieldText(query.BankID, std::string("1"));
-        SetFieldText(query.BrokerID, std::string("9999"));
-        SetFieldText(query.BankAccount, std::string("6222021001000000001"));
-        SetFieldText(query.BankPassWord, std::string(kBankPassword));
-        SetFieldText(query.AccountID, std::string("000001"));
-        SetFieldText(query.Password, std::string(kFundPassword));
+        CThostFtdcReqQueryAccountField query = BankQueryRecord().Passwords(kBankPassword, kFundPassword);
         const std::size_t mark = m_probe->spi.log.Size();
         m_probe->api->ReqQueryBankAccountMoneyByFuture(&query, m_probe->NextId());
         const auto notice = m_probe->spi.log.WaitFor(mark, "OnRtnQueryBankBalanceByFuture");

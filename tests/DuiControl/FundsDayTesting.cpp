@@ -25,7 +25,7 @@ struct CostedPosition {
 
 void StoreFundsDay(CCtpTradeDataMgr& manager) {
     for (const auto& [code, last] : {std::pair{"cu2702", 86100.0}, {"m2705", 2940.0}, {"cu2702C82000", 4400.0}}) {
-        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(code, last);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord(code, last);
         manager.StoreDepthMarketData(&quote);
     }
     const CostedPosition rows[] = {

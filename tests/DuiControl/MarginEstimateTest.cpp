@@ -1,6 +1,7 @@
 #include "TradeWindowTesting.h"
 
 #include "DialogProbe.h"
+#include "MarginRateRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ protected:
         m_window->RefreshQuotePanel();
     }
     void StoreLongRatio(const char* code, double ratio) {
-        CThostFtdcInstrumentMarginRateField rate = {};
-        rate.LongMarginRatioByMoney = ratio;
-        rate.ShortMarginRatioByMoney = ratio * 2;
+        const CThostFtdcInstrumentMarginRateField rate = MarginRateRecord(code).ByMoney(ratio, ratio * 2);
         m_probe->StoreMarginRate(code, &rate);
     }
     void StoreOptionCost(double fixedMargin, double royalty, double miniMargin) {

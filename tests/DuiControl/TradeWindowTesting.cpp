@@ -135,7 +135,7 @@ void TradeWindowTest::SetInputs(const wchar_t* code, const wchar_t* price, const
 void TradeWindowTest::StoreQuote(const char* instrument, double bid, double ask, double last, int bidVolume,
                                  int askVolume) {
     const DayLimits limits = DayLimitsOf(instrument);
-    const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(instrument, last)
+    const CThostFtdcDepthMarketDataField quote = QuoteRecord(instrument, last)
                                                      .Bid(bid, bidVolume)
                                                      .Ask(ask, askVolume)
                                                      .Limits(limits.upper, limits.lower)

@@ -1,4 +1,6 @@
 #include "AccountRecord.h"
+#include "BankQueryRecord.h"
+#include "MarginRateRecord.h"
 #include "ResultRecorder.h"
 #include "LoginTesting.h"
 
@@ -161,9 +163,7 @@ TEST_F(CallbackBaseTest, AnInvestorAnswerEndsItsQueryOnTheLastCallEvenWithoutARe
 }
 
 TEST_F(CallbackBaseTest, TheMarginRateQueryEndsOnEveryCallAndOnlyARecordIsStored) {
-    CThostFtdcInstrumentMarginRateField rate = {};
-    SetFieldText(rate.InstrumentID, std::string("cu2702"));
-    rate.LongMarginRatioByMoney = 0.1;
+    CThostFtdcInstrumentMarginRateField rate = MarginRateRecord("cu2702").ByMoney(0.1, 0);
     CThostFtdcRspInfoField error = MakeRspInfo(16, "not found");
     for (CThostFtdcInstrumentMarginRateField* record :
          {static_cast<CThostFtdcInstrumentMarginRateField*>(nullptr), &rate}) {
@@ -448,9 +448,7 @@ TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
 
 // A refused balance query leaves its refusal where the window looks for the balance, for the bank the query named.
 TEST_F(CallbackBaseTest, ARefusedBankBalanceQueryLeavesItsRefusalInTheNotice) {
-    CThostFtdcReqQueryAccountField query = {};
-    SetFieldText(query.BankID, std::string("1"));
-    SetFieldText(query.BankAccount, std::string("6222021001000000001"));
+    CThostFtdcReqQueryAccountField query = BankQueryRecord::Bare().Bank("1", "6222021001000000001");
     CThostFtdcRspInfoField refused = MakeRspInfo(2002, "CTP:bank");
     ExpectResponseTrace(&CTraderSpi::OnRspQueryBankAccountMoneyByFuture, "OnRspQueryBankAccountMoneyByFuture", &query,
                         &refused, 4, true);

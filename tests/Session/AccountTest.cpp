@@ -28,7 +28,7 @@ protected:
     }
 
     void Quote(const char* instrument, double lastPrice) {
-        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(instrument, lastPrice);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord(instrument, lastPrice);
         m_manager.StoreDepthMarketData(&quote);
     }
 

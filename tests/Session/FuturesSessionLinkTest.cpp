@@ -1,4 +1,5 @@
 #include "CFuturesSessionLink.h"
+#include "MarginRateRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
 
@@ -71,7 +72,7 @@ TEST_F(FuturesSessionLinkTest, TheTradeLibrarysQueriesAreQueuedAndTheirAnswersRe
 TEST_F(FuturesSessionLinkTest, QuotesMarginRatesAndPositionsAreTheSessions) {
     LoadDictionary(m_manager, {MakeStock(113, 1, "cu2702", L"沪铜2702")});
     const CThostFtdcDepthMarketDataField stored =
-        QuoteRecord::Bare("cu2702", 86010).Bid(86000, 0).Ask(DBL_MAX, 0).Limits(92000, 0);
+        QuoteRecord("cu2702", 86010).Bid(86000, 0).Ask(DBL_MAX, 0).Limits(92000, 0);
     m_manager.StoreDepthMarketData(&stored);
     QuoteStockInfo quote;
     ASSERT_TRUE(QuoteCenter::GetInstance()->GetStock(MarketCode(113, "cu2702"), quote));
@@ -81,8 +82,7 @@ TEST_F(FuturesSessionLinkTest, QuotesMarginRatesAndPositionsAreTheSessions) {
     EXPECT_DOUBLE_EQ(quote.upperLimitPrice, 92000);
     EXPECT_EQ(quote.name, L"沪铜2702");
 
-    CThostFtdcInstrumentMarginRateField rate = {};
-    rate.LongMarginRatioByMoney = 0.11;
+    const CThostFtdcInstrumentMarginRateField rate = MarginRateRecord("cu2702").ByMoney(0.11, 0);
     m_manager.StoreMarginRate("cu2702", &rate);
     double ratio = 0.0;
     EXPECT_TRUE(FuturesInterface::GetInstance()->FindMarginRatio("cu2702", ratio));

@@ -1,6 +1,7 @@
 #include "AccountRecord.h"
-#include "SessionTesting.h"
+#include "BankQueryRecord.h"
 #include "QuoteRecord.h"
+#include "SessionTesting.h"
 #include "TraceCapture.h"
 
 #include "CTradeHandler.h"
@@ -239,11 +240,9 @@ class SenderCaseTest : public SenderTest, public ::testing::WithParamInterface<S
 protected:
     void SetUp() override {
         SenderTest::SetUp();
-        CThostFtdcReqQueryAccountField bankQuery = {};
-        SetFieldText(bankQuery.TradeCode, "204002");
-        SetFieldText(bankQuery.BankID, "1");
+        const CThostFtdcReqQueryAccountField bankQuery = BankQueryRecord::Bare().TradeCode("204002").Bank("1", "");
         m_manager.SetBankQueryRecord(bankQuery);
-        const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare("IO2703-C-4000", 120.0).PreSettlement(118.6);
+        const CThostFtdcDepthMarketDataField quote = QuoteRecord("IO2703-C-4000", 120.0).PreSettlement(118.6);
         m_manager.StoreDepthMarketData(&quote);
         m_manager.EnqueueQuery(GetParam().kind, "");
     }
@@ -368,8 +367,7 @@ TEST_F(SenderTest, TransferQueriesMarkTheirListsStale) {
 }
 
 TEST_F(SenderTest, TheBankBalanceQueryKeepsTheWindowsRecordForTheNextQuery) {
-    CThostFtdcReqQueryAccountField bankQuery = {};
-    SetFieldText(bankQuery.BrokerID, "1234");
+    const CThostFtdcReqQueryAccountField bankQuery = BankQueryRecord::Bare().Investor("1234", "");
     m_manager.SetBankQueryRecord(bankQuery);
     m_manager.SendQueryBankBalance();
     EXPECT_STREQ(m_manager.m_bankQueryRecord.BrokerID, "1234");

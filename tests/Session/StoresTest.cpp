@@ -1,6 +1,7 @@
 #include "AccountRecord.h"
 #include "TradeRecord.h"
 #include "CtpPriceValue.h"
+#include "MarginRateRecord.h"
 #include "OrderRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
@@ -240,11 +241,11 @@ TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {
 }
 
 TEST_F(StoresTest, MarginRatesAreKeptPerInstrumentAndOverwritten) {
-    CThostFtdcInstrumentMarginRateField rate = {};
-    rate.LongMarginRatioByMoney = 0.07;
-    m_manager.StoreMarginRate("rb2705", &rate);
-    rate.LongMarginRatioByMoney = 0.09;
-    m_manager.StoreMarginRate("rb2705", &rate);
+    MarginRateRecord rate("rb2705");
+    CThostFtdcInstrumentMarginRateField record = rate.ByMoney(0.07, 0);
+    m_manager.StoreMarginRate("rb2705", &record);
+    record = rate.ByMoney(0.09, 0);
+    m_manager.StoreMarginRate("rb2705", &record);
     m_manager.StoreMarginRate("hc2705", nullptr);
     double ratio = -1.0;
     EXPECT_TRUE(m_manager.GetLongMarginRatio("rb2705", ratio));
@@ -270,7 +271,7 @@ TEST_F(StoresTest, OptionTradeCostsAreKeyedByTheirInstrument) {
 }
 
 TEST_F(StoresTest, QuoteCopiesKeepAMissingPriceAsTheFrontSentIt) {
-    QuoteRecord quote = QuoteRecord::Bare("rb2705", 3150.0).Bid(DBL_MAX, 0).Ask(3151.0, 0);
+    QuoteRecord quote = QuoteRecord("rb2705", 3150.0).Bid(DBL_MAX, 0).Ask(3151.0, 0);
     CThostFtdcDepthMarketDataField record = quote;
     m_manager.StoreDepthMarketData(&record);
     CThostFtdcDepthMarketDataField out = {};
@@ -309,7 +310,7 @@ TEST(PriceValueTest, OnlyAFinitePriceAboveZeroIsAPrice) {
 
 TEST_F(StoresTest, OnlyTheLastPriceMapsADictionaryCode) {
     LoadDictionary(m_manager, {MakeStock(140, 1, "m2703c3000", L"豆粕2703购3000")});
-    const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare("m2703-C-3000", 61.5);
+    const CThostFtdcDepthMarketDataField quote = QuoteRecord("m2703-C-3000", 61.5);
     m_manager.StoreDepthMarketData(&quote);
     CThostFtdcDepthMarketDataField out = {};
     EXPECT_EQ(m_manager.GetLastPrice("m2703c3000"), 61.5);

@@ -1,3 +1,4 @@
+#include "BankQueryRecord.h"
 #include "FrontHarness.h"
 #include "TradingTesting.h"
 
@@ -326,13 +327,13 @@ TEST_F(FrontTradingTest, TransfersBothWaysWithHistoryAndBankBalance) {
         return account.Available == available + 600;
     }));
 
-    CThostFtdcReqQueryAccountField query = {};
-    SetFieldText(query.TradeCode, "204002");
-    SetFieldText(query.BankID, bank.BankID);
-    SetFieldText(query.BankAccount, bank.BankAccount);
-    SetFieldText(query.CurrencyID, "CNY");
-    SetFieldText(query.BankPassWord, FieldText(bank.BankID) == "1" ? "111111" : "444444");
-    SetFieldText(query.Password, "123456");
+    // The session fills in the broker and the investor.
+    const CThostFtdcReqQueryAccountField query =
+        BankQueryRecord::Bare()
+            .TradeCode("204002")
+            .Bank(FieldText(bank.BankID), FieldText(bank.BankAccount))
+            .Currency("CNY")
+            .Passwords(FieldText(bank.BankID) == "1" ? "111111" : "444444", "123456");
     m_manager.SetBankQueryRecord(query);
     m_manager.EnqueueQuery(CTP_QUERY_BANK_BALANCE, {});
     CThostFtdcNotifyQueryAccountField balance = {};

@@ -190,8 +190,7 @@ TEST_F(MarketDataTest, RefusedLoginIsReportedAndTheProgramGoesOn) {
 
 TEST_F(MarketDataTest, QuoteIsStoredAndTraced) {
     const ScopedInstance instance(m_manager);
-    QuoteRecord quote =
-        QuoteRecord::Bare("rb2705", 3500).Instrument("rb2705", "SHFE").Updated("20260105", "09:30:00", 500).Volume(12);
+    QuoteRecord quote = QuoteRecord("rb2705", 3500).Exchange("SHFE").Updated("20260105", "09:30:00", 500).Volume(12);
     CThostFtdcDepthMarketDataField record = quote;
     m_handler.OnRtnDepthMarketData(&record);
     record = quote.Last(3501);

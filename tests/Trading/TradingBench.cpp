@@ -49,7 +49,7 @@ double Median(std::vector<double> values) {
 std::vector<CThostFtdcDepthMarketDataField> MakeQuotes() {
     std::vector<CThostFtdcDepthMarketDataField> quotes;
     for (int i = 0; i < kInstruments; ++i) {
-        quotes.push_back(QuoteRecord::Bare(("c" + std::to_string(10000 + i)).c_str(), 1000.0 + i));
+        quotes.push_back(QuoteRecord("c" + std::to_string(10000 + i), 1000.0 + i));
     }
     return quotes;
 }

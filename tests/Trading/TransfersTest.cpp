@@ -1,4 +1,5 @@
 #include "ResultRecorder.h"
+#include "BankQueryRecord.h"
 #include "CTraderSpi.h"
 #include "CtpLoginIdentity.h"
 #include "TraceCapture.h"
@@ -165,11 +166,8 @@ TEST_F(TransfersTest, WithoutTraderNothingGoesOutAndThePasswordsAreWipedAllTheSa
 
 TEST_F(TransfersTest, BankBalanceQueryForgetsItsPasswordsOnceSent) {
     RecordingTrader trader(m_manager);
-    CThostFtdcReqQueryAccountField query = {};
-    SetFieldText(query.TradeCode, "204002");
-    SetFieldText(query.BankID, "1");
-    SetFieldText(query.BankPassWord, "bank-secret");
-    SetFieldText(query.Password, "fund-secret");
+    const CThostFtdcReqQueryAccountField query =
+        BankQueryRecord::Bare().TradeCode("204002").Bank("1", "").Passwords("bank-secret", "fund-secret");
     m_manager.SetBankQueryRecord(query);
     m_manager.SendQueryBankBalance();
     const auto calls = trader.Calls("ReqQueryBankAccountMoneyByFuture");

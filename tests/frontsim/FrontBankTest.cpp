@@ -1,3 +1,4 @@
+#include "BankQueryRecord.h"
 #include "FrontHarness.h"
 
 #include <gtest/gtest.h>
@@ -100,16 +101,8 @@ TEST_F(FrontBankTest, BanksRegistrationsAndBalance) {
     };
     for (const BalanceCase& c : cases) {
         SCOPED_TRACE(c.bankAccount);
-        CThostFtdcReqQueryAccountField q = {};
-        std::strcpy(q.TradeCode, "204002");
-        std::strcpy(q.BankID, "1");
-        std::strcpy(q.BankBranchID, "0000");
-        std::strcpy(q.BrokerID, "9999");
-        std::strcpy(q.BankAccount, c.bankAccount);
-        std::strcpy(q.BankPassWord, c.bankPassword);
-        std::strcpy(q.AccountID, "000001");
-        std::strcpy(q.Password, c.fundPassword);
-        std::strcpy(q.CurrencyID, "CNY");
+        CThostFtdcReqQueryAccountField q =
+            BankQueryRecord().Bank("1", c.bankAccount).Passwords(c.bankPassword, c.fundPassword);
         const std::size_t mark = probe.spi.log.Size();
         probe.api->ReqQueryBankAccountMoneyByFuture(&q, probe.NextId());
         probe.Barrier();
@@ -181,13 +174,7 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
     EXPECT_EQ(serials[3].ErrorID, 2003);
 
     // The bank's balance follows the transfers.
-    CThostFtdcReqQueryAccountField q = {};
-    std::strcpy(q.BankID, "1");
-    std::strcpy(q.BrokerID, "9999");
-    std::strcpy(q.BankAccount, "6222021001000000001");
-    std::strcpy(q.BankPassWord, "111111");
-    std::strcpy(q.AccountID, "000001");
-    std::strcpy(q.Password, "123456");
+    CThostFtdcReqQueryAccountField q = BankQueryRecord().Passwords("111111", "123456");
     const std::size_t mark = probe.spi.log.Size();
     probe.api->ReqQueryBankAccountMoneyByFuture(&q, probe.NextId());
     const auto notice = probe.spi.log.WaitFor(mark, "OnRtnQueryBankBalanceByFuture");

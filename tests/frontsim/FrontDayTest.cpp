@@ -1,3 +1,4 @@
+#include "BankQueryRecord.h"
 #include "FrontHarness.h"
 
 #include <gtest/gtest.h>
@@ -159,13 +160,7 @@ TEST_F(FrontDayTest, StateSurvivesARestart) {
                            again.GetBroker().TradingDay())
                   .size(),
               1u);
-    CThostFtdcReqQueryAccountField q = {};
-    std::strcpy(q.BankID, "1");
-    std::strcpy(q.BrokerID, "9999");
-    std::strcpy(q.BankAccount, "6222021001000000001");
-    std::strcpy(q.BankPassWord, "111111");
-    std::strcpy(q.AccountID, "000001");
-    std::strcpy(q.Password, "123456");
+    CThostFtdcReqQueryAccountField q = BankQueryRecord().Passwords("111111", "123456");
     const std::size_t mark = probe.spi.log.Size();
     probe.api->ReqQueryBankAccountMoneyByFuture(&q, probe.NextId());
     const auto notice = probe.spi.log.WaitFor(mark, "OnRtnQueryBankBalanceByFuture");

@@ -2,27 +2,12 @@
 
 #include "CtpFieldText.h"
 
-QuoteRecord::QuoteRecord() {
-    Instrument("cu2702");
-    Last(86010);
-    Bid(86000, 7);
-    Ask(86020, 9);
-    Limits(92000, 79000);
-    PreSettlement(85900);
-    PreClose(85950);
-    Volume(1234);
-    Interest(210010, 210000);
-    Updated("20261216", "10:02:33", 500);
-}
-
-QuoteRecord QuoteRecord::Bare(const std::string& instrument, double lastPrice) {
-    QuoteRecord record{Empty{}};
-    SetFieldText(record.m_record.InstrumentID, instrument);
-    return record.Last(lastPrice);
-}
-
-QuoteRecord& QuoteRecord::Instrument(const std::string& instrument, const std::string& exchange) {
+QuoteRecord::QuoteRecord(const std::string& instrument, double lastPrice) {
     SetFieldText(m_record.InstrumentID, instrument);
+    Last(lastPrice);
+}
+
+QuoteRecord& QuoteRecord::Exchange(const std::string& exchange) {
     SetFieldText(m_record.ExchangeID, exchange);
     return *this;
 }

@@ -4,16 +4,14 @@
 
 #include <string>
 
-// A quote as the market-data front sends it: cu2702 on the trading day, its last price apart from yesterday's
-// settlement and close, bid and ask apart in price and lots, the day's limits, volume and open interest apart from
-// yesterday's. The deeper levels of the book stay zero.
+// A quote as the market-data front sends it, of an instrument at its last price. The book, yesterday's prices, the
+// limits, the volumes, the exchange and the time stay empty until a test names them, so that a test that names only
+// the last price sees nothing else.
 class QuoteRecord {
 public:
-    QuoteRecord();
-    // Nothing but the instrument and its last price: for the tests that must see every other field empty.
-    static QuoteRecord Bare(const std::string& instrument, double lastPrice);
+    QuoteRecord(const std::string& instrument, double lastPrice);
 
-    QuoteRecord& Instrument(const std::string& instrument, const std::string& exchange = "SHFE");
+    QuoteRecord& Exchange(const std::string& exchange);
     QuoteRecord& Last(double lastPrice);
     QuoteRecord& Bid(double price, int volume);
     QuoteRecord& Ask(double price, int volume);
@@ -27,8 +25,5 @@ public:
     operator CThostFtdcDepthMarketDataField() const { return m_record; }
 
 private:
-    struct Empty {};
-    explicit QuoteRecord(Empty) {}
-
     CThostFtdcDepthMarketDataField m_record = {};
 };

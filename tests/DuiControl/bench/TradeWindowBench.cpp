@@ -53,7 +53,7 @@ void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
         position.PositionCost = 1000.0 * position.Position * (100 + i);
         position.SettlementPrice = 100.0 + i;
         manager.StorePositions(&position, i + 1 == kInstruments);
-        CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(BenchCode(i).c_str(), 100.0 + i);
+        CThostFtdcDepthMarketDataField quote = QuoteRecord(BenchCode(i), 100.0 + i);
         manager.StoreDepthMarketData(&quote);
     }
     for (int i = 0; i < orderCount; ++i) {
@@ -125,7 +125,7 @@ template <typename Record, typename Store> void StoreAnswer(const std::vector<Re
 // Every instrument's last price one tick on, as the front's quotes move between two refreshes.
 void MoveQuotes(TradingProbe& manager, int step) {
     for (int i = 0; i < kInstruments; ++i) {
-        CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(BenchCode(i).c_str(), 100.0 + i + (step % 7) * 0.2);
+        CThostFtdcDepthMarketDataField quote = QuoteRecord(BenchCode(i), 100.0 + i + (step % 7) * 0.2);
         manager.StoreDepthMarketData(&quote);
     }
 }

@@ -512,7 +512,7 @@ TEST_F(ClientLibraryTest, QuotesFasterThanTheCallbacksKeepTheNewestOfEachInstrum
         for (int i = 0; i < 100 && streamed < kQuotes; ++i) {
             const int n = ++streamed;
             const CThostFtdcDepthMarketDataField quote =
-                QuoteRecord::Bare(instruments[n % instruments.size()], 3000 + n % 100).Volume(n);
+                QuoteRecord(instruments[n % instruments.size()], 3000 + n % 100).Volume(n);
             frames.Append(MessageKind::MdOnRtnDepthMarketData, &quote);
         }
         out.assign(frames.Bytes().begin(), frames.Bytes().end());
@@ -741,7 +741,7 @@ TEST_F(ClientLibraryTest, MarketDataSubscribesEveryCodeAndDeliversQuotes) {
             reply.Append(sub ? MessageKind::MdOnRspSubMarketData : MessageKind::MdOnRspUnSubMarketData, &code, 0,
                          request.IsLast());
             if (sub) {
-                const CThostFtdcDepthMarketDataField quote = QuoteRecord::Bare(code.InstrumentID, 3500.5).Volume(12);
+                const CThostFtdcDepthMarketDataField quote = QuoteRecord(code.InstrumentID, 3500.5).Volume(12);
                 reply.Append(MessageKind::MdOnRtnDepthMarketData, &quote);
             }
         }
