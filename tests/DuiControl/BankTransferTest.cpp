@@ -2,6 +2,7 @@
 // checks, the signed account behind the chosen item, one transfer at a time, the replies, the passwords leaving the
 // edits, the bank balance of its own query, today's and past transfers with their dates, and its looks.
 #include "AccountRecord.h"
+#include "BankBalanceRecord.h"
 #include "CDlgBankTransfer.h"
 #include "DBankTransferCTP.h"
 
@@ -320,9 +321,7 @@ protected:
 };
 
 TEST_F(BankTransferTest, OpensWithTheMaskedAccountTheSignedAccountsAndNoBalance) {
-    CThostFtdcNotifyQueryAccountField earlier = {};
-    SetFieldText(earlier.BankID, std::string("1"));
-    earlier.BankFetchAmount = 99.0;
+    const CThostFtdcNotifyQueryAccountField earlier = BankBalanceRecord("1", 99.0);
     m_probe->StoreBankBalanceNotice(&earlier);
     std::wstring title, quota, balance;
     std::vector<std::wstring> items;
@@ -777,12 +776,9 @@ TEST_F(BankTransferTest, APickedDateAfterTodayBecomesToday) {
 TEST_F(BankTransferTest, TheBankBalanceBelongsToItsQuery) {
     const auto notice = [this](const char* bankId, const char* account, double amount, int error = 0) {
         return Do([=, this] {
-            CThostFtdcNotifyQueryAccountField n = {};
-            SetFieldText(n.BankID, std::string(bankId));
-            SetFieldText(n.BankAccount, std::string(account));
-            n.BankFetchAmount = amount;
-            n.ErrorID = error;
-            SetFieldText(n.ErrorMsg, Gbk(error != 0 ? L"CTP:银行密码错误" : L""));
+            const CThostFtdcNotifyQueryAccountField n = BankBalanceRecord(bankId, amount)
+                                                            .Account(account)
+                                                            .Error(error, Gbk(error != 0 ? L"CTP:银行密码错误" : L""));
             m_probe->StoreBankBalanceNotice(&n);
         });
     };

@@ -1,4 +1,5 @@
 #include "ResultRecorder.h"
+#include "BankBalanceRecord.h"
 #include "BankQueryRecord.h"
 #include "CTraderSpi.h"
 #include "CtpLoginIdentity.h"
@@ -182,10 +183,7 @@ TEST_F(TransfersTest, BankBalanceQueryForgetsItsPasswordsOnceSent) {
 }
 
 TEST_F(TransfersTest, BankBalanceNotice) {
-    CThostFtdcNotifyQueryAccountField notice = {};
-    SetFieldText(notice.BankID, "1");
-    SetFieldText(notice.BankPassWord, "bank-secret");
-    notice.BankFetchAmount = 52000.5;
+    const CThostFtdcNotifyQueryAccountField notice = BankBalanceRecord("1", 52000.5).Password("bank-secret");
     m_manager.StoreBankBalanceNotice(&notice);
     m_manager.StoreBankBalanceNotice(nullptr);
     CThostFtdcNotifyQueryAccountField copy = {};
@@ -249,9 +247,7 @@ TEST_F(ReturnCallbacksTest, NullRecordsOnlyTrace) {
 
 TEST_F(ReturnCallbacksTest, BankBalanceNoticeIsStoredAndItsQueryDone) {
     m_manager.EnqueueQuery(CTP_QUERY_BANK_BALANCE, {});
-    CThostFtdcNotifyQueryAccountField notice = {};
-    SetFieldText(notice.BankID, "1");
-    notice.BankFetchAmount = 800.0;
+    CThostFtdcNotifyQueryAccountField notice = BankBalanceRecord("1", 800.0);
     m_spi.OnRtnQueryBankBalanceByFuture(&notice);
     CThostFtdcNotifyQueryAccountField copy = {};
     m_manager.GetBankBalanceNotice(copy);
