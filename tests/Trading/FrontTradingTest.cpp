@@ -1,5 +1,6 @@
 #include "BankQueryRecord.h"
 #include "FrontHarness.h"
+#include "TransferRecord.h"
 #include "TradingTesting.h"
 
 #include "CTradeServerManager.h"
@@ -277,18 +278,13 @@ TEST_F(FrontTradingTest, TransfersBothWaysWithHistoryAndBankBalance) {
     ASSERT_FALSE(registers.empty());
     const CThostFtdcAccountregisterField& bank = registers[0];
     const auto transfer = [&](const char* code, double amount) {
-        CThostFtdcReqTransferField request = {};
-        SetFieldText(request.TradeCode, code);
-        SetFieldText(request.BankID, bank.BankID);
-        SetFieldText(request.BankBranchID, "0000");
-        SetFieldText(request.BankAccount, bank.BankAccount);
-        SetFieldText(request.CurrencyID, "CNY");
-        SetFieldText(request.AccountID, bank.AccountID);
-        SetFieldText(request.UserID, bank.AccountID);
-        SetFieldText(request.BankPassWord, FieldText(bank.BankID) == "1" ? "111111" : "444444");
-        SetFieldText(request.Password, "123456");
-        SetFieldText(request.BrokerID, bank.BrokerID);
-        request.TradeAmount = amount;
+        const CThostFtdcReqTransferField request =
+            TransferRecord()
+                .TradeCode(code)
+                .Bank(FieldText(bank.BankID), FieldText(bank.BankAccount))
+                .Investor(FieldText(bank.BrokerID), FieldText(bank.AccountID))
+                .Passwords(FieldText(bank.BankID) == "1" ? "111111" : "444444", "123456")
+                .Amount(amount);
         return request;
     };
 

@@ -1,6 +1,7 @@
 #include "ResultRecorder.h"
 #include "BankBalanceRecord.h"
 #include "BankQueryRecord.h"
+#include "TransferRecord.h"
 #include "CTraderSpi.h"
 #include "CtpLoginIdentity.h"
 #include "TraceCapture.h"
@@ -22,19 +23,12 @@ CThostFtdcTransferBankField Bank(const char* id) {
     return bank;
 }
 
-CThostFtdcReqTransferField Transfer(const char* broker) {
-    CThostFtdcReqTransferField request = {};
-    SetFieldText(request.TradeCode, "202001");
-    SetFieldText(request.BankID, "1");
-    SetFieldText(request.BankBranchID, "0000");
-    SetFieldText(request.BrokerID, broker);
-    SetFieldText(request.BankAccount, "6222020000000001");
-    SetFieldText(request.BankPassWord, "bank-secret");
-    SetFieldText(request.Password, "fund-secret");
-    SetFieldText(request.AccountID, "000001");
-    SetFieldText(request.CurrencyID, "CNY");
-    request.TradeAmount = 1000.0;
-    return request;
+// The transfer of these tests, through a broker apart from the session's 9999.
+TransferRecord Transfer() {
+    return TransferRecord()
+        .Investor("8888", "000001")
+        .Bank("1", "6222020000000001")
+        .Passwords("bank-secret", "fund-secret");
 }
 
 // The session's request counter at a value of the test's own, and back as it was afterwards.
@@ -122,10 +116,9 @@ TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
     RecordingTrader trader(m_manager);
     // A transfer always goes out as request 1, whatever the session's own counter has reached.
     const ScopedRequestCounter counter(40);
-    CThostFtdcReqTransferField toFutures = Transfer("8888");
+    CThostFtdcReqTransferField toFutures = Transfer();
     m_manager.RequestBankToFuture(toFutures);
-    CThostFtdcReqTransferField toBank = Transfer("8888");
-    SetFieldText(toBank.TradeCode, "202002");
+    CThostFtdcReqTransferField toBank = Transfer().TradeCode("202002");
     m_manager.RequestFutureToBank(toBank);
 
     const auto inCalls = trader.Calls("ReqFromBankToFutureByFuture");
@@ -137,7 +130,7 @@ TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
     EXPECT_EQ(g_nRequestID.load(), 40) << "a transfer takes no number of the counter";
     const auto in = trader.library.RecordOf<CThostFtdcReqTransferField>(inCalls[0]);
     const auto out = trader.library.RecordOf<CThostFtdcReqTransferField>(outCalls[0]);
-    CThostFtdcReqTransferField expectedIn = Transfer("8888");
+    CThostFtdcReqTransferField expectedIn = Transfer();
     EXPECT_EQ(std::memcmp(&in, &expectedIn, sizeof in), 0);
     EXPECT_EQ(FieldText(out.BrokerID), "9999");
     EXPECT_EQ(FieldText(out.TradeCode), "202002");
@@ -156,10 +149,10 @@ TEST_F(TransfersTest, TransfersGoOutAndTheirPasswordsAreWiped) {
 }
 
 TEST_F(TransfersTest, WithoutTraderNothingGoesOutAndThePasswordsAreWipedAllTheSame) {
-    CThostFtdcReqTransferField request = Transfer("8888");
+    CThostFtdcReqTransferField request = Transfer();
     m_manager.RequestBankToFuture(request);
     EXPECT_EQ(FieldText(request.BankPassWord), "");
-    request = Transfer("8888");
+    request = Transfer();
     m_manager.RequestFutureToBank(request);
     EXPECT_EQ(FieldText(request.Password), "");
     EXPECT_EQ(Written(), "");

@@ -1,5 +1,6 @@
 #include "BankQueryRecord.h"
 #include "FrontHarness.h"
+#include "TransferRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +22,6 @@ protected:
 
     InProcessFront front;
 };
-
-// The transfer record as the client's bank-transfer window fills it.
-CThostFtdcReqTransferField Transfer(bool toFuture, const char* bankPassword, const char* fundPassword, double amount,
-                                    const char* bankAccount = "6222021001000000001") {
-    CThostFtdcReqTransferField r = {};
-    std::strcpy(r.TradeCode, toFuture ? "202001" : "202002");
-    std::strcpy(r.BankID, "1");
-    std::strcpy(r.BankBranchID, "0000");
-    std::strcpy(r.BrokerID, "9999");
-    std::strcpy(r.BankAccount, bankAccount);
-    std::strcpy(r.BankPassWord, bankPassword);
-    std::strcpy(r.AccountID, "000001");
-    std::strcpy(r.Password, fundPassword);
-    std::strcpy(r.UserID, "000001");
-    std::strcpy(r.CurrencyID, "CNY");
-    r.TradeAmount = amount;
-    return r;
-}
 
 // The transfer's callbacks, "name error" each, up to the barrier.
 std::vector<std::string> Send(TraderProbe& probe, CThostFtdcReqTransferField request) {
@@ -133,25 +116,29 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
         std::vector<std::string> steps;
     };
     const TransferCase cases[] = {
-        {"bank to futures", Transfer(true, "111111", "123456", 1000), {"OnRtnFromBankToFutureByFuture 0"}},
-        {"futures to bank", Transfer(false, "111111", "123456", 400), {"OnRtnFromFutureToBankByFuture 0"}},
+        {"bank to futures",
+         TransferRecord().Passwords("111111", "123456").Amount(1000),
+         {"OnRtnFromBankToFutureByFuture 0"}},
+        {"futures to bank",
+         TransferRecord().TradeCode("202002").Passwords("111111", "123456").Amount(400),
+         {"OnRtnFromFutureToBankByFuture 0"}},
         {"wrong fund password",
-         Transfer(true, "111111", "654321", 10),
+         TransferRecord().Passwords("111111", "654321").Amount(10),
          {"OnRspFromBankToFutureByFuture 2001", "OnErrRtnBankToFutureByFuture 2001"}},
         {"unsigned account",
-         Transfer(false, "111111", "123456", 10, "6222020000000000000"),
+         TransferRecord().TradeCode("202002").Bank("1", "6222020000000000000").Passwords("111111", "123456").Amount(10),
          {"OnRspFromFutureToBankByFuture 2004", "OnErrRtnFutureToBankByFuture 2004"}},
         {"no amount",
-         Transfer(true, "111111", "123456", 0),
+         TransferRecord().Passwords("111111", "123456").Amount(0),
          {"OnRspFromBankToFutureByFuture 2005", "OnErrRtnBankToFutureByFuture 2005"}},
         {"over the withdrawal quota",
-         Transfer(false, "111111", "123456", 5000000),
+         TransferRecord().TradeCode("202002").Passwords("111111", "123456").Amount(5000000),
          {"OnRspFromFutureToBankByFuture 31", "OnErrRtnFutureToBankByFuture 31"}},
         {"the bank refuses its password",
-         Transfer(true, "999999", "123456", 10),
+         TransferRecord().Passwords("999999", "123456").Amount(10),
          {"OnRtnFromBankToFutureByFuture 2002"}},
         {"more than the bank holds",
-         Transfer(true, "111111", "123456", 600000),
+         TransferRecord().Passwords("111111", "123456").Amount(600000),
          {"OnRtnFromBankToFutureByFuture 2003"}},
     };
     for (const TransferCase& c : cases) {
@@ -188,7 +175,7 @@ TEST_F(FrontBankTest, TransfersMoveMoneyAndLeaveSerials) {
 TEST_F(FrontBankTest, TheSerialsHoldEarlierDaysBeforeTheDays) {
     TraderProbe probe(front.TradeAddress());
     ASSERT_TRUE(probe.Ready("000001", "123456"));
-    ASSERT_EQ(Send(probe, Transfer(true, "111111", "123456", 1000)),
+    ASSERT_EQ(Send(probe, TransferRecord().Passwords("111111", "123456").Amount(1000)),
               std::vector<std::string>{"OnRtnFromBankToFutureByFuture 0"});
     const auto answer = probe.Ask<CThostFtdcQryTransferSerialField>(&CThostFtdcTraderApi::ReqQryTransferSerial,
                                                                     "OnRspQryTransferSerial");
@@ -227,7 +214,7 @@ TEST_F(FrontBankTest, ABankServiceTurnedOffRefusesEveryTransfer) {
         std::lock_guard lock(front.GetBroker().Mutex());
         front.GetBroker().SetBankEnabled(false);
     }
-    EXPECT_EQ(Send(probe, Transfer(true, "111111", "123456", 10)),
+    EXPECT_EQ(Send(probe, TransferRecord().Passwords("111111", "123456").Amount(10)),
               (std::vector<std::string>{"OnRspFromBankToFutureByFuture 2000", "OnErrRtnBankToFutureByFuture 2000"}));
 }
 

@@ -1,5 +1,6 @@
 #include "BankQueryRecord.h"
 #include "FrontHarness.h"
+#include "TransferRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +109,7 @@ TEST_F(FrontDayTest, StateSurvivesARestart) {
         ASSERT_TRUE(probe.Ready("000001", "123456"));
         front.SetBook("cu2702", 85990, 5, 86000, 5);
         probe.Order("cu2702", THOST_FTDC_D_Buy, THOST_FTDC_OF_Open, 86000, 1);
-        CThostFtdcReqTransferField transfer = {};
-        std::strcpy(transfer.BankID, "1");
-        std::strcpy(transfer.BrokerID, "9999");
-        std::strcpy(transfer.BankAccount, "6222021001000000001");
-        std::strcpy(transfer.BankPassWord, "111111");
-        std::strcpy(transfer.AccountID, "000001");
-        std::strcpy(transfer.Password, "123456");
-        transfer.TradeAmount = 1000;
+        CThostFtdcReqTransferField transfer = TransferRecord().Passwords("111111", "123456").Amount(1000);
         const std::size_t mark = probe.spi.log.Size();
         probe.api->ReqFromBankToFutureByFuture(&transfer, 1);
         ASSERT_TRUE(probe.spi.log.WaitFor(mark, "OnRtnFromBankToFutureByFuture"));
