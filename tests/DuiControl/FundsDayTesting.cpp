@@ -3,6 +3,7 @@
 #include "AccountRecord.h"
 #include "CCtpTradeDataMgr.h"
 #include "CtpFieldText.h"
+#include "PositionRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
 
@@ -35,18 +36,17 @@ void StoreFundsDay(CCtpTradeDataMgr& manager) {
         {"cu2702C82000", "SHFE", '2', '1', 2, 40000, 200, 4396},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
-        CThostFtdcInvestorPositionField record = {};
-        SetFieldText(record.InstrumentID, rows[i].instrument);
-        SetFieldText(record.ExchangeID, rows[i].exchange);
-        record.PosiDirection = rows[i].direction;
-        record.PositionDate = rows[i].date;
-        record.HedgeFlag = '1';
-        record.Position = rows[i].position;
-        (rows[i].date == '1' ? record.TodayPosition : record.YdPosition) = rows[i].position;
-        record.PositionCost = rows[i].positionCost;
-        record.OpenCost = rows[i].positionCost;
-        record.PositionCostOffset = rows[i].costOffset;
-        record.SettlementPrice = rows[i].settlementPrice;
+        const CostedPosition& row = rows[i];
+        const CThostFtdcInvestorPositionField record = PositionRecord()
+                                                           .Instrument(row.instrument, row.exchange)
+                                                           .Side(row.direction)
+                                                           .Date(row.date)
+                                                           .Volume(row.position)
+                                                           .TodayVolume(row.date == '1' ? row.position : 0)
+                                                           .YesterdayVolume(row.date == '1' ? 0 : row.position)
+                                                           .Costs(row.positionCost, row.positionCost)
+                                                           .CostOffset(row.costOffset)
+                                                           .Settlement(row.settlementPrice);
         manager.StorePositions(&record, i + 1 == std::size(rows));
     }
     const CThostFtdcTradingAccountField account = AccountRecord::Bare("000001")

@@ -1,3 +1,4 @@
+#include "InvestorRecord.h"
 #include "OrderRecord.h"
 #include "TradeWindowTesting.h"
 
@@ -125,8 +126,7 @@ TEST_F(TradeWindowTest, AccountHeaderMasksTheAccountAndTheName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         StoreAccount(c.account);
-        CThostFtdcInvestorField investor = {};
-        SetFieldText(investor.InvestorName, Gbk(c.name));
+        const CThostFtdcInvestorField investor = InvestorRecord(Gbk(c.name));
         m_probe->StoreInvestor(&investor, true);
         m_window->RefreshAccountHeader();
         EXPECT_EQ(Text(L"account_user"), c.header);
@@ -251,8 +251,7 @@ TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {
     m_probe->SetSessionReady(true);
     StoreAccount("000001", 1520);
     StorePositions({{"cu2702", "SHFE", '2', '1', 2, 860000, 86000}});
-    CThostFtdcInvestorField investor = {};
-    SetFieldText(investor.InvestorName, Gbk(L"张三"));
+    const CThostFtdcInvestorField investor = InvestorRecord(Gbk(L"张三"));
     m_probe->StoreInvestor(&investor, true);
     TypeCode(L"cu2702");
     StoreQuote("cu2702", 86000, 86010, 86500, 12, 30);

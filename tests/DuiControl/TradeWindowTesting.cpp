@@ -7,6 +7,7 @@
 #include "DialogTesting.h"
 #include "GuiTesting.h"
 #include "ModalScript.h"
+#include "PositionRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
 
@@ -152,21 +153,18 @@ void TradeWindowTest::StorePositions(const std::vector<PositionRow>& rows) {
         return;
     }
     for (size_t i = 0; i < rows.size(); ++i) {
-        CThostFtdcInvestorPositionField record = {};
-        SetFieldText(record.InstrumentID, rows[i].instrument);
-        SetFieldText(record.ExchangeID, rows[i].exchange);
-        SetFieldText(record.BrokerID, "9999");
-        SetFieldText(record.InvestorID, "000001");
-        record.PosiDirection = rows[i].direction;
-        record.PositionDate = rows[i].date;
-        record.HedgeFlag = '1';
-        record.Position = rows[i].position;
-        record.TodayPosition = rows[i].date == '1' ? rows[i].position : 0;
-        record.YdPosition = rows[i].date == '2' ? rows[i].position : 0;
-        record.OpenCost = rows[i].positionCost;
-        record.PositionCost = rows[i].positionCost;
-        record.SettlementPrice = rows[i].settlementPrice;
-        (rows[i].direction == '2' ? record.ShortFrozen : record.LongFrozen) = rows[i].frozen;
+        const PositionRow& row = rows[i];
+        const bool isLong = row.direction == '2';
+        const CThostFtdcInvestorPositionField record = PositionRecord()
+                                                           .Instrument(row.instrument, row.exchange)
+                                                           .Side(row.direction)
+                                                           .Date(row.date)
+                                                           .Volume(row.position)
+                                                           .TodayVolume(row.date == '1' ? row.position : 0)
+                                                           .YesterdayVolume(row.date == '2' ? row.position : 0)
+                                                           .Costs(row.positionCost, row.positionCost)
+                                                           .Settlement(row.settlementPrice)
+                                                           .Frozen(isLong ? 0 : row.frozen, isLong ? row.frozen : 0);
         m_probe->StorePositions(&record, i + 1 == rows.size());
     }
 }

@@ -1,5 +1,6 @@
 #include "AccountRecord.h"
 #include "BankQueryRecord.h"
+#include "InvestorRecord.h"
 #include "MarginRateRecord.h"
 #include "ResultRecorder.h"
 #include "LoginTesting.h"
@@ -140,9 +141,7 @@ TEST_F(CallbackBaseTest, TheTradingAccountIsStoredOrClearedOnEveryCall) {
 }
 
 TEST_F(CallbackBaseTest, AnInvestorAnswerEndsItsQueryOnTheLastCallEvenWithoutARecord) {
-    CThostFtdcInvestorField investor = {};
-    SetFieldText(investor.InvestorID, std::string("000001"));
-    SetFieldText(investor.InvestorName, Gbk(L"张三"));
+    CThostFtdcInvestorField investor = InvestorRecord(Gbk(L"张三")).Id("000001");
     struct Case {
         bool withRecord;
         bool bIsLast;

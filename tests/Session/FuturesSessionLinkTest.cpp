@@ -1,5 +1,6 @@
 #include "CFuturesSessionLink.h"
 #include "MarginRateRecord.h"
+#include "PositionRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
 
@@ -88,13 +89,7 @@ TEST_F(FuturesSessionLinkTest, QuotesMarginRatesAndPositionsAreTheSessions) {
     EXPECT_TRUE(FuturesInterface::GetInstance()->FindMarginRatio("cu2702", ratio));
     EXPECT_DOUBLE_EQ(ratio, 0.11);
 
-    CThostFtdcInvestorPositionField position = {};
-    SetFieldText(position.InstrumentID, "cu2702");
-    position.PosiDirection = '2';
-    position.HedgeFlag = '1';
-    position.Position = 2;
-    position.OpenCost = 860000;
-    position.PositionCost = 860000;
+    const CThostFtdcInvestorPositionField position = PositionRecord().Volume(2).Costs(860000, 860000);
     m_manager.StorePositions(&position, true);
     const std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions = FuturesInterface::GetInstance()->GetPositionList();
     ASSERT_EQ(positions.size(), 1u);

@@ -1,6 +1,7 @@
 #include "AccountRecord.h"
 #include "TradeRecord.h"
 #include "CtpPriceValue.h"
+#include "InvestorRecord.h"
 #include "MarginRateRecord.h"
 #include "OrderRecord.h"
 #include "QuoteRecord.h"
@@ -233,8 +234,7 @@ TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {
 
     m_manager.PurgeDoneQueries();
     m_manager.EnqueueQuery(CTP_QUERY_INVESTOR, "");
-    CThostFtdcInvestorField investor = {};
-    SetFieldText(investor.InvestorName, Gbk(L"张三"));
+    const CThostFtdcInvestorField investor = InvestorRecord(Gbk(L"张三"));
     m_manager.StoreInvestor(&investor, false);
     EXPECT_EQ(m_manager.GetInvestorName(), L"张三");
     EXPECT_EQ(m_manager.States(CTP_QUERY_INVESTOR), std::vector<int>{CTP_QUERY_STATE_WAITING});

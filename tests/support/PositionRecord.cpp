@@ -50,9 +50,24 @@ PositionRecord& PositionRecord::TodayVolume(int todayPosition) {
     return *this;
 }
 
+PositionRecord& PositionRecord::YesterdayVolume(int ydPosition) {
+    m_record.YdPosition = ydPosition;
+    return *this;
+}
+
 PositionRecord& PositionRecord::Costs(double openCost, double positionCost) {
     m_record.OpenCost = openCost;
     m_record.PositionCost = positionCost;
+    return *this;
+}
+
+PositionRecord& PositionRecord::CostOffset(double positionCostOffset) {
+    m_record.PositionCostOffset = positionCostOffset;
+    return *this;
+}
+
+PositionRecord& PositionRecord::Settlement(double settlementPrice) {
+    m_record.SettlementPrice = settlementPrice;
     return *this;
 }
 

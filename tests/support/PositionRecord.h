@@ -5,7 +5,8 @@
 #include <string>
 
 // A position record as the front answers it: four lots of today's long speculation holding of cu2702, its open and
-// position costs apart. Yesterday's lots, today's share and the frozen lots stay zero until a test names them.
+// position costs apart. Yesterday's lots, today's share, the frozen lots, the cost offset and the settlement price
+// stay zero until a test names them.
 class PositionRecord {
 public:
     PositionRecord();
@@ -17,7 +18,10 @@ public:
     PositionRecord& Hedge(char hedge);
     PositionRecord& Volume(int position);
     PositionRecord& TodayVolume(int todayPosition);
+    PositionRecord& YesterdayVolume(int ydPosition);
     PositionRecord& Costs(double openCost, double positionCost);
+    PositionRecord& CostOffset(double positionCostOffset);
+    PositionRecord& Settlement(double settlementPrice);
     PositionRecord& Frozen(int longFrozen, int shortFrozen);
     PositionRecord& Profit(double positionProfit);
 
