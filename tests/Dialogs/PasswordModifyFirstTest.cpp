@@ -6,6 +6,7 @@
 #include "CPaintManagerUI.h"
 #include "ColorConfig.h"
 #include "DialogMessages.h"
+#include "ErrorRecord.h"
 #include "DialogProbe.h"
 #include "GlobalEnvTesting.h"
 #include "LoginTesting.h"
@@ -116,7 +117,7 @@ protected:
                 return false;
             }
             auto request = m_api.Last<CThostFtdcUserPasswordUpdateField>("ReqUserPasswordUpdate");
-            CThostFtdcRspInfoField info = MakeRspInfo(errorId, Gbk(message).c_str());
+            CThostFtdcRspInfoField info = ErrorRecord(errorId, Gbk(message));
             m_handler->OnRspUserPasswordUpdate(&request, &info, m_api.calls.back().requestId, true);
             return true;
         };

@@ -1,3 +1,4 @@
+#include "ErrorRecord.h"
 #include "TradeRecord.h"
 #include "OrderRecord.h"
 #include "DialogProbe.h"
@@ -386,7 +387,7 @@ TEST_F(TodayListsTest, ARefusedCancelGivesOneBoxWhicheverListsAreOpen) {
     CThostFtdcOrderActionField action = {};
     SetFieldText(input.InvestorID, "000001");
     SetFieldText(action.InvestorID, "000001");
-    CThostFtdcRspInfoField refused = MakeRspInfo(26, Gbk(L"报单已全成交或已撤销，不能再撤").c_str());
+    CThostFtdcRspInfoField refused = ErrorRecord(26, Gbk(L"报单已全成交或已撤销，不能再撤").c_str());
     std::vector<std::vector<std::wstring>> boxes;
     auto answer = [&] {
         if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {

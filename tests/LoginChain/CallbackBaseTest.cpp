@@ -1,5 +1,6 @@
 #include "AccountRecord.h"
 #include "BankQueryRecord.h"
+#include "ErrorRecord.h"
 #include "InvestorRecord.h"
 #include "MarginRateRecord.h"
 #include "ResultRecorder.h"
@@ -94,7 +95,7 @@ TEST_F(CallbackBaseTest, GatheredAnswersReachTheirStoreOnEveryCallAndEndTheQuery
                      return registers.size();
                  }),
     };
-    CThostFtdcRspInfoField error = MakeRspInfo(90, "query failed");
+    CThostFtdcRspInfoField error = ErrorRecord(90, "query failed");
     for (const GatheredList& list : lists) {
         for (const bool withRecord : {false, true}) {
             for (const bool bIsLast : {false, true}) {
@@ -163,7 +164,7 @@ TEST_F(CallbackBaseTest, AnInvestorAnswerEndsItsQueryOnTheLastCallEvenWithoutARe
 
 TEST_F(CallbackBaseTest, TheMarginRateQueryEndsOnEveryCallAndOnlyARecordIsStored) {
     CThostFtdcInstrumentMarginRateField rate = MarginRateRecord("cu2702").ByMoney(0.1, 0);
-    CThostFtdcRspInfoField error = MakeRspInfo(16, "not found");
+    CThostFtdcRspInfoField error = ErrorRecord(16, "not found");
     for (CThostFtdcInstrumentMarginRateField* record :
          {static_cast<CThostFtdcInstrumentMarginRateField*>(nullptr), &rate}) {
         for (const bool bIsLast : {false, true}) {
@@ -268,7 +269,7 @@ TEST_F(CallbackBaseTest, TheConfirmationStateIsConfirmedOnlyByTodaysConfirmation
             SetFieldText(record.ConfirmDate, std::string(c.confirmDate));
             SetFieldText(record.InvestorID, std::string("000001"));
         }
-        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "refused");
+        CThostFtdcRspInfoField info = ErrorRecord(c.errorId, "refused");
         m_handler->OnRspQrySettlementInfoConfirm(c.confirmDate ? &record : nullptr, c.errorId >= 0 ? &info : nullptr,
                                                  11, true);
         // The trading day is asked before the answer's block opens; the block itself is the plain one.
@@ -319,7 +320,7 @@ TEST_F(CallbackBaseTest, OnlyAnAcceptedConfirmationMakesTheSessionReady) {
         m_probe->SetLastError(0, "");
         CThostFtdcSettlementInfoConfirmField record = {};
         SetFieldText(record.ConfirmDate, std::string("20261216"));
-        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "front says no");
+        CThostFtdcRspInfoField info = ErrorRecord(c.errorId, "front says no");
         CThostFtdcRspInfoField* pRspInfo = c.errorId >= 0 ? &info : nullptr;
         TraceSince();
         m_handler->OnRspSettlementInfoConfirm(c.withRecord ? &record : nullptr, pRspInfo, 12, true);
@@ -346,11 +347,11 @@ TEST_F(CallbackBaseTest, APasswordAnswerStoresItsResultOnlyWithAResultRecord) {
     ExpectResponseTrace(&CTraderSpi::OnRspUserPasswordUpdate, "OnRspUserPasswordUpdate", &record, nullptr, 2, true);
     std::string text;
     EXPECT_EQ(m_probe->GetPasswordUpdateResult(text), -1);
-    CThostFtdcRspInfoField ok = MakeRspInfo(0, "done");
+    CThostFtdcRspInfoField ok = ErrorRecord(0, "done");
     ExpectResponseTrace(&CTraderSpi::OnRspUserPasswordUpdate, "OnRspUserPasswordUpdate", &record, &ok, 2, true);
     EXPECT_EQ(m_probe->GetPasswordUpdateResult(text), 0);
     EXPECT_EQ(text, "done");
-    CThostFtdcRspInfoField refused = MakeRspInfo(142, "same");
+    CThostFtdcRspInfoField refused = ErrorRecord(142, "same");
     m_handler->OnRspUserPasswordUpdate(nullptr, &refused, 3, true);
     EXPECT_EQ(m_probe->GetPasswordUpdateResult(text), 142);
     EXPECT_EQ(text, "same");
@@ -375,11 +376,11 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
         SCOPED_TRACE(c.name);
         c.call(nullptr);
         EXPECT_TRUE(m_tradeWindow.Take().empty());
-        CThostFtdcRspInfoField ok = MakeRspInfo(0, "ok");
+        CThostFtdcRspInfoField ok = ErrorRecord(0, "ok");
         c.call(&ok);
         EXPECT_EQ(m_tradeWindow.Take(),
                   c.postsOnSuccess ? std::vector<UINT>{WM_TRADE_SHOW_ERROR} : std::vector<UINT>{});
-        CThostFtdcRspInfoField refused = MakeRspInfo(26, "front text");
+        CThostFtdcRspInfoField refused = ErrorRecord(26, "front text");
         c.call(&refused);
         EXPECT_EQ(m_tradeWindow.Take(), std::vector<UINT>{WM_TRADE_SHOW_ERROR});
         std::string text;
@@ -392,7 +393,7 @@ TEST_F(CallbackBaseTest, TradeErrorsArePostedToTheTradingWindow) {
 TEST_F(CallbackBaseTest, ARefusedCancelAnsweredByBothCallbacksPostsOneError) {
     CThostFtdcInputOrderActionField inputAction = {};
     CThostFtdcOrderActionField action = {};
-    CThostFtdcRspInfoField refused = MakeRspInfo(26, "front text");
+    CThostFtdcRspInfoField refused = ErrorRecord(26, "front text");
     m_spi.OnRspOrderAction(&inputAction, &refused, 1, true);
     EXPECT_TRUE(m_tradeWindow.Take().empty());
     m_spi.OnErrRtnOrderAction(&action, &refused);
@@ -422,13 +423,13 @@ TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
         SCOPED_TRACE(c.name);
         results.Take();
         m_probe->ClearQueries();
-        CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
+        CThostFtdcRspInfoField ok = ErrorRecord(0, "");
         ExpectResponseTrace(c.response, c.name, &transfer, static_cast<CThostFtdcRspInfoField*>(nullptr), 1, true);
         ExpectResponseTrace(c.response, c.name, &transfer, &ok, 1, true);
         EXPECT_TRUE(results.Take().empty());
         EXPECT_TRUE(m_probe->Unfinished().empty());
 
-        CThostFtdcRspInfoField refused = MakeRspInfo(2001, "CTP:wrong");
+        CThostFtdcRspInfoField refused = ErrorRecord(2001, "CTP:wrong");
         ExpectResponseTrace(c.response, c.name, &transfer, &refused, 1, true);
         TraceSince();
         (m_spi.*c.errorReturn)(&transfer, &refused);
@@ -448,7 +449,7 @@ TEST_F(CallbackBaseTest, ARefusedTransferGivesTheTransferWindowOneResult) {
 // A refused balance query leaves its refusal where the window looks for the balance, for the bank the query named.
 TEST_F(CallbackBaseTest, ARefusedBankBalanceQueryLeavesItsRefusalInTheNotice) {
     CThostFtdcReqQueryAccountField query = BankQueryRecord::Bare().Bank("1", "6222021001000000001");
-    CThostFtdcRspInfoField refused = MakeRspInfo(2002, "CTP:bank");
+    CThostFtdcRspInfoField refused = ErrorRecord(2002, "CTP:bank");
     ExpectResponseTrace(&CTraderSpi::OnRspQueryBankAccountMoneyByFuture, "OnRspQueryBankAccountMoneyByFuture", &query,
                         &refused, 4, true);
     CThostFtdcNotifyQueryAccountField notice = {};
@@ -460,7 +461,7 @@ TEST_F(CallbackBaseTest, ARefusedBankBalanceQueryLeavesItsRefusalInTheNotice) {
     EXPECT_EQ(notice.BankFetchAmount, 0.0);
 
     m_probe->ClearBankBalanceNotice();
-    CThostFtdcRspInfoField ok = MakeRspInfo(0, "");
+    CThostFtdcRspInfoField ok = ErrorRecord(0, "");
     ExpectResponseTrace(&CTraderSpi::OnRspQueryBankAccountMoneyByFuture, "OnRspQueryBankAccountMoneyByFuture", &query,
                         &ok, 5, true);
     m_probe->GetBankBalanceNotice(notice);
@@ -470,7 +471,7 @@ TEST_F(CallbackBaseTest, ARefusedBankBalanceQueryLeavesItsRefusalInTheNotice) {
 TEST_F(CallbackBaseTest, TraceOnlyCallbacksWriteTheirBlockAndChangeNothing) {
     CThostFtdcExchangeField exchange = {};
     SetFieldText(exchange.ExchangeID, std::string("SHFE"));
-    CThostFtdcRspInfoField error = MakeRspInfo(1, "x");
+    CThostFtdcRspInfoField error = ErrorRecord(1, "x");
     ExpectResponseTrace(&CTraderSpi::OnRspQryExchange, "OnRspQryExchange", &exchange, &error, 1, true);
     ExpectResponseTrace(&CTraderSpi::OnRspQryExchange, "OnRspQryExchange",
                         static_cast<CThostFtdcExchangeField*>(nullptr), nullptr, 2, false);

@@ -70,10 +70,3 @@ private:
     CCtpTradeDataMgr* m_pPrevious = nullptr;
     size_t m_traceMark = 0;
 };
-
-inline CThostFtdcRspInfoField MakeRspInfo(int errorId, const char* message) {
-    CThostFtdcRspInfoField info = {};
-    info.ErrorID = errorId;
-    SetFieldText(info.ErrorMsg, std::string(message));
-    return info;
-}

@@ -1,3 +1,4 @@
+#include "ErrorRecord.h"
 #include "LoginTesting.h"
 
 #include "CtpLoginIdentity.h"
@@ -24,7 +25,7 @@ TEST_F(TradeHandlerTest, RecordsOfAnotherInvestorAreDroppedWithoutATrace) {
     CThostFtdcTradeField trade = {};
     CThostFtdcOrderActionField action = {};
     CThostFtdcQuoteField quote = {};
-    CThostFtdcRspInfoField info = MakeRspInfo(22, "dup");
+    CThostFtdcRspInfoField info = ErrorRecord(22, "dup");
     struct Filtered {
         const char* name;
         char* investorId;
@@ -190,7 +191,7 @@ TEST_F(TradeHandlerTest, ALogoutAnswerWritesTheBlockItself) {
     CThostFtdcUserLogoutField logout = {};
     SetFieldText(logout.BrokerID, std::string("9999"));
     SetFieldText(logout.UserID, std::string("000001"));
-    CThostFtdcRspInfoField info = MakeRspInfo(0, "CTP:正确");
+    CThostFtdcRspInfoField info = ErrorRecord(0, "CTP:正确");
     for (const bool withRecord : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);
         for (CThostFtdcRspInfoField* pRspInfo : {&info, static_cast<CThostFtdcRspInfoField*>(nullptr)}) {
@@ -266,7 +267,7 @@ TEST_F(TradeHandlerTest, TheAuthenticationAnswerSendsTheLoginOrRoutesTheError) {
         m_api.calls.clear();
         m_probe->SetLastError(0, "");
         CThostFtdcRspAuthenticateField answer = {};
-        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "auth refused");
+        CThostFtdcRspInfoField info = ErrorRecord(c.errorId, "auth refused");
         CThostFtdcRspInfoField* pRspInfo = c.errorId != INT_MIN ? &info : nullptr;
         TraceSince();
         m_handler->OnRspAuthenticate(&answer, pRspInfo, 1, true);
@@ -314,7 +315,7 @@ TEST_F(TradeHandlerTest, TheLoginAnswerStartsTheSettlementChainOrRoutesTheError)
         m_probe->SetLastError(0, "");
         CThostFtdcRspUserLoginField answer = {};
         SetFieldText(answer.TradingDay, std::string("20261216"));
-        CThostFtdcRspInfoField info = MakeRspInfo(c.errorId, "weak password");
+        CThostFtdcRspInfoField info = ErrorRecord(c.errorId, "weak password");
         CThostFtdcRspInfoField* pRspInfo = c.errorId != INT_MIN ? &info : nullptr;
         TraceSince();
         m_handler->OnRspUserLogin(&answer, pRspInfo, 2, true);

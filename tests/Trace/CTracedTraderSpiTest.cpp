@@ -1,5 +1,6 @@
 #include "CTracedTraderSpi.h"
 #include "CtpRecordInfo.h"
+#include "ErrorRecord.h"
 #include "TraceBlock.h"
 #include "TraceCapture.h"
 
@@ -62,10 +63,7 @@ std::vector<std::string> FillFields(const ctp::RecordInfo& info, void* record) {
 }
 
 CThostFtdcRspInfoField Refused() {
-    CThostFtdcRspInfoField info = {};
-    info.ErrorID = 57;
-    std::strcpy(info.ErrorMsg, "refused");
-    return info;
+    return ErrorRecord(57, "refused");
 }
 
 const std::vector<std::string> kRspInfoLines = {"\tErrorMsg [refused]", "\tErrorID [57]"};

@@ -1,4 +1,5 @@
 #include "TraceBlock.h"
+#include "ErrorRecord.h"
 #include "TraceCapture.h"
 
 #include <cfloat>
@@ -90,8 +91,7 @@ TEST_F(TraceBlockTest, ResponseWithoutResultRecordGoesFromFieldsToRequestIdAndIs
 }
 
 TEST_F(TraceBlockTest, TradingNoticesPutSequenceSeriesLast) {
-    CThostFtdcRspInfoField info = {};
-    Set(info.ErrorMsg, kGbkSuccess);
+    CThostFtdcRspInfoField info = ErrorRecord(0, kGbkSuccess);
     CThostFtdcTradingNoticeField notice = {};
     Set(notice.BrokerID, "9999");
     notice.InvestorRange = '1';
@@ -190,9 +190,7 @@ TEST_F(TraceBlockTest, SettlementStatementContentIsMaskedOtherContentIsNot) {
 }
 
 TEST_F(TraceBlockTest, BlockShapesWithoutRecords) {
-    CThostFtdcRspInfoField info = {};
-    info.ErrorID = 31;
-    Set(info.ErrorMsg, "CTP:no money");
+    CThostFtdcRspInfoField info = ErrorRecord(31, "CTP:no money");
     const struct {
         const char* name;
         std::function<void()> write;

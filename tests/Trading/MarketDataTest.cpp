@@ -1,3 +1,4 @@
+#include "ErrorRecord.h"
 #include "QuoteRecord.h"
 #include "TraceCapture.h"
 #include "TradingTesting.h"
@@ -170,9 +171,7 @@ TEST_F(MarketDataTest, RefusedLoginIsReportedAndTheProgramGoesOn) {
     SetFieldText(login.TradingDay, "20260105");
     login.FrontID = 1;
     login.SessionID = 9;
-    CThostFtdcRspInfoField refused = {};
-    refused.ErrorID = 3;
-    SetFieldText(refused.ErrorMsg, Gbk(L"不合法的登录"));
+    CThostFtdcRspInfoField refused = ErrorRecord(3, Gbk(L"不合法的登录"));
     const std::string before = Written();
     m_handler.OnRspUserLogin(&login, &refused, 2, true);
 

@@ -1,3 +1,4 @@
+#include "ErrorRecord.h"
 #include "PositionRecord.h"
 #include "TraceCapture.h"
 #include "CtpLoginIdentity.h"
@@ -303,8 +304,7 @@ TEST_F(OrdersTest, MaximumVolumeQueryAndAnswers) {
     m_manager.StoreMaxOrderVolume("rb2705", 30);
     m_manager.StoreMaxOrderVolume("rb2705", 25);
     EXPECT_EQ(m_manager.GetMaxOrderVolume("rb2705"), 25);
-    CThostFtdcRspInfoField refused = {};
-    refused.ErrorID = 31;
+    CThostFtdcRspInfoField refused = ErrorRecord(31, "");
     m_manager.StoreMaxOrderVolume("rb2705", 0, &refused);
     m_manager.StoreMaxOrderVolume("m2705", 0, &refused);
     EXPECT_EQ(m_manager.GetMaxOrderVolume("rb2705"), 25);

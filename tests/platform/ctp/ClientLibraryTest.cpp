@@ -1,5 +1,6 @@
 #include "CThostFtdcMdApi.h"
 #include "CThostFtdcTraderApi.h"
+#include "ErrorRecord.h"
 #include "FakeFront.h"
 #include "QuoteRecord.h"
 
@@ -296,8 +297,7 @@ TEST_F(ClientLibraryTest, DeliversAnswersInOrderAndRemembersTheTradingDay) {
             trade.Volume = 2;
             reply.Append(MessageKind::TdOnRtnTrade, &trade);
         } else if (request.kind == MessageKind::TdReqQryInvestor) {
-            CThostFtdcRspInfoField refused = {};
-            refused.ErrorID = 90;
+            CThostFtdcRspInfoField refused = ErrorRecord(90, "");
             reply.Append<CThostFtdcInvestorField>(MessageKind::TdOnRspQryInvestor, nullptr, request.requestId, true,
                                                   &refused);
             reply.AppendRspError(MessageKind::TdOnRspError, &refused, request.requestId, true);

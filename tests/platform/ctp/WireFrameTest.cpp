@@ -1,3 +1,4 @@
+#include "ErrorRecord.h"
 #include "FrameReader.h"
 #include "FrameWriter.h"
 #include "OrderRecord.h"
@@ -59,9 +60,7 @@ TEST(WireMessages, EveryKindIsDescribedOnceWithItsRecord) {
 
 TEST(WireFrames, FramesSurviveTheWriterAndTheReader) {
     const CThostFtdcOrderField order = SampleOrder();
-    CThostFtdcRspInfoField info = {};
-    info.ErrorID = 31;
-    std::strcpy(info.ErrorMsg, "资金不足");
+    const CThostFtdcRspInfoField info = ErrorRecord(31, "资金不足");
     FrameWriter writer;
     ASSERT_TRUE(writer.Append(MessageKind::TdOnRspQryOrder, &order, 42, false, &info));
     ASSERT_TRUE(writer.Append<CThostFtdcOrderField>(MessageKind::TdOnRspQryOrder, nullptr, 42, true));
