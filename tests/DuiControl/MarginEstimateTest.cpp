@@ -2,6 +2,7 @@
 
 #include "DialogProbe.h"
 #include "MarginRateRecord.h"
+#include "OptionCostRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,8 @@ protected:
         m_probe->StoreMarginRate(code, &rate);
     }
     void StoreOptionCost(double fixedMargin, double royalty, double miniMargin) {
-        CThostFtdcOptionInstrTradeCostField cost = {};
-        SetFieldText(cost.InstrumentID, "cu2702C82000");
-        cost.FixedMargin = fixedMargin;
-        cost.Royalty = royalty;
-        cost.MiniMargin = miniMargin;
+        const CThostFtdcOptionInstrTradeCostField cost =
+            OptionCostRecord("cu2702C82000").Costs(fixedMargin, royalty, miniMargin);
         m_probe->StoreOptionTradeCost(&cost);
         m_probe->StoreOptionTradeCost(nullptr);
     }

@@ -3,6 +3,7 @@
 #include "ErrorRecord.h"
 #include "InvestorRecord.h"
 #include "MarginRateRecord.h"
+#include "OptionCostRecord.h"
 #include "ResultRecorder.h"
 #include "LoginTesting.h"
 
@@ -181,8 +182,7 @@ TEST_F(CallbackBaseTest, TheMarginRateQueryEndsOnEveryCallAndOnlyARecordIsStored
 }
 
 TEST_F(CallbackBaseTest, OptionTradeCostAndBankBalanceEndTheirQueryOnTheLastCallOnly) {
-    CThostFtdcOptionInstrTradeCostField cost = {};
-    SetFieldText(cost.InstrumentID, std::string("m2705-C-3000"));
+    CThostFtdcOptionInstrTradeCostField cost = OptionCostRecord("m2705-C-3000");
     CThostFtdcReqQueryAccountField balance = {};
     for (const bool withRecord : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "withRecord " << withRecord);

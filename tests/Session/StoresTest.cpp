@@ -3,6 +3,7 @@
 #include "CtpPriceValue.h"
 #include "InvestorRecord.h"
 #include "MarginRateRecord.h"
+#include "OptionCostRecord.h"
 #include "OrderRecord.h"
 #include "QuoteRecord.h"
 #include "SessionTesting.h"
@@ -258,9 +259,7 @@ TEST_F(StoresTest, MarginRatesAreKeptPerInstrumentAndOverwritten) {
 }
 
 TEST_F(StoresTest, OptionTradeCostsAreKeyedByTheirInstrument) {
-    CThostFtdcOptionInstrTradeCostField cost = {};
-    SetFieldText(cost.InstrumentID, "IO2703-C-4000");
-    cost.Royalty = 1234.5;
+    const CThostFtdcOptionInstrTradeCostField cost = OptionCostRecord("IO2703-C-4000").Costs(0, 1234.5, 0);
     m_manager.StoreOptionTradeCost(&cost);
     m_manager.StoreOptionTradeCost(nullptr);
     CThostFtdcOptionInstrTradeCostField out = {};
