@@ -88,6 +88,8 @@ TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
         {L"numberEdit", L"05", false, L"05", nullptr, nullptr, 5, 86010},
         {L"numberEdit", L"3", true, L"3", nullptr, nullptr, 3, 86010},
         {L"priceEdit", L"86125", false, L"86125", nullptr, L"委托价格86125不是最小变动价位10的整数倍"},
+        {L"priceEdit", L"86125.5", false, L"86125.5", nullptr, L"委托价格86125.5不是最小变动价位10的整数倍"},
+        {L"priceEdit", L"1.5", false, L"1.5", nullptr, L"委托价格1.5不是最小变动价位10的整数倍"},
         {L"priceEdit", L"92030", false, L"92030", nullptr, L"委托价格92030高于涨停价92000"},
         {L"priceEdit", L"79990", true, L"79990", nullptr, L"委托价格79990低于跌停价80000"},
         {L"priceEdit", L"1e9", false, L"1e9", nullptr, L"委托价格1000000000高于涨停价92000"},

@@ -35,6 +35,13 @@ CString Price(const std::string& instrumentId, double price) {
     return text;
 }
 
+// An off-tick price has more decimals than the contract shows: at the contract's decimals 1.5 would read as 2.
+CString TypedPrice(double price) {
+    CString text;
+    text.Format(L"%.15g", price);
+    return text;
+}
+
 bool IsOnTick(double price, double tick) {
     const double steps = price / tick;
     return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
@@ -64,7 +71,7 @@ bool CheckPrice(const OrderTicket& ticket, const CThostFtdcInstrumentField& inst
     const double tick = instrument.PriceTick > 0.0 ? instrument.PriceTick : manager->GetPriceTick(ticket.instrumentId);
     const CString price = Price(ticket.instrumentId, ticket.price);
     if (tick > 0.0 && !IsOnTick(ticket.price, tick)) {
-        refusal.Format(L"委托价格%s不是最小变动价位%g的整数倍", price.GetString(), tick);
+        refusal.Format(L"委托价格%s不是最小变动价位%g的整数倍", TypedPrice(ticket.price).GetString(), tick);
         return false;
     }
     CThostFtdcDepthMarketDataField quote{};
