@@ -193,6 +193,36 @@ TEST_F(TradeWindowTest, ABuyGoesOutAtTheConfirmedPriceAndVolume) {
     EXPECT_EQ(SentOrders().size(), 1u);
 }
 
+// The front lost and another account logged in while the confirmation stayed open: what it showed is not what would
+// go out, so nothing does. A new login of the same account still sends what was confirmed.
+TEST_F(TradeWindowTest, AConfirmationOutlivingItsAccountSendsNothing) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"86010", L"2");
+    struct Case {
+        const char* loggedInMeanwhile;
+        size_t sent;
+    };
+    const Case cases[] = {{"000003", 0}, {"000001", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        const size_t before = SentOrders().size();
+        Answers answers;
+        answers.whileConfirming = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        EXPECT_TRUE(Shows(answers.confirmation, L"000001"));
+        const auto orders = SentOrders();
+        ASSERT_EQ(orders.size(), before + c.sent);
+        if (c.sent == 0) {
+            EXPECT_TRUE(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"));
+        } else {
+            EXPECT_TRUE(answers.messages.empty());
+            EXPECT_STREQ(orders.back().InvestorID, "000001");
+        }
+    }
+}
+
 TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {
     SetInputs(L"cu2702", L"对手价", L"1");
     Answers answers;
