@@ -88,6 +88,8 @@ TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
         {L"numberEdit", L"05", false, L"05", nullptr, nullptr, 5, 86010},
         {L"numberEdit", L"3", true, L"3", nullptr, nullptr, 3, 86010},
         {L"priceEdit", L"86125", false, L"86125", nullptr, L"委托价格86125不是最小变动价位10的整数倍"},
+        {L"priceEdit", L"86125.5", false, L"86125.5", nullptr, L"委托价格86125.5不是最小变动价位10的整数倍"},
+        {L"priceEdit", L"1.5", false, L"1.5", nullptr, L"委托价格1.5不是最小变动价位10的整数倍"},
         {L"priceEdit", L"92030", false, L"92030", nullptr, L"委托价格92030高于涨停价92000"},
         {L"priceEdit", L"79990", true, L"79990", nullptr, L"委托价格79990低于跌停价80000"},
         {L"priceEdit", L"1e9", false, L"1e9", nullptr, L"委托价格1000000000高于涨停价92000"},
@@ -189,6 +191,36 @@ TEST_F(TradeWindowTest, ABuyGoesOutAtTheConfirmedPriceAndVolume) {
     RunAnswering([&] { Click(L"order_trade_sell"); }, answers);
     EXPECT_TRUE(Shows(answers.confirmation, L"86000(对手价)"));
     EXPECT_EQ(SentOrders().size(), 1u);
+}
+
+// The front lost and another account logged in while the confirmation stayed open: what it showed is not what would
+// go out, so nothing does. A new login of the same account still sends what was confirmed.
+TEST_F(TradeWindowTest, AConfirmationOutlivingItsAccountSendsNothing) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"86010", L"2");
+    struct Case {
+        const char* loggedInMeanwhile;
+        size_t sent;
+    };
+    const Case cases[] = {{"000003", 0}, {"000001", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        const size_t before = SentOrders().size();
+        Answers answers;
+        answers.whileConfirming = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        EXPECT_TRUE(Shows(answers.confirmation, L"000001"));
+        const auto orders = SentOrders();
+        ASSERT_EQ(orders.size(), before + c.sent);
+        if (c.sent == 0) {
+            EXPECT_TRUE(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"));
+        } else {
+            EXPECT_TRUE(answers.messages.empty());
+            EXPECT_STREQ(orders.back().InvestorID, "000001");
+        }
+    }
 }
 
 TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {

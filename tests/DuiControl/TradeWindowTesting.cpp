@@ -188,6 +188,9 @@ void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& a
             answers.messages.insert(answers.messages.end(), texts.begin(), texts.end());
             GuiTesting::PostClick(GetDlgItem(exit, answers.answerOk ? IDOK : IDCANCEL));
         } else if (HWND confirm = ConfirmationWindow()) {
+            if (answers.whileConfirming) {
+                std::exchange(answers.whileConfirming, nullptr)();
+            }
             const auto texts = GuiTesting::ChildTexts(confirm);
             answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
             ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);

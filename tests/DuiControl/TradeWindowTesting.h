@@ -59,6 +59,8 @@ protected:
         std::vector<std::wstring> confirmation;
         // Runs once before the first message box is answered, while it is open.
         std::function<void()> whileAsking;
+        // Runs once before the order confirmation is answered, while it is open.
+        std::function<void()> whileConfirming;
     };
     void RunAnswering(const std::function<void()>& call, Answers& answers);
     // Clicks a control of the window through the notifications a click sends.

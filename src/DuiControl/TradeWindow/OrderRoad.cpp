@@ -1,6 +1,7 @@
 #include "OrderRoad.h"
 
 #include "CCtpTradeDataMgr.h"
+#include "CtpLoginIdentity.h"
 #include "CtpPriceValue.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
@@ -35,6 +36,19 @@ CString Price(const std::string& instrumentId, double price) {
     return text;
 }
 
+// An off-tick price has more decimals than the contract shows: at the contract's decimals 1.5 would read as 2.
+CString TypedPrice(double price) {
+    CString text;
+    text.Format(L"%.15g", price);
+    return text;
+}
+
+// The account the session logs in for now; a front lost and a new login may change it under an open confirmation.
+std::string LoggedInInvestor() {
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    return identity.InvestorID;
+}
+
 bool IsOnTick(double price, double tick) {
     const double steps = price / tick;
     return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
@@ -64,7 +78,7 @@ bool CheckPrice(const OrderTicket& ticket, const CThostFtdcInstrumentField& inst
     const double tick = instrument.PriceTick > 0.0 ? instrument.PriceTick : manager->GetPriceTick(ticket.instrumentId);
     const CString price = Price(ticket.instrumentId, ticket.price);
     if (tick > 0.0 && !IsOnTick(ticket.price, tick)) {
-        refusal.Format(L"委托价格%s不是最小变动价位%g的整数倍", price.GetString(), tick);
+        refusal.Format(L"委托价格%s不是最小变动价位%g的整数倍", TypedPrice(ticket.price).GetString(), tick);
         return false;
     }
     CThostFtdcDepthMarketDataField quote{};
@@ -158,7 +172,12 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
     confirmation.bShowSecondAccount = false;
     confirmation.strPrice = ticket.priceText;
     confirmation.strVolume.Format(L"%d", ticket.lots);
+    const std::string investor = LoggedInInvestor();
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {
+        return false;
+    }
+    if (LoggedInInvestor() != investor) {
+        Tell(L"交易账号已变更，该委托未发送，请重新下单");
         return false;
     }
     Send(ticket);
