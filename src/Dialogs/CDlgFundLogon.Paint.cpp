@@ -74,8 +74,8 @@ void CDlgFundLogon::Paint(CDC& dc, const CRect& client) {
 
     const bool passwordFocus = ::GetFocus() == m_editPassword.GetSafeHwnd();
     const int lockY = Scale(m_passwordLineY - 24);
-    DrawImageFrame(&dc, passwordFocus ? m_imgLockHover : m_imgLock, CRect(x0, lockY, x0 + Scale(14), lockY + Scale(14)),
-                   0, 1, 0);
+    DrawImageFrame(&dc, passwordFocus ? m_imgLockHover.Get() : m_imgLock,
+                   CRect(x0, lockY, x0 + Scale(14), lockY + Scale(14)), 0, 1, 0);
     PaintServerLine(dc, canvas, colours);
     canvas.DrawLine(x0, Scale(m_passwordLineY), passwordFocus ? kAccent : colours.line, 1, x1, Scale(m_passwordLineY));
 
@@ -110,8 +110,8 @@ void CDlgFundLogon::PaintServerLine(CDC& dc, CLightCanvas& canvas, const SkinCol
     const CString name = m_serverName.IsEmpty() ? CString(L"请选择交易服务器") : m_serverName;
     canvas.DrawText(name, m_rcServerName, DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
     const int iconY = Scale(153);
-    DrawImageFrame(&dc, hot ? m_imgServerHover : m_imgServer, CRect(x0, iconY, x0 + Scale(14), iconY + Scale(14)), 0, 1,
-                   0);
+    DrawImageFrame(&dc, hot ? m_imgServerHover.Get() : m_imgServer, CRect(x0, iconY, x0 + Scale(14), iconY + Scale(14)),
+                   0, 1, 0);
     DrawImageFrame(&dc, m_imgArrowRight, m_rcServerArrow, hot ? 1 : 0, 3, 0);
     canvas.DrawLine(x0, Scale(175), hot ? kAccent : colours.line, 1, Scale(m_x1), Scale(175));
 }
@@ -130,7 +130,7 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
         const int gap = Scale(4);
         const int textWidth = dc.GetTextExtent(error, error.GetLength()).cx;
         const int left = status.left + std::max(0, (status.Width() - (icon + gap + textWidth)) / 2);
-        DrawImageFrame(&dc, m_imgWarning, CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
+        DrawImageFrame(&dc, m_imgWarning.Get(), CRect(left, status.top, left + icon, status.bottom), 0, 1, 0);
         canvas.SetTextColor(kErrorColour);
         canvas.DrawText(error, CRect(left + icon + gap, status.top, status.right, status.bottom),
                         DT_LEFT | DT_END_ELLIPSIS | kTextFlags);
@@ -145,7 +145,7 @@ void CDlgFundLogon::PaintStatusLine(CDC& dc, CLightCanvas& canvas, const SkinCol
     const int lineY = Scale(m_codeLineY);
     canvas.DrawLine(x0, lineY, codeFocus ? kAccent : colours.line, 1, Scale(375), lineY);
     const int shieldY = Scale(m_codeLineY - 24);
-    DrawImageFrame(&dc, codeFocus ? m_imgShieldHover : m_imgShield,
+    DrawImageFrame(&dc, codeFocus ? m_imgShieldHover.Get() : m_imgShield.Get(),
                    CRect(x0, shieldY, x0 + Scale(14), shieldY + Scale(14)), 0, 1, 0);
     // The digits are painted, not typed anywhere: the user reads and types them.
     canvas.SetFont(m_fontCaption);

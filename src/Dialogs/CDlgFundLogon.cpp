@@ -226,12 +226,7 @@ void CDlgFundLogon::LoadPalette() {
     m_fontCaption = CPaletteAccess::Font(L"CommonFont.CaptionMenu");
     m_imgBackground = CPaletteAccess::Image(L"Fund.Background");
     m_imgLock = CPaletteAccess::Image(L"Fund.Lock");
-    m_imgLockHover = CPaletteAccess::Image(L"Fund.LockHover");
-    m_imgShield = CPaletteAccess::Image(L"Fund.Sheild");
-    m_imgShieldHover = CPaletteAccess::Image(L"Fund.SheildHover");
-    m_imgWarning = CPaletteAccess::Image(L"Fund.MsgWarning");
     m_imgServer = CPaletteAccess::Image(L"Fund.Server");
-    m_imgServerHover = CPaletteAccess::Image(L"Fund.ServerHover");
     m_imgArrowRight = CPaletteAccess::Image(L"Common.ArrowRight");
 }
 

@@ -9,6 +9,7 @@
 #include "CSelectButton.h"
 #include "EditCtrlMsgInterface.h"
 #include "LogonRoad.h"
+#include "PaletteImageOnUse.h"
 #include "ScopedGdiObject.h"
 
 #include <vector>
@@ -212,12 +213,12 @@ private:
     HFONT m_fontCaption = nullptr;
     Gdiplus::Image* m_imgBackground = nullptr;
     Gdiplus::Image* m_imgLock = nullptr;
-    Gdiplus::Image* m_imgLockHover = nullptr;
-    Gdiplus::Image* m_imgShield = nullptr;
-    Gdiplus::Image* m_imgShieldHover = nullptr;
-    Gdiplus::Image* m_imgWarning = nullptr;
+    PaletteImageOnUse m_imgLockHover{L"Fund.LockHover"};
+    PaletteImageOnUse m_imgShield{L"Fund.Sheild"};
+    PaletteImageOnUse m_imgShieldHover{L"Fund.SheildHover"};
+    PaletteImageOnUse m_imgWarning{L"Fund.MsgWarning"};
     Gdiplus::Image* m_imgServer = nullptr;
-    Gdiplus::Image* m_imgServerHover = nullptr;
+    PaletteImageOnUse m_imgServerHover{L"Fund.ServerHover"};
     Gdiplus::Image* m_imgArrowRight = nullptr;
 
     CFundLogonDlg m_accountBox;

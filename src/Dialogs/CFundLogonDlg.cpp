@@ -103,7 +103,6 @@ int CFundLogonDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         m_pList.reset();
     }
     m_pIcon = CPaletteAccess::Image(L"Fund.Account");
-    m_pIconHover = CPaletteAccess::Image(L"Fund.AccountHover");
     return 0;
 }
 
@@ -227,7 +226,7 @@ void CFundLogonDlg::OnPaint() {
     const int H = client.Height();
     canvas.FillSolidRect(client, m_bkColour);
     const int iconX = Scale(m_iconInset);
-    DrawImageFrame(&dc, m_bFocused ? m_pIconHover : m_pIcon,
+    DrawImageFrame(&dc, m_bFocused ? m_iconHover.Get() : m_pIcon,
                    CRect(iconX, H - Scale(24), iconX + Scale(14), H - Scale(24) + Scale(14)), 0, 1, 0);
     if (m_bOpen && m_borderColour != kNoColour) {
         canvas.FrameRect(client, m_borderColour);

@@ -3,6 +3,7 @@
 #include "CDpiButton.h"
 #include "CEditCtrl.h"
 #include "CFundListWnd.h"
+#include "PaletteImageOnUse.h"
 
 #include <afxwin.h>
 
@@ -90,7 +91,7 @@ private:
     CDpiButton m_arrow;
     std::unique_ptr<CFundListWnd> m_pList;
     Gdiplus::Image* m_pIcon = nullptr;
-    Gdiplus::Image* m_pIconHover = nullptr;
+    PaletteImageOnUse m_iconHover{L"Fund.AccountHover"};
     CFont m_passwordFont;
     CFont m_textFont;
     CBrush m_bkBrush;
