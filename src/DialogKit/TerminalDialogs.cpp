@@ -1,7 +1,7 @@
 #include "TerminalDialogs.h"
 
 #include "CGlobalEnv.h"
-#include "CSysDPI.h"
+#include "CPaletteAccess.h"
 #include "DlgMessageBox.h"
 #include "IDialogFactory.h"
 #include "IDuidlgFactory.h"
@@ -43,7 +43,11 @@ IDuidlgFactory* TerminalDuiDialogFactory() {
 }
 
 int TerminalScalePercent() {
-    return g_pDPI->GetSystemPercent() > 100 ? g_pDPI->GetEffectivePercent() : 100;
+    return CPaletteAccess::ScalePercent();
+}
+
+int TerminalScale(int value) {
+    return MulDiv(value, TerminalScalePercent(), 100);
 }
 
 bool PromptBox(HWND owner, LPCWSTR text, PromptButtons buttons, int icon, LPCWSTR detail) {

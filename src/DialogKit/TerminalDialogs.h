@@ -24,8 +24,11 @@ inline constexpr wchar_t kCommonDialogModule[] = L"TradeDialogCommonFactory.dll"
 IDialogFactory* TerminalDialogFactory();
 IDuidlgFactory* TerminalDuiDialogFactory();
 
-// The terminal's scale percentage for a window: its DPI choice, but only when the system is scaled at all.
+// The terminal's scale percentage for a window: its DPI choice, but only when the system is scaled at all. Every
+// window, its content and its host's size use this one percentage.
 int TerminalScalePercent();
+// A length given at 100 % at TerminalScalePercent (MulDiv rounding).
+int TerminalScale(int value);
 
 enum class PromptButtons { Ok = 0, OkCancel = 1 };
 

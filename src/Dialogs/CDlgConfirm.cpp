@@ -1,7 +1,7 @@
 #include "CDlgConfirm.h"
 
 #include "CDlgSettlementConfirm.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "DConfirm.h"
 #include "DialogMessages.h"
 
@@ -14,8 +14,8 @@ CDlgConfirm::CDlgConfirm(CWnd* pParentWnd) : CDialogBase(pParentWnd) {}
 
 BOOL CDlgConfirm::OnInitDialog() {
     CDialogBase::OnInitDialog();
-    const int width = g_pDPI->Scale(kWidth);
-    const int height = g_pDPI->Scale(kHeight);
+    const int width = TerminalScale(kWidth);
+    const int height = TerminalScale(kHeight);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
     // The window owns its object from here on: it deletes itself when the dialog's window takes it down.

@@ -7,7 +7,6 @@
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
 #include "CPaletteAccess.h"
-#include "CSysDPI.h"
 #include "CTradeLog.h"
 #include "CTradeServerManager.h"
 #include "ColorConfig.h"
@@ -731,8 +730,8 @@ void CDlgFundLogon::OnForgotPassword() {
 void CDlgFundLogon::OnRiskDisclosure() {
     RECT workArea{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea, 0);
-    const int width = std::min(g_pDPI->Scale(840), static_cast<int>(workArea.right - workArea.left));
-    const int height = std::min(g_pDPI->Scale(631), static_cast<int>(workArea.bottom - workArea.top));
+    const int width = std::min(TerminalScale(840), static_cast<int>(workArea.right - workArea.left));
+    const int height = std::min(TerminalScale(631), static_cast<int>(workArea.bottom - workArea.top));
     const std::wstring url =
         CTradeServerManager::GetInstance()->GetBrokerPage(CTradeServerManager::BrokerPage::RiskDisclosure);
     TradeCom::OpenWebModalDialog(L"电子交易风险揭示书", CString(url.c_str()), width, height, 1, 0, 0, 0, 2, nullptr);

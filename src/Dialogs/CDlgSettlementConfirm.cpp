@@ -5,7 +5,6 @@
 #include "CMemDC.h"
 #include "CPaintDC.h"
 #include "CPaletteAccess.h"
-#include "CSysDPI.h"
 #include "ColorConfig.h"
 #include "DialogSkin.h"
 #include "ScopedGdiObject.h"
@@ -66,7 +65,7 @@ const wchar_t* StatementFontFace() {
 }
 
 int Scaled(int value) {
-    return g_pDPI->Scale(value);
+    return TerminalScale(value);
 }
 
 // Palette colours are 0xAARRGGBB; a missing key keeps the fallback.

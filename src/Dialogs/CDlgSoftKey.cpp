@@ -2,7 +2,7 @@
 
 #include "CLightCanvas.h"
 #include "CPackager.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "GlobalConfig.h"
 #include "LOCK_DLG_PARAM.h"
 #include "resource.h"
@@ -98,8 +98,8 @@ void CDlgSoftKey::BuildKeys() {
 
 BOOL CDlgSoftKey::OnInitDialog() {
     CDialogBase::OnInitDialog();
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_nScale = g_pDPI->GetEffectivePercent();
+    if (TerminalScalePercent() > 100) {
+        m_nScale = TerminalScalePercent();
     }
     m_bCapitals = false;
     BuildKeys();

@@ -1,5 +1,6 @@
 #include "CLightCanvas.h"
 
+#include "CPaletteAccess.h"
 #include "CSysDPI.h"
 #include "ScopedGdiObject.h"
 #include "ScopedSelection.h"
@@ -133,7 +134,7 @@ CSize DrawImageFrame(CDC* pDC, Gdiplus::Image* image, const CRect& rect, int fra
     }
     // Above 100 % the palette hands out its double-resolution images (CPaletteAccess::Image), so they are drawn at
     // half the factor.
-    const int percent = g_pDPI->GetEffectivePercent();
+    const int percent = CPaletteAccess::ScalePercent();
     double factor = percent / 100.0;
     if (percent > 100) {
         factor /= 2;

@@ -2,7 +2,7 @@
 
 #include "CaptionDrag.h"
 #include "CControlUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "ColorConfig.h"
 #include "DialogMessages.h"
 #include "ResLoadColor.h"
@@ -15,8 +15,8 @@ void DConfirm::OnFinalMessage(HWND hWnd) {
 }
 
 void DConfirm::PreInitWindow() {
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_PaintManager.SetDPIScale(g_pDPI->GetEffectivePercent());
+    if (TerminalScalePercent() > 100) {
+        m_PaintManager.SetDPIScale(TerminalScalePercent());
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "CControlUI.h"
 #include "CCtpTradeDataMgr.h"
-#include "CSysDPI.h"
 #include "ColorConfig.h"
 #include "DialogMessages.h"
 #include "ResLoadColor.h"
@@ -65,8 +64,8 @@ LRESULT DPasswordModifyFirst::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, 
 }
 
 void DPasswordModifyFirst::PreInitWindow() {
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_PaintManager.SetDPIScale(g_pDPI->GetEffectivePercent());
+    if (TerminalScalePercent() > 100) {
+        m_PaintManager.SetDPIScale(TerminalScalePercent());
     }
 }
 

@@ -5,7 +5,6 @@
 #include "CFuturesSessionLink.h"
 #include "CPaintManagerUI.h"
 #include "CSimTradeDataMgr.h"
-#include "CSysDPI.h"
 #include "CTradeCoperation.h"
 #include "CommonConfigInterface.h"
 #include "ConfigCopyHelper.h"
@@ -133,8 +132,9 @@ void CMainWindow::CreateTradeWindow() {
 }
 
 void CMainWindow::OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
-    lpMMI->ptMinTrackSize.x = g_pDPI->Scale(541);
-    lpMMI->ptMinTrackSize.y = g_pDPI->Scale(DTradeCTP::kDefaultHeight);
+    const SIZE minimum = DTradeCTP::ScaledSize(DTradeCTP::kMinimumWidth, DTradeCTP::kDefaultHeight);
+    lpMMI->ptMinTrackSize.x = minimum.cx;
+    lpMMI->ptMinTrackSize.y = minimum.cy;
     Default();
 }
 
@@ -232,8 +232,7 @@ void CMainWindow::SwapWindows() {
     }
     if (hasTradeWnd && ::IsWindowVisible(m_pTradeWnd->GetHWND())) {
         m_pTradeWnd->ShowWindow(false, true);
-        ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight,
-                     TRUE);
+        MoveDefaultSize(kParkedPosition, kParkedPosition);
     }
     if (m_pLogonDlg != nullptr) {
         m_pLogonDlg->ShowWindow(SW_SHOWNORMAL);
@@ -243,11 +242,22 @@ void CMainWindow::SwapWindows() {
 void CMainWindow::ParkFrame() {
     KillTimer(TIMER_PARK_FRAME);
     MakeTopmostDefaultSize();
-    ::MoveWindow(m_hWnd, kParkedPosition, kParkedPosition, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight, TRUE);
+    MoveDefaultSize(kParkedPosition, kParkedPosition);
+}
+
+// The frame holds the trading window at the percentage its content is drawn at, so that none of it is cut off.
+SIZE CMainWindow::DefaultSize() {
+    return DTradeCTP::ScaledSize(DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight);
 }
 
 void CMainWindow::MakeTopmostDefaultSize() {
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 200, DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight, SWP_NOMOVE);
+    const SIZE size = DefaultSize();
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, 100, 200, size.cx, size.cy, SWP_NOMOVE);
+}
+
+void CMainWindow::MoveDefaultSize(int x, int y) {
+    const SIZE size = DefaultSize();
+    ::MoveWindow(m_hWnd, x, y, size.cx, size.cy, TRUE);
 }
 
 LRESULT CMainWindow::OnSwitchFront(WPARAM, LPARAM lParam) {

@@ -41,6 +41,8 @@ private:
     void AnnounceTradeUser();
     void ParkFrame();
     void MakeTopmostDefaultSize();
+    void MoveDefaultSize(int x, int y);
+    static SIZE DefaultSize();
 
     DTradeCTP* m_pTradeWnd = nullptr;
     CDlgFundLogon* m_pLogonDlg = nullptr;

@@ -269,4 +269,50 @@ TEST_P(TradeWindowLooks, ShownWithAQuoteAndAPosition) {
 INSTANTIATE_TEST_SUITE_P(SkinsAndScales, TradeWindowLooks,
                          testing::Combine(testing::Values(1, 2), testing::Values(100, 150)));
 
+// The host takes the window's default size at the percentage the content is drawn at (the window itself may be
+// larger than its host): the title bar's buttons and
+// the function bar of the lists stay inside it, right of the tabs.
+TEST_F(TradeWindowTest, DefaultSizeHoldsAllOfTheContentAtEveryScale) {
+    struct Case {
+        int system, user, mode;
+        SIZE size;
+    };
+    const Case cases[] = {
+        {100, 100, DPI_MODE_SYSTEM, {1180, 305}},
+        {125, 100, DPI_MODE_SYSTEM, {1475, 381}},
+        {150, 100, DPI_MODE_SYSTEM, {1770, 458}},
+        {150, 125, DPI_MODE_USER, {1475, 381}},
+        {150, 150, DPI_MODE_NONE, {1180, 305}},
+        // The user's own percentage counts only on a scaled system, as in the DuiLib windows themselves.
+        {100, 150, DPI_MODE_USER, {1180, 305}},
+    };
+    const wchar_t* reachable[] = {L"account_yqzz",
+                                  L"trade_signout",
+                                  L"trade_close",
+                                  L"query_container_backhand",
+                                  L"query_container_lossprofit",
+                                  L"query_container_close"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << "% user " << c.user << "% mode " << c.mode);
+        const ScopedDpi scaled(c.system, c.user, c.mode);
+        const SIZE size = DTradeCTP::ScaledSize(DTradeCTP::kDefaultWidth, DTradeCTP::kDefaultHeight);
+        EXPECT_EQ(size.cx, c.size.cx);
+        EXPECT_EQ(size.cy, c.size.cy);
+        CreateWindowInHost(size.cx, size.cy);
+        RECT client{};
+        GetClientRect(m_host, &client);
+        for (const wchar_t* name : reachable) {
+            SCOPED_TRACE(name);
+            CControlUI* control = Control(name);
+            ASSERT_NE(control, nullptr);
+            const RECT pos = control->GetPos();
+            EXPECT_GT(pos.right, pos.left);
+            EXPECT_GE(pos.left, client.left);
+            EXPECT_LE(pos.right, client.right);
+            EXPECT_LE(pos.bottom, client.bottom);
+        }
+        EXPECT_GE(Control(L"query_container_backhand")->GetPos().left, Control(L"option_btn")->GetPos().right);
+    }
+}
+
 } // namespace

@@ -107,5 +107,7 @@ bool CPaletteAccess::IsWhiteSkin() {
 }
 
 int CPaletteAccess::ScalePercent() {
-    return g_pDPI->GetEffectivePercent();
+    // The DuiLib windows scale only on a scaled system; every other window, font and image follows them, so that
+    // text never outgrows the layout it is drawn in.
+    return g_pDPI->GetSystemPercent() > 100 ? g_pDPI->GetEffectivePercent() : 100;
 }

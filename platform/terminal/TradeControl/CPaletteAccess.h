@@ -16,11 +16,12 @@ public:
     static DWORD Argb(const wchar_t* key);
     // The palette owns images; they stay valid while the environment lives. Null when missing.
     static Gdiplus::Image* Image(const wchar_t* name);
-    // The palette's font of the key at the terminal's effective DPI percentage: the palette's own font at 100 %,
+    // The palette's font of the key at ScalePercent: the palette's own font at 100 %,
     // else a scaled copy kept for the rest of the process. Null when missing.
     static HFONT Font(const wchar_t* key);
     // Skin 2 of the palette.
     static bool IsWhiteSkin();
-    // The terminal's effective DPI percentage (100 in its no-scaling mode).
+    // The percentage every window draws at: the terminal's effective DPI percentage (100 in its no-scaling mode)
+    // while the system itself is scaled, else 100.
     static int ScalePercent();
 };

@@ -3,7 +3,7 @@
 #include "CGlobalEnv.h"
 #include "CPackager.h"
 #include "CPaintManagerUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "DMoxInstrument.h"
 #include "DialogMessages.h"
 #include "InstrumentQuoteParam.h"
@@ -66,8 +66,8 @@ BOOL CDlgSimMoxInstrument::OnInitDialog() {
     m_bComInitialized = SUCCEEDED(::CoInitialize(nullptr));
     RaiseOverQuickTrade();
 
-    const int width = g_pDPI->Scale(kWidth);
-    const int height = g_pDPI->Scale(kHeight);
+    const int width = TerminalScale(kWidth);
+    const int height = TerminalScale(kHeight);
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
     RECT client{};

@@ -4,7 +4,7 @@
 #include "CCtpTradeDataMgr.h"
 #include "COptionUI.h"
 #include "CScrollBarUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "CodeConfigDataMgr.h"
 #include "ColorConfig.h"
 #include "CtpFieldText.h"
@@ -62,8 +62,8 @@ LRESULT DMoxInstrument::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& 
 }
 
 void DMoxInstrument::PreInitWindow() {
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_PaintManager.SetDPIScale(g_pDPI->GetEffectivePercent());
+    if (TerminalScalePercent() > 100) {
+        m_PaintManager.SetDPIScale(TerminalScalePercent());
     }
 }
 

@@ -5,7 +5,7 @@
 #include "CPaintManagerUI.h"
 #include "CScrollBarUI.h"
 #include "CSimTradeDataMgr.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "CtpFieldText.h"
 #include "ColorConfig.h"
 #include "QuoteColours.h"
@@ -49,7 +49,7 @@ CString DTradeCtpCompactList::InstrumentNameOf(const CThostFtdcInstrumentField& 
 CControlUI* DTradeCtpCompactList::MakeRow(std::initializer_list<Column> columns) {
     const RowLook& look = CurrentRowLook();
     auto* row = new CHorizontalLayoutUI;
-    row->SetFixedHeight(g_pDPI->Scale(24));
+    row->SetFixedHeight(TerminalScale(24));
     row->SetAttribute(L"bordersize", L"0,0,0,1");
     row->SetAttribute(L"bordercolor", ColourText(look.border));
     row->SetAttribute(L"hotbkcolor", ColourText(look.hot));
@@ -59,7 +59,7 @@ CControlUI* DTradeCtpCompactList::MakeRow(std::initializer_list<Column> columns)
     for (const Column& column : columns) {
         auto* label = new CLabelUI;
         label->SetName(column.name);
-        label->SetFixedWidth(g_pDPI->Scale(column.width));
+        label->SetFixedWidth(TerminalScale(column.width));
         label->SetAttribute(L"textcolor", ColourText(look.text));
         label->SetAttribute(L"dpi_textpadding", L"6,0,2,0");
         label->SetAttribute(L"endellipsis", L"true");

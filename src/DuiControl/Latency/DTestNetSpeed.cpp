@@ -1,15 +1,15 @@
 #include "DTestNetSpeed.h"
 
 #include "CControlUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "ColorConfig.h"
 #include "DTradeCtpNetList.h"
 #include "LogonMessages.h"
 #include "ResLoadColor.h"
 
 void DTestNetSpeed::PreInitWindow() {
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_PaintManager.SetDPIScale(g_pDPI->GetEffectivePercent());
+    if (TerminalScalePercent() > 100) {
+        m_PaintManager.SetDPIScale(TerminalScalePercent());
     }
 }
 

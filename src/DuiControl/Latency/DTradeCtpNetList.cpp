@@ -4,7 +4,7 @@
 #include "CHorizontalLayoutUI.h"
 #include "CLabelUI.h"
 #include "CPaintManagerUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "ColorConfig.h"
 #include "HttpPing.h"
 #include "LatencyRound.h"
@@ -19,7 +19,7 @@ namespace {
 CLabelUI* NewLabel(const wchar_t* name, int width) {
     auto* label = new CLabelUI;
     label->SetName(name);
-    label->SetFixedWidth(g_pDPI->Scale(width));
+    label->SetFixedWidth(TerminalScale(width));
     label->SetAttribute(L"textcolor", L"0xFF6A707A");
     label->SetAttribute(L"align", L"left");
     label->SetAttribute(L"dpi_font", L"11");
@@ -46,7 +46,7 @@ int DTradeCtpNetList::GetItemCount() {
 
 CControlUI* DTradeCtpNetList::CreateItem() {
     auto* row = new CHorizontalLayoutUI;
-    row->SetFixedHeight(g_pDPI->Scale(34));
+    row->SetFixedHeight(TerminalScale(34));
     row->SetAttribute(L"bordersize", L"0,0,0,1");
     row->SetAttribute(L"menu", L"true");
     row->SetAttribute(L"event", L"true");

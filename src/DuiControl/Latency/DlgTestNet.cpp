@@ -1,7 +1,7 @@
 #include "DlgTestNet.h"
 
 #include "CPaintManagerUI.h"
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "DTestNetSpeed.h"
 #include "LogonMessages.h"
 #include "resource.h"
@@ -35,7 +35,7 @@ BOOL DlgTestNet::OnInitDialog() {
     m_bComStarted = SUCCEEDED(::CoInitialize(nullptr));
     m_pContent = std::make_unique<DTestNetSpeed>(m_hWnd);
     const DWORD style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION | WS_SYSMENU;
-    if (m_pContent->Create(m_hWnd, L"DUIWnd", style, 0, 0, 0, g_pDPI->Scale(kWidth), g_pDPI->Scale(kHeight)) ==
+    if (m_pContent->Create(m_hWnd, L"DUIWnd", style, 0, 0, 0, TerminalScale(kWidth), TerminalScale(kHeight)) ==
         nullptr) {
         // A one-pixel dialog without its window would only block the login dialog.
         EndDialog(IDCANCEL);

@@ -10,7 +10,6 @@
 #include "CNrvDialog.h"
 #include "COptionTabUI.h"
 #include "CPaintManagerUI.h"
-#include "CSysDPI.h"
 #include "CTradeServerManager.h"
 #include "CWnd.h"
 #include "ColorConfig.h"
@@ -151,8 +150,8 @@ void DQueryContainer::ApplyControlColors() {
 
 void DQueryContainer::AdjustOrderTitleForDpi() {
     CControlUI* title = Find(L"query_container_order_title");
-    if (title != nullptr && g_pDPI->GetSystemPercent() > 100) {
-        title->SetFixedHeight(MulDiv(24, g_pDPI->GetEffectivePercent(), 100) - 2);
+    if (title != nullptr && TerminalScalePercent() > 100) {
+        title->SetFixedHeight(TerminalScale(24) - 2);
     }
 }
 

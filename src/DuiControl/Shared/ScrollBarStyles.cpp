@@ -1,6 +1,6 @@
 #include "ScrollBarStyles.h"
 
-#include "CSysDPI.h"
+#include "TerminalDialogs.h"
 #include "ColorConfig.h"
 
 #include <string>
@@ -31,10 +31,7 @@ constexpr BarColours kDarkSoft{L"0xFF1F1F1F", L"0xFF292929", kDarkThumb, kDarkTh
 
 // The percentage that lengths given at 100 % are scaled by; 100 while the system itself is not scaled.
 int ScalePercent(bool scale) {
-    if (!scale || g_pDPI->GetSystemPercent() <= 100) {
-        return 100;
-    }
-    return g_pDPI->GetEffectivePercent();
+    return scale ? TerminalScalePercent() : 100;
 }
 
 std::wstring Quoted(const wchar_t* name, const std::wstring& value) {

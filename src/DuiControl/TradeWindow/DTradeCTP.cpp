@@ -106,7 +106,11 @@ HWND DTradeCTP::HostWindow() const {
 }
 
 int DTradeCTP::ScaleLength(int value) const {
-    return MulDiv(value, TerminalScalePercent(), 100);
+    return TerminalScale(value);
+}
+
+SIZE DTradeCTP::ScaledSize(int width, int height) {
+    return SIZE{TerminalScale(width), TerminalScale(height)};
 }
 
 CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {

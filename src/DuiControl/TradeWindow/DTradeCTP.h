@@ -73,8 +73,11 @@ public:
     const std::string& GetCurrentCode() const { return m_strCurrentCode; }
     int GetHitCode() const { return m_nHitCode; }
 
+    // The window's size at 100 %; its host takes ScaledSize of them, so that all of it shows at any percentage.
     static constexpr int kDefaultWidth = 1180;
     static constexpr int kDefaultHeight = 305;
+    static constexpr int kMinimumWidth = 541;
+    static SIZE ScaledSize(int width, int height);
     static constexpr UINT kRefreshTimer = 1010;
     // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %).
     static constexpr const wchar_t* kCompactListsName = L"compact_lists";
