@@ -609,6 +609,42 @@ TEST_F(CompactListsTest, TheTerminalMenuChosenWithTheKeysClosesThePosition) {
     EXPECT_EQ(SentOrders()[0].LimitPrice, 80000);
 }
 
+// A row's cells lie under their headers at every DPI choice: the headers are the skin's, scaled by the window, and
+// the cells are made by the list, so both must take the window's percentage.
+TEST_F(CompactListsTest, CellsLineUpWithTheirHeadersAtEveryScale) {
+    struct Case {
+        int system, user, mode;
+    };
+    const Case cases[] = {{150, 100, DPI_MODE_SYSTEM}, {100, 150, DPI_MODE_USER}, {150, 125, DPI_MODE_USER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << "% user " << c.user << "% mode " << c.mode);
+        const ScopedDpi scaled(c.system, c.user, c.mode);
+        const SIZE size = DTradeCTP::ScaledSize(DTradeCTP::kDefaultWidth, 605);
+        ShowTaller(size.cx, size.cy);
+        StoreRawPositions({Position("cu2702", "SHFE", '2', 5, 5 * 86000.0 * 5)});
+        StoreOrderList({Order("cu2702", '0', '0', '3', '3', 2, 0)});
+        StoreTradeList({Trade("cu2702", "SHFE", '0', '0')});
+        Tick();
+        const std::pair<const wchar_t*, const wchar_t*> lists[] = {{L"position_container", L"trade_position_list"},
+                                                                   {L"hang_container", L"trade_hang_list"},
+                                                                   {L"deal_container", L"trade_deal_list"}};
+        for (const auto& [containerName, listName] : lists) {
+            SCOPED_TRACE(listName);
+            auto* header = static_cast<CContainerUI*>(static_cast<CContainerUI*>(Control(containerName))->GetItemAt(0));
+            auto* row = static_cast<CContainerUI*>(RowShowing(dynamic_cast<DListEx*>(Control(listName)), 0));
+            ASSERT_NE(row, nullptr);
+            ASSERT_EQ(row->GetCount(), header->GetCount());
+            for (int i = 0; i < header->GetCount(); ++i) {
+                SCOPED_TRACE(testing::Message() << "column " << i);
+                const RECT cell = row->GetItemAt(i)->GetPos();
+                const RECT title = header->GetItemAt(i)->GetPos();
+                EXPECT_EQ(cell.left - row->GetPos().left, title.left - header->GetPos().left);
+                EXPECT_EQ(cell.right - cell.left, title.right - title.left);
+            }
+        }
+    }
+}
+
 // Both skins at 100 % and 150 %, rows in every list: the PNGs are there to be looked at.
 class CompactListsLooks : public CompactListsTest, public testing::WithParamInterface<std::tuple<int, int>> {};
 

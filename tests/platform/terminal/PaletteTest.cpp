@@ -1,5 +1,7 @@
 #include "CARPalette.h"
 #include "CNrPalette.h"
+#include "CPaletteAccess.h"
+#include "FixedDpi.h"
 #include "GlobalEnvTesting.h"
 #include "TestFiles.h"
 
@@ -173,6 +175,29 @@ TEST_F(PaletteTest, FontsByKey) {
         EXPECT_EQ(m_palette->GetFont(key, TRUE), font);
     }
     EXPECT_EQ(m_palette->GetFont(L"CommonFont.NoSuchFont", FALSE), nullptr);
+}
+
+// Windows draw their palette fonts at the percentage their layout uses: the user's own percentage only on a scaled
+// system, as the DuiLib windows take it.
+TEST_F(PaletteTest, AccessScalesFontsAtTheWindowsPercentage) {
+    struct Case {
+        int system, user, mode, percent;
+    };
+    const Case cases[] = {
+        {100, 100, DPI_MODE_SYSTEM, 100}, {150, 100, DPI_MODE_SYSTEM, 150}, {150, 125, DPI_MODE_USER, 125},
+        {125, 150, DPI_MODE_USER, 150},   {150, 150, DPI_MODE_NONE, 100},   {100, 150, DPI_MODE_USER, 100},
+    };
+    const wchar_t* key = L"CommonFont.ChineseCharacters";
+    LOGFONTW plain = {};
+    ASSERT_NE(GetObjectW(m_palette->GetFont(key, FALSE), sizeof plain, &plain), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.system << "% user " << c.user << "% mode " << c.mode);
+        const ScopedDpi dpi(c.system, c.user, c.mode);
+        EXPECT_EQ(CPaletteAccess::ScalePercent(), c.percent);
+        LOGFONTW drawn = {};
+        ASSERT_NE(GetObjectW(CPaletteAccess::Font(key), sizeof drawn, &drawn), 0);
+        EXPECT_EQ(drawn.lfHeight, MulDiv(plain.lfHeight, c.percent, 100));
+    }
 }
 
 TEST_F(PaletteTest, ImagesOfBothSkinsLoadAndAreCached) {
