@@ -4,6 +4,7 @@
 #include "CFont.h"
 #include "CGlobalEnv.h"
 #include "CNrPalette.h"
+#include "CPaletteAccess.h"
 #include "ColorConfig.h"
 #include "GlobalConfig.h"
 
@@ -116,8 +117,10 @@ void ColorStyle::ApplySkin(int skin) {
     static CFont textFont;
     textFont.DeleteObject();
     const wchar_t* face = ColorConfig::GetInstance()->GetClientSkinFont() == 1 ? L"微软雅黑" : L"宋体";
-    textFont.CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                        CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    // At the windows' percentage, like the palette's fonts next to it.
+    textFont.CreateFont(-MulDiv(12, CPaletteAccess::ScalePercent(), 100), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                        DEFAULT_PITCH | FF_DONTCARE, face);
     g_pFontText = &textFont;
 
     g_pImageFuturesMain = nullptr;

@@ -8,6 +8,7 @@
 #include "ColorStyle.h"
 #include "CommonConfigInterface.h"
 #include "ConfigCopyHelper.h"
+#include "FixedDpi.h"
 #include "FuturesText.h"
 #include "GlobalConfig.h"
 #include "MonitorLog.h"
@@ -345,6 +346,30 @@ TEST(TerminalLogsTest, EachLogGetsItsLine) {
     const int lines = TestFiles::Count(trade, "[TradeLogon]logon.");
     CTradeLog::TradeLog("[TradeLogon]logon.");
     EXPECT_EQ(TestFiles::Count(trade, "[TradeLogon]logon."), lines + 1);
+}
+
+// The terminal's text font (the login box's default text, the soft keyboard's keys) grows with the windows it is
+// drawn in: the user's own percentage only on a scaled system.
+TEST(TerminalSettingsTest, TextFontAtTheWindowsPercentage) {
+    struct Case {
+        int system, user, mode, height;
+    };
+    const Case cases[] = {{100, 100, DPI_MODE_SYSTEM, -12},
+                          {150, 100, DPI_MODE_SYSTEM, -18},
+                          {150, 125, DPI_MODE_USER, -15},
+                          {100, 150, DPI_MODE_USER, -12}};
+    ColorConfig* colours = ColorConfig::GetInstance();
+    const int skin = colours->GetClientSkinColor();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << "% user " << c.user << "% mode " << c.mode);
+        const ScopedDpi dpi(c.system, c.user, c.mode);
+        colours->SetClientSkinColorNotSave(skin);
+        ASSERT_NE(GlobalConfig::g_pFontText, nullptr);
+        LOGFONTW font = {};
+        ASSERT_NE(GetObjectW(GlobalConfig::g_pFontText->GetSafeHandle(), sizeof font, &font), 0);
+        EXPECT_EQ(font.lfHeight, c.height);
+    }
+    colours->SetClientSkinColorNotSave(skin);
 }
 
 TEST(TerminalSettingsTest, SkinColourStoredAndForTheRunOnly) {
