@@ -49,6 +49,21 @@ TEST_F(LogonDialogTest, ScalesItsLayoutWithTheSystem) {
     dialog->DestroyWindow();
 }
 
+TEST_F(LogonDialogTest, TheUsersOwnPercentageWaitsForAScaledSystem) {
+    // The user chose 150 % on a system at 100 %: layout, fonts and images all stay at 100 %, so no text outgrows its
+    // place (the PNG is there to be looked at).
+    const ScopedDpi chosen(100, 150, DPI_MODE_USER);
+    SelectSkin(1);
+    WriteHistory(L"10012345", L"10012345,", L"0", L"1");
+    auto dialog = Open();
+    Settle();
+    CRect client;
+    dialog->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(CDlgFundLogon::kWidth, CDlgFundLogon::kHeight));
+    EXPECT_FALSE(SaveWindowPng(dialog->GetSafeHwnd(), L"logon_user_percent_unscaled_system").empty());
+    dialog->DestroyWindow();
+}
+
 TEST_F(LogonDialogTest, PaintsInBothSkinsWithARememberedAccount) {
     for (const int skin : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "skin " << skin);
