@@ -13,6 +13,14 @@ constexpr DWORD kSwapPeriod = 1500;
 
 using LoginRoadTest = ProgramTest;
 
+// The screen's logical DPI as a percentage of 96, as the program reads it.
+int DisplayPercent() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return MulDiv(dpi, 100, 96);
+}
+
 TEST_F(LoginRoadTest, ConfirmedStatementSwapsToTheTradingWindow) {
     ASSERT_FALSE(m_sandbox->IsRiskConfirmed());
     auto program = Start();
@@ -41,6 +49,12 @@ TEST_F(LoginRoadTest, ConfirmedStatementSwapsToTheTradingWindow) {
     EXPECT_EQ(m_front->LoggedIn(), kAccount);
     // The swap keeps repeating; a ready session keeps the trading window up.
     EXPECT_TRUE(HoldsFor([&] { return ShowsTradingWindow(*program); }, kSwapPeriod));
+    // The frame holds the whole window at the display's scale (the shipped settings follow the system).
+    RECT frame{};
+    GetWindowRect(Frame(*program), &frame);
+    const int percent = DisplayPercent();
+    EXPECT_EQ(frame.right - frame.left, MulDiv(1180, percent, 100));
+    EXPECT_EQ(frame.bottom - frame.top, MulDiv(305, percent, 100));
     Save(Frame(*program), L"shell_trading_window");
 }
 
