@@ -650,6 +650,31 @@ TEST_F(PositionListTest, ADeclinedOrImpossibleReverseSendsNothing) {
     EXPECT_TRUE(SentOrders().empty());
 }
 
+// Another account logged in while the reverse confirmation stayed open: the position and its lots were the first
+// account's, so nothing goes out; the same account logged in again still reverses.
+TEST_F(PositionListTest, AReverseConfirmationOutlivingItsAccountSendsNothing) {
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"sc2703", "INE", '3', '1', 2, 964000}});
+    struct Case {
+        const char* loggedInMeanwhile;
+        int result;
+        size_t sent;
+    };
+    const Case cases[] = {{"000003", 0, 0}, {"000001", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        Answers answers;
+        answers.whileConfirming = [&] { SetIdentity(c.loggedInMeanwhile); };
+        int result = -1;
+        RunAnswering([&] { result = List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"空反多"));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(SentOrders().size(), c.sent);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该反手委托未发送，请重新反手"), c.sent == 0);
+    }
+}
+
 TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     Load({{"cu2702", "SHFE", '2', '1', 1, 430000}});
