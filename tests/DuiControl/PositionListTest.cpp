@@ -340,6 +340,29 @@ TEST_F(PositionListTest, ACloseAboveTheClosableVolumeSendsOnlyTheClosableOnceAgr
     }
 }
 
+// Another account logged in while the question about the closable lots stayed open: the lots were the first
+// account's, so the close confirmed after it sends nothing; the same account logged in again closes what it agreed.
+TEST_F(PositionListTest, AClosableLotsQuestionOutlivingItsAccountSendsNothing) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', 5, 150000, 0, 2}});
+    struct Case {
+        const char* loggedInMeanwhile;
+        int sent;
+    };
+    const Case cases[] = {{"000003", 0}, {"000001", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        const int before = SentVolume();
+        Answers answers;
+        answers.whileAsking = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", '2'), 100, -1); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"本机显示现有3手持仓可用，是否按照本机显示手数发委托？"));
+        EXPECT_EQ(SentVolume() - before, c.sent);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), c.sent == 0);
+    }
+}
+
 // The close popup posts 1 for a third, 2 for half and 3 for all: 6 lots give 2, 3 and 6 apart.
 TEST_F(PositionListTest, TheClosePopupsThirdHalfAndAllCloseTheirShare) {
     StoreQuote("m2705", 2980, 2990, 2985);
