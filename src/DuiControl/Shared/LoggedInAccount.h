@@ -12,13 +12,13 @@ public:
     // Notes the account logged in now.
     LoggedInAccount();
 
-    // The investor the session logs in for now; the one place the windows read it.
-    static std::string Current();
-
     // True while the session still logs in for the noted account; otherwise the user is told refusal over owner.
     bool StillLoggedIn(HWND owner, const wchar_t* refusal) const;
     bool StillLoggedIn() const;
 
 private:
+    // The investor of the session's login identity now.
+    static std::string Current();
+
     std::string m_investor;
 };
