@@ -35,6 +35,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -576,6 +577,89 @@ TEST_F(BankTransferTest, TheChosenItemsAccountGoesOutWithItsFields) {
     EXPECT_EQ(trace.find("111111"), std::string::npos);
     EXPECT_EQ(trace.find("654321"), std::string::npos);
     EXPECT_NE(trace.find("\tBankPassWord [******]"), std::string::npos);
+}
+
+// The front lost and another account logged in with the window open: its title and banks are the first account's,
+// so neither a transfer confirmed meanwhile, nor a transfer or balance query asked for afterwards, goes out; the
+// user is told and the window closes. A new login of the same account still sends.
+TEST_F(BankTransferTest, AWindowOutlivingItsAccountSendsNothingAndCloses) {
+    enum When { kWhileConfirming, kBeforeTheClick, kWhileOpen };
+    struct Case {
+        const char* name;
+        When when;
+        const wchar_t* button; // null: nothing is clicked
+        const char* loggedInMeanwhile;
+        const wchar_t* told; // null: the transfer goes out
+    };
+    const Case cases[] = {
+        {"bank to futures confirmed meanwhile", kWhileConfirming, L"y2q_transButton", "000003",
+         L"交易账号已变更，该转账未发送，请重新打开银期转账"},
+        {"futures to bank confirmed meanwhile", kWhileConfirming, L"q2y_transButton", "000003",
+         L"交易账号已变更，该转账未发送，请重新打开银期转账"},
+        {"transfer asked for afterwards", kBeforeTheClick, L"y2q_transButton", "000003",
+         L"交易账号已变更，该转账未发送，请重新打开银期转账"},
+        {"balance asked for afterwards", kBeforeTheClick, L"y2q_cxyhye", "000003",
+         L"交易账号已变更，该查询未发送，请重新打开银期转账"},
+        {"nothing asked for", kWhileOpen, nullptr, "000003", L"交易账号已变更，请重新打开银期转账"},
+        {"the same account again", kWhileConfirming, L"y2q_transButton", "000001", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetIdentity("000001");
+        m_api.calls.clear();
+        m_probe->ClearQueries();
+        const std::wstring button = c.button != nullptr ? c.button : L"";
+        const std::wstring prefix = button.substr(0, 4);
+        std::vector<std::wstring> told;
+        std::vector<Step> steps{Ready()};
+        if (prefix == L"q2y_") {
+            steps.push_back(Do([] { static_cast<COptionUI*>(Control(L"q2y_option"))->Selected(true); }));
+        }
+        steps.push_back(Type(prefix == L"q2y_" ? L"q2y_" : L"y2q_", L"111111", L"123456", L"1"));
+        if (c.when == kWhileConfirming) {
+            steps.push_back(Click(c.button));
+            steps.push_back([&] {
+                HWND question = DialogProbe::FindThreadWindow(kQuestion);
+                if (question != nullptr) {
+                    SetIdentity(c.loggedInMeanwhile);
+                    ::PostMessageW(question, WM_COMMAND, IDOK, 0);
+                }
+                return question != nullptr;
+            });
+        } else if (c.when == kBeforeTheClick) {
+            // Clicked before the window's next look at the session.
+            steps.push_back(Later([&] {
+                SetIdentity(c.loggedInMeanwhile);
+                DialogProbe::ClickControl(Window(), c.button);
+            }));
+        } else {
+            steps.push_back(Do([&] { SetIdentity(c.loggedInMeanwhile); }));
+        }
+        if (c.told != nullptr) {
+            steps.push_back(Answer(kNotice, told));
+        } else {
+            steps.push_back(Reply(CTP_RSP_BANK_TO_FUTURE, 0, L""));
+            steps.push_back(Answer(kNotice, told));
+            steps.push_back(Close());
+        }
+        ModalScript script;
+        const INT_PTR result = Run(script, std::move(steps));
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(Window(), nullptr);
+        const size_t transfers =
+            Sent("ReqFromBankToFutureByFuture").size() + Sent("ReqFromFutureToBankByFuture").size();
+        if (c.told != nullptr) {
+            EXPECT_TRUE(DialogProbe::Shows(told, c.told));
+            EXPECT_EQ(transfers, 0u);
+            const std::vector<int> queries = m_probe->Unfinished();
+            EXPECT_EQ(std::count(queries.begin(), queries.end(), CTP_QUERY_BANK_BALANCE), 0);
+        } else {
+            EXPECT_TRUE(DialogProbe::Shows(told, L"转账成功"));
+            ASSERT_EQ(transfers, 1u);
+            EXPECT_STREQ(Sent("ReqFromBankToFutureByFuture")[0].AccountID, "000001");
+        }
+    }
 }
 
 // While a transfer waits for its reply neither button sends another; the reply or the time-out frees them.

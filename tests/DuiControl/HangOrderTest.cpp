@@ -209,6 +209,41 @@ TEST_F(HangOrderTest, CancelAllAsksOnceWithTheNumberAndCancelsTheOrdersItAskedAb
     EXPECT_TRUE(DialogProbe::Shows(again.messages, L"您确定要撤销该1笔委托吗?")) << "only the order that came later";
 }
 
+// Another account logged in while a cancel question stayed open: the orders asked about were the first account's,
+// so nothing is cancelled and the user is told; the same account logged in again cancels as asked.
+TEST_F(HangOrderTest, ACancelQuestionOutlivingItsAccountCancelsNothing) {
+    struct Case {
+        const char* name;
+        bool all;
+        const char* loggedInMeanwhile;
+        size_t cancelled;
+    };
+    const Case cases[] = {{"one, another account", false, "000003", 0},
+                          {"all, another account", true, "000003", 0},
+                          {"one, the same account", false, "000001", 1},
+                          {"all, the same account", true, "000001", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_api.calls.clear();
+        SetIdentity("000001");
+        StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02"}});
+        Grid()->SetFocusRow(1);
+        Answers answers;
+        answers.whileAsking = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering(
+            [&] {
+                if (c.all) {
+                    Click(L"query_container_cancel_all");
+                } else {
+                    Post(WM_CANCEL_SELECTED_ORDER);
+                }
+            },
+            answers);
+        EXPECT_EQ(Cancelled().size(), c.cancelled);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该撤单未发送，请重新撤单"), c.cancelled == 0);
+    }
+}
+
 TEST_F(HangOrderTest, ADeclinedCancelAllSendsNothingAndAMarkedListHasNothingLeft) {
     StoreOrders({{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}});
     Answers declined;

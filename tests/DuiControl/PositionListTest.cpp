@@ -340,6 +340,29 @@ TEST_F(PositionListTest, ACloseAboveTheClosableVolumeSendsOnlyTheClosableOnceAgr
     }
 }
 
+// Another account logged in while the question about the closable lots stayed open: the lots were the first
+// account's, so the close confirmed after it sends nothing; the same account logged in again closes what it agreed.
+TEST_F(PositionListTest, AClosableLotsQuestionOutlivingItsAccountSendsNothing) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '2', '2', 5, 150000, 0, 2}});
+    struct Case {
+        const char* loggedInMeanwhile;
+        int sent;
+    };
+    const Case cases[] = {{"000003", 0}, {"000001", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        const int before = SentVolume();
+        Answers answers;
+        answers.whileAsking = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering([&] { List()->SendCloseOrder(Row(L"m2705", '2'), 100, -1); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"本机显示现有3手持仓可用，是否按照本机显示手数发委托？"));
+        EXPECT_EQ(SentVolume() - before, c.sent);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), c.sent == 0);
+    }
+}
+
 // The close popup posts 1 for a third, 2 for half and 3 for all: 6 lots give 2, 3 and 6 apart.
 TEST_F(PositionListTest, TheClosePopupsThirdHalfAndAllCloseTheirShare) {
     StoreQuote("m2705", 2980, 2990, 2985);
@@ -648,6 +671,31 @@ TEST_F(PositionListTest, ADeclinedOrImpossibleReverseSendsNothing) {
     RunAnswering([&] { List()->Backhand(Row(L"cu2702C82000", '2'), 0); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"期权交易暂不支持该操作"));
     EXPECT_TRUE(SentOrders().empty());
+}
+
+// Another account logged in while the reverse confirmation stayed open: the position and its lots were the first
+// account's, so nothing goes out; the same account logged in again still reverses.
+TEST_F(PositionListTest, AReverseConfirmationOutlivingItsAccountSendsNothing) {
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"sc2703", "INE", '3', '1', 2, 964000}});
+    struct Case {
+        const char* loggedInMeanwhile;
+        int result;
+        size_t sent;
+    };
+    const Case cases[] = {{"000003", 0, 0}, {"000001", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        Answers answers;
+        answers.whileConfirming = [&] { SetIdentity(c.loggedInMeanwhile); };
+        int result = -1;
+        RunAnswering([&] { result = List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"空反多"));
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(SentOrders().size(), c.sent);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该反手委托未发送，请重新反手"), c.sent == 0);
+    }
 }
 
 TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {

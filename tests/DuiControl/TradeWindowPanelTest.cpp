@@ -221,6 +221,26 @@ TEST_F(TradeWindowTest, ACancelRequestCancelsTheOrderTheUserWasAskedAbout) {
     EXPECT_STREQ(action.OrderRef, "7");
 }
 
+TEST_F(TradeWindowTest, ACancelQuestionOutlivingItsAccountCancelsNothing) {
+    const CThostFtdcOrderField order = OrderRecord().Key(3, 42, "7").SysId("100").Status('3', '0');
+    m_probe->StoreOrders(&order, true);
+    struct Case {
+        const char* loggedInMeanwhile;
+        int cancelled;
+    };
+    const Case cases[] = {{"000003", 0}, {"000001", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        m_api.calls.clear();
+        SetIdentity("000001");
+        Answers answers;
+        answers.whileAsking = [&] { SetIdentity(c.loggedInMeanwhile); };
+        RunAnswering([&] { SendMessageW(m_window->GetHWND(), WM_TRADE_CANCEL_ORDER, 0, 0); }, answers);
+        EXPECT_EQ(m_api.Count("ReqOrderAction"), c.cancelled);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该撤单未发送，请重新撤单"), c.cancelled == 0);
+    }
+}
+
 // Both skins at 100 % and 150 %: the PNGs are there to be looked at.
 TEST_F(TradeWindowTest, SigningOutAsksFirstThenLogsOutAndClosesTheHost) {
     for (const wchar_t* button : {L"trade_signout", L"trade_close"}) {

@@ -6,6 +6,7 @@
 #include "CtpPriceValue.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
+#include "LoggedInAccount.h"
 #include "NearZero.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
@@ -69,6 +70,8 @@ CString DPosition::ReversePriceKindText(int kind) {
 }
 
 int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
+    // The position, its lots and the questions are of the account logged in now.
+    const LoggedInAccount account;
     const TradeUser* user = TradeModule::User(nullptr);
     if (user == nullptr) {
         return 0;
@@ -134,7 +137,8 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
     CopyGbk(request.szName, sizeof request.szName, item.strName);
     CString priceText;
     AvgPriceFormatValue(price, priceText, 0, item.nDecimals);
-    if (ConfirmBackhand(item.strName, item.strCode, record.PosiDirection, priceText, priceKind, today + earlier) != 1) {
+    if (ConfirmBackhand(item.strName, item.strCode, record.PosiDirection, priceText, priceKind, today + earlier) != 1 ||
+        !account.StillLoggedIn(Window(), L"交易账号已变更，该反手委托未发送，请重新反手")) {
         return 0;
     }
     m_bBackhandRequesting = true;

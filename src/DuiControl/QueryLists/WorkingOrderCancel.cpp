@@ -4,6 +4,7 @@
 #include "CGlobalEnv.h"
 #include "CTradeLog.h"
 #include "IDuidlgFactory.h"
+#include "LoggedInAccount.h"
 #include "ScopedPackager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
@@ -11,10 +12,13 @@
 
 namespace WorkingOrderCancel {
 
+const wchar_t kAccountChanged[] = L"交易账号已变更，该撤单未发送，请重新撤单";
+
 bool ConfirmAndCancel(HWND owner, const CThostFtdcOrderField& order) {
     CString question;
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", static_cast<LPCWSTR>(GbkToWide(order.InstrumentID)));
-    if (!PromptBox(owner, question, PromptButtons::OkCancel)) {
+    const LoggedInAccount account;
+    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.StillLoggedIn(owner, kAccountChanged)) {
         return false;
     }
     CCtpTradeDataMgr::GetInstance()->CancelOrderRecord(order);
@@ -27,7 +31,8 @@ bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& or
     }
     CString question;
     question.Format(L"您确定要撤销该%d笔委托吗?", static_cast<int>(orders.size()));
-    if (!PromptBox(owner, question, PromptButtons::OkCancel)) {
+    const LoggedInAccount account;
+    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.StillLoggedIn(owner, kAccountChanged)) {
         return false;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();

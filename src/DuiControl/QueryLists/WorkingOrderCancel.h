@@ -22,6 +22,9 @@ bool ConfirmAndCancel(HWND owner, const CThostFtdcOrderField& order);
 // the order given. An empty list asks nothing and answers false.
 bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& orders);
 
+// Told when the session logged in for another account while the question was open; nothing was cancelled.
+extern const wchar_t kAccountChanged[];
+
 // The entries of the cancel menu that every order list shows.
 extern const wchar_t kCancelEntry[];
 extern const wchar_t kCancelAllEntry[];

@@ -21,6 +21,7 @@
 #include "DuiSmartKeyBoard.h"
 #include "IDuidlgFactory.h"
 #include "InstrumentQuoteParam.h"
+#include "LoggedInAccount.h"
 #include "MonitorLog.h"
 #include "OpenUrlInBrowser.h"
 #include "QuoteColours.h"
@@ -30,6 +31,7 @@
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeMessages.h"
+#include "WorkingOrderCancel.h"
 
 #include <richedit.h>
 #include <windowsx.h>
@@ -495,7 +497,9 @@ void DTradeCTP::ConfirmCancelRequest(int index) {
     }
     CString question;
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", GbkToWide(order.InstrumentID).GetString());
-    if (PromptBox(m_hWnd, question, PromptButtons::OkCancel)) {
+    const LoggedInAccount account;
+    if (PromptBox(m_hWnd, question, PromptButtons::OkCancel) &&
+        account.StillLoggedIn(m_hWnd, WorkingOrderCancel::kAccountChanged)) {
         manager->CancelOrderByIndex(index, order);
     }
 }

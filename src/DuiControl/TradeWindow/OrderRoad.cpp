@@ -1,7 +1,6 @@
 #include "OrderRoad.h"
 
 #include "CCtpTradeDataMgr.h"
-#include "CtpLoginIdentity.h"
 #include "CtpPriceValue.h"
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
@@ -41,12 +40,6 @@ CString TypedPrice(double price) {
     CString text;
     text.Format(L"%.15g", price);
     return text;
-}
-
-// The account the session logs in for now; a front lost and a new login may change it under an open confirmation.
-std::string LoggedInInvestor() {
-    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
-    return identity.InvestorID;
 }
 
 bool IsOnTick(double price, double tick) {
@@ -172,12 +165,10 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
     confirmation.bShowSecondAccount = false;
     confirmation.strPrice = ticket.priceText;
     confirmation.strVolume.Format(L"%d", ticket.lots);
-    const std::string investor = LoggedInInvestor();
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {
         return false;
     }
-    if (LoggedInInvestor() != investor) {
-        Tell(L"交易账号已变更，该委托未发送，请重新下单");
+    if (!m_account.StillLoggedIn(m_hOwner, L"交易账号已变更，该委托未发送，请重新下单")) {
         return false;
     }
     Send(ticket);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoggedInAccount.h"
 #include "OrderTicket.h"
 
 #include "CStringT.h"
@@ -15,7 +16,8 @@ struct OrderConfirmParam;
 // The one road of every order the windows send (the order entry, the compact and the full positions lists, close
 // and reverse): the lots read from what was typed, the order checked against its contract as the exchange would
 // check it, a close capped at what is closable with the user's consent, the confirmation, and the sender of the
-// session. Every refusal is told to the user before anything is sent. UI thread only.
+// session. Every refusal is told to the user before anything is sent; nothing goes out once the session logs in for
+// another account than the one it did when the road was taken. UI thread only.
 class OrderRoad {
 public:
     explicit OrderRoad(HWND owner) : m_hOwner(owner) {}
@@ -39,4 +41,5 @@ public:
 
 private:
     HWND m_hOwner;
+    LoggedInAccount m_account;
 };

@@ -9,6 +9,7 @@
 #include "CNrvDialog.h"
 #include "CSysDPI.h"
 #include "CtpFieldText.h"
+#include "DialogMessages.h"
 #include "DlgMessageBox.h"
 #include "FuturesInterface.h"
 #include "IDialogFactory.h"
@@ -27,6 +28,7 @@ constexpr int kItemHeight = 30;
 constexpr UINT kSignedBanksPauseMs = 1100;
 constexpr wchar_t kTimedOut[] = L"转账请求超时，请在转账记录中查看结果";
 constexpr wchar_t kSecretTooLong[] = L"密码过长，请重新输入";
+constexpr wchar_t kTransferAccountChanged[] = L"交易账号已变更，该转账未发送，请重新打开银期转账";
 
 // The controls of one direction.
 struct TransferInputs {
@@ -133,7 +135,7 @@ const CThostFtdcAccountregisterField* DBankTransferCTP::ChosenAccount(const wcha
 }
 
 void DBankTransferCTP::SubmitTransfer() {
-    if (m_bTransferPending) {
+    if (m_bTransferPending || !KeepsItsAccount(kTransferAccountChanged)) {
         return;
     }
     const TransferInputs& inputs = InputsOf(m_nDirection);
@@ -144,7 +146,8 @@ void DBankTransferCTP::SubmitTransfer() {
     CDuiString bankPassword = TakeText(Edit(inputs.bankPassword));
     CDuiString fundPassword = TakeText(Edit(inputs.fundPassword));
     CThostFtdcReqTransferField request = {};
-    if (PrepareTransfer(*chosen, bankPassword, fundPassword, request) && ConfirmTransfer(request.TradeAmount)) {
+    if (PrepareTransfer(*chosen, bankPassword, fundPassword, request) && ConfirmTransfer(request.TradeAmount) &&
+        KeepsItsAccount(kTransferAccountChanged)) {
         SetTransferPending(true);
         CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
         if (m_nDirection == kBankToFuture) {
@@ -246,6 +249,22 @@ void DBankTransferCTP::ShowTransferResult(const RspInfo& info) {
     } else {
         PromptBox(m_hWnd, info.strMessage);
     }
+}
+
+bool DBankTransferCTP::KeepsItsAccount(const wchar_t* refusal) {
+    if (m_bLeaving) {
+        return false;
+    }
+    if (m_account.StillLoggedIn()) {
+        return true;
+    }
+    // Its title, banks and balance are the other account's: it goes rather than show or send for the new one. No
+    // refresh while the box is open, and the host ends once it is answered.
+    m_bLeaving = true;
+    ::KillTimer(m_hWnd, kTimerRefresh);
+    PromptBox(m_hWnd, refusal);
+    ::PostMessageW(::GetParent(m_hWnd), WM_HOST_END_DIALOG, 0, 0);
+    return false;
 }
 
 void DBankTransferCTP::ShowLoginExpired() {

@@ -238,6 +238,9 @@ LRESULT DBankTransferCTP::OnLButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& bHand
 }
 
 void DBankTransferCTP::RefreshFromSession() {
+    if (!KeepsItsAccount(L"交易账号已变更，请重新打开银期转账")) {
+        return;
+    }
     if (!m_bBanksLoaded && FillBankCombos()) {
         m_bBanksLoaded = true;
     }

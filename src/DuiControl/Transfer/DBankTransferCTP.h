@@ -3,6 +3,7 @@
 #include "WindowImplBase.h"
 
 #include "CtpRecords.h"
+#include "LoggedInAccount.h"
 #include "RspInfo.h"
 #include "relay.h"
 
@@ -19,7 +20,8 @@ inline constexpr UINT WM_BANK_FORGOT_PASSWORD_HINT = 1025;
 // futures ("y2q_" controls) and futures to bank ("q2y_"), sent through the session with its signed bank accounts;
 // the bank balance; today's transfers (the session's records) and past ones (asked from the terminal's futures
 // service). One transfer at a time: both transfer buttons stay disabled until its reply or its time-out. The
-// passwords leave the edits once their request has gone out. Lives as long as its window.
+// passwords leave the edits once their request has gone out. It shows and sends for the account logged in when it
+// opened: once the session logs in for another, it says so and closes. Lives as long as its window.
 class DBankTransferCTP : public WindowImplBase {
 public:
     DBankTransferCTP();
@@ -94,6 +96,9 @@ private:
     void OnFutureToBankReply(const RspInfo& info);
     void ShowTransferResult(const RspInfo& info);
     void ShowLoginExpired();
+    // False once the session logs in for another account than the window's: the user is told refusal, once, and the
+    // window closes.
+    bool KeepsItsAccount(const wchar_t* refusal);
     // Empties the edits, overwriting their texts first.
     void ClearInputs(std::initializer_list<const wchar_t*> names);
 
@@ -121,4 +126,6 @@ private:
     // The account of the bank-balance query whose answer "y2q_yhye" may show; none while m_bBalanceAsked is false.
     CThostFtdcAccountregisterField m_balanceAccount = {};
     bool m_bBalanceAsked = false;
+    const LoggedInAccount m_account;
+    bool m_bLeaving = false;
 };
