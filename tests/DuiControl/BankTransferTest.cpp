@@ -1062,6 +1062,23 @@ INSTANTIATE_TEST_SUITE_P(SkinsAndDpi, BankTransferLookTest,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+// The host is sized at the percentage its content is drawn at: the user's own percentage waits for a scaled system.
+TEST_F(BankTransferTest, TheHostIsSizedAtTheScaleOfItsContent) {
+    const struct {
+        int system, user, mode, percent;
+    } cases[] = {{100, 150, DPI_MODE_USER, 100}, {150, 125, DPI_MODE_USER, 125}, {150, 100, DPI_MODE_SYSTEM, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.system << "% user " << c.user << "% mode " << c.mode);
+        const ScopedDpi scaled(c.system, c.user, c.mode);
+        RECT client{};
+        ModalScript script;
+        Run(script, {Ready(), Do([&] { ::GetClientRect(::GetParent(Window()->GetPaintWindow()), &client); }), Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_EQ(client.right, MulDiv(CDlgBankTransfer::kWidth, c.percent, 100));
+        EXPECT_EQ(client.bottom, MulDiv(CDlgBankTransfer::kHeight, c.percent, 100));
+    }
+}
+
 // The trading window's "银期转账" opens the transfer window over the same session.
 class TradeWindowBankTransferTest : public TradeWindowTest {};
 

@@ -1,8 +1,8 @@
 #include "CDlgBankTransfer.h"
 
-#include "CSysDPI.h"
 #include "DBankTransferCTP.h"
 #include "DialogMessages.h"
+#include "TerminalDialogs.h"
 #include "resource.h"
 
 BEGIN_MESSAGE_MAP(CDlgBankTransfer, CNrvDialog)
@@ -21,7 +21,7 @@ BOOL CDlgBankTransfer::OnInitDialog() {
     CNrvDialog::OnInitDialog();
     // The popup draws no caption of its own; the title names it to the window manager.
     SetWindowText(L"银期转账");
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, g_pDPI->Scale(kWidth), g_pDPI->Scale(kHeight),
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, TerminalScale(kWidth), TerminalScale(kHeight),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_pContent == nullptr) {
         m_pContent = new DBankTransferCTP;

@@ -7,7 +7,6 @@
 #include "CEditUI.h"
 #include "CListLabelElementUI.h"
 #include "CNrvDialog.h"
-#include "CSysDPI.h"
 #include "CtpFieldText.h"
 #include "DialogMessages.h"
 #include "DlgMessageBox.h"
@@ -117,7 +116,7 @@ bool DBankTransferCTP::FillBankCombos() {
         if (!texts.empty()) {
             combo->SelectItem(0, false, false);
         }
-        const int height = g_pDPI->Scale(kItemHeight) * static_cast<int>(texts.size()) + 2;
+        const int height = TerminalScale(kItemHeight) * static_cast<int>(texts.size()) + 2;
         combo->SetDropBoxSize(SIZE{combo->GetWidth(), height});
     }
     return true;

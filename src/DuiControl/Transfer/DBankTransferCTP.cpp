@@ -7,7 +7,6 @@
 #include "CListUI.h"
 #include "COptionUI.h"
 #include "CScrollBarUI.h"
-#include "CSysDPI.h"
 #include "CaptionDrag.h"
 #include "ColorConfig.h"
 #include "DialogMessages.h"
@@ -16,6 +15,7 @@
 #include "OpenUrlInBrowser.h"
 #include "ResLoadColor.h"
 #include "ScrollBarStyles.h"
+#include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeMessages.h"
 #include "TradeModule.h"
@@ -70,8 +70,8 @@ LRESULT DBankTransferCTP::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL
 }
 
 void DBankTransferCTP::PreInitWindow() {
-    if (g_pDPI->GetSystemPercent() > 100) {
-        m_PaintManager.SetDPIScale(g_pDPI->GetEffectivePercent());
+    if (TerminalScalePercent() > 100) {
+        m_PaintManager.SetDPIScale(TerminalScalePercent());
     }
 }
 
