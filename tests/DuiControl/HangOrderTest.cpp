@@ -42,7 +42,7 @@
 
 namespace {
 
-struct OrderSpec {
+struct OrderShape {
     int front;
     int session;
     const char* ref;
@@ -55,19 +55,19 @@ struct OrderSpec {
     char orderType = '0';
 };
 
-std::string KeyOfSpec(const OrderSpec& spec) {
-    return std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref;
+std::string KeyOfShape(const OrderShape& shape) {
+    return std::to_string(shape.front) + "/" + std::to_string(shape.session) + "/" + shape.ref;
 }
 
-CThostFtdcOrderField MakeWorkingOrder(const OrderSpec& spec) {
+CThostFtdcOrderField MakeWorkingOrder(const OrderShape& shape) {
     return OrderRecord()
-        .Instrument(spec.instrument)
-        .Key(spec.front, spec.session, spec.ref)
-        .ExchangeKey("T1", KeyOfSpec(spec))
-        .Inserted(spec.date, spec.time)
-        .Status(spec.status, '3')
-        .Side(spec.direction, spec.offset)
-        .Type(spec.orderType)
+        .Instrument(shape.instrument)
+        .Key(shape.front, shape.session, shape.ref)
+        .ExchangeKey("T1", KeyOfShape(shape))
+        .Inserted(shape.date, shape.time)
+        .Status(shape.status, '3')
+        .Side(shape.direction, shape.offset)
+        .Type(shape.orderType)
         .Volume(3, 0);
 }
 
@@ -81,19 +81,19 @@ protected:
     DGridCtrl* Grid() { return List()->GetGrid(); }
 
     // The day's orders as an order query answers them, then the list's refresh.
-    void StoreOrders(const std::vector<OrderSpec>& specs) {
-        if (specs.empty()) {
+    void StoreOrders(const std::vector<OrderShape>& shapes) {
+        if (shapes.empty()) {
             m_probe->StoreOrders(nullptr, true);
         }
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const CThostFtdcOrderField order = MakeWorkingOrder(specs[i]);
-            m_probe->StoreOrders(&order, i + 1 == specs.size());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const CThostFtdcOrderField order = MakeWorkingOrder(shapes[i]);
+            m_probe->StoreOrders(&order, i + 1 == shapes.size());
         }
         List()->Refresh();
     }
     // One order return, then the list's refresh.
-    void Return(const OrderSpec& spec) {
-        m_probe->UpdateOrderFromReturn(MakeWorkingOrder(spec));
+    void Return(const OrderShape& shape) {
+        m_probe->UpdateOrderFromReturn(MakeWorkingOrder(shape));
         List()->Refresh();
     }
     std::vector<std::string> Rows() {

@@ -36,7 +36,7 @@
 
 namespace {
 
-struct OrderSpec {
+struct OrderShape {
     int front;
     int session;
     const char* ref;
@@ -53,22 +53,22 @@ struct OrderSpec {
     const char* exchange = "SHFE";
 };
 
-CThostFtdcOrderField MakeOrder(const OrderSpec& spec) {
-    const std::string key = std::to_string(spec.front) + "/" + std::to_string(spec.session) + "/" + spec.ref;
+CThostFtdcOrderField MakeOrder(const OrderShape& shape) {
+    const std::string key = std::to_string(shape.front) + "/" + std::to_string(shape.session) + "/" + shape.ref;
     // The exchange tells orders apart by trader and local ID.
     return OrderRecord()
-        .Instrument(spec.instrument, spec.exchange)
-        .Key(spec.front, spec.session, spec.ref)
+        .Instrument(shape.instrument, shape.exchange)
+        .Key(shape.front, shape.session, shape.ref)
         .ExchangeKey("T1", key)
-        .Inserted(spec.date, spec.time)
+        .Inserted(shape.date, shape.time)
         .StatusText(Gbk(L"已提交"))
-        .Status(spec.status, spec.submit)
-        .Side(spec.direction, spec.offset)
-        .Price(spec.price)
-        .Volume(spec.original, spec.original - spec.total);
+        .Status(shape.status, shape.submit)
+        .Side(shape.direction, shape.offset)
+        .Price(shape.price)
+        .Volume(shape.original, shape.original - shape.total);
 }
 
-struct TradeSpec {
+struct TradeShape {
     const char* id;
     const char* time;
     const char* date = "20261216";
@@ -79,14 +79,14 @@ struct TradeSpec {
     int volume = 2;
 };
 
-CThostFtdcTradeField MakeTrade(const TradeSpec& spec) {
+CThostFtdcTradeField MakeTrade(const TradeShape& shape) {
     return TradeRecord()
-        .Instrument(spec.instrument)
-        .Id(spec.id)
-        .Traded(spec.date, spec.time)
-        .Side(spec.direction, spec.offset)
-        .Price(spec.price)
-        .Volume(spec.volume);
+        .Instrument(shape.instrument)
+        .Id(shape.id)
+        .Traded(shape.date, shape.time)
+        .Side(shape.direction, shape.offset)
+        .Price(shape.price)
+        .Volume(shape.volume);
 }
 
 std::string KeyText(const CThostFtdcOrderField& order) {
@@ -109,27 +109,27 @@ protected:
         GuiTesting::Flush();
     }
     // The day's orders as an order query answers them, then the lists' refresh.
-    void StoreOrders(const std::vector<OrderSpec>& specs) {
-        if (specs.empty()) {
+    void StoreOrders(const std::vector<OrderShape>& shapes) {
+        if (shapes.empty()) {
             m_probe->StoreOrders(nullptr, true);
         }
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const CThostFtdcOrderField order = MakeOrder(specs[i]);
-            m_probe->StoreOrders(&order, i + 1 == specs.size());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const CThostFtdcOrderField order = MakeOrder(shapes[i]);
+            m_probe->StoreOrders(&order, i + 1 == shapes.size());
         }
         Orders()->OnDataChanged();
     }
-    void Return(const OrderSpec& spec) {
-        m_probe->UpdateOrderFromReturn(MakeOrder(spec));
+    void Return(const OrderShape& shape) {
+        m_probe->UpdateOrderFromReturn(MakeOrder(shape));
         Orders()->OnDataChanged();
     }
-    void StoreTrades(const std::vector<TradeSpec>& specs) {
-        if (specs.empty()) {
+    void StoreTrades(const std::vector<TradeShape>& shapes) {
+        if (shapes.empty()) {
             m_probe->StoreTrades(nullptr, true);
         }
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const CThostFtdcTradeField trade = MakeTrade(specs[i]);
-            m_probe->StoreTrades(&trade, i + 1 == specs.size());
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const CThostFtdcTradeField trade = MakeTrade(shapes[i]);
+            m_probe->StoreTrades(&trade, i + 1 == shapes.size());
         }
         Trades()->OnDataChanged();
     }
@@ -193,7 +193,7 @@ protected:
 
 TEST_F(TodayListsTest, OrderCellsFromATableOfRecords) {
     const struct {
-        OrderSpec spec;
+        OrderShape shape;
         std::vector<std::wstring> cells; // columns 0 .. 13
     } cases[] = {
         {{1, 10, "1", "09:00:01"},
@@ -212,11 +212,11 @@ TEST_F(TodayListsTest, OrderCellsFromATableOfRecords) {
           L"上期所", L"已提交", L"20261216 11:00:00"}},
     };
     for (const auto& c : cases) {
-        const CThostFtdcOrderField order = MakeOrder(c.spec);
+        const CThostFtdcOrderField order = MakeOrder(c.shape);
         for (int column = 0; column < 14; ++column) {
             SCOPED_TRACE(::testing::Message() << "column " << column);
             EXPECT_EQ(std::wstring(DQuery::FormatOrderCell(order, column)), c.cells[static_cast<size_t>(column)])
-                << c.spec.ref << " column " << column;
+                << c.shape.ref << " column " << column;
         }
         EXPECT_TRUE(DQuery::FormatOrderCell(order, 14).IsEmpty());
     }
@@ -224,7 +224,7 @@ TEST_F(TodayListsTest, OrderCellsFromATableOfRecords) {
 
 TEST_F(TodayListsTest, TradeCellsFromATableOfRecords) {
     const struct {
-        TradeSpec spec;
+        TradeShape shape;
         std::vector<std::wstring> cells; // columns 0 .. 8
     } cases[] = {
         {{"T1", "09:00:01"},
@@ -235,11 +235,11 @@ TEST_F(TodayListsTest, TradeCellsFromATableOfRecords) {
         {{"T3", "10:00:00", "20261216", '0', '0', "zz9999"}, {L"", L"", L"", L"", L"", L"", L"", L"", L""}},
     };
     for (const auto& c : cases) {
-        const CThostFtdcTradeField trade = MakeTrade(c.spec);
+        const CThostFtdcTradeField trade = MakeTrade(c.shape);
         for (int column = 0; column < 9; ++column) {
             SCOPED_TRACE(::testing::Message() << "column " << column);
             EXPECT_EQ(std::wstring(DQuery::FormatTradeCell(trade, column)), c.cells[static_cast<size_t>(column)])
-                << c.spec.id << " column " << column;
+                << c.shape.id << " column " << column;
         }
     }
 }
