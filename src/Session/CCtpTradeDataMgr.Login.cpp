@@ -6,6 +6,7 @@
 #include "CtpLoginIdentity.h"
 #include "SendTrace.h"
 #include "TextHelpers.h"
+#include "TradeDataId.h"
 #include "TradeMessages.h"
 
 #include <cstdio>
@@ -167,10 +168,101 @@ void CCtpTradeDataMgr::OnLoginSucceeded() {
         Logout();
         return;
     }
+    ForgetOtherInvestorStores();
     if (!IsContractsLoaded()) {
         EnqueueQuery(CTP_QUERY_CONTRACTS, {});
     }
     EnqueueQuery(CTP_QUERY_SETTLEMENT_CONFIRM, {});
+}
+
+void CCtpTradeDataMgr::ForgetOtherInvestorStores() {
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    std::pair<std::string, std::string> investor(FieldText(identity.BrokerID), FieldText(identity.InvestorID));
+    // The first login of the process finds the stores empty; the same investor keeps its records until the next
+    // answers replace them.
+    const bool other = !m_storesInvestor.second.empty() && investor != m_storesInvestor;
+    m_storesInvestor = std::move(investor);
+    if (other) {
+        EmptyAccountStores();
+    }
+}
+
+void CCtpTradeDataMgr::EmptyAccountStores() {
+    // One lock at a time, so no store lock is ever held while another is taken.
+    {
+        const std::lock_guard lock(m_lockAccount);
+        m_tradingAccount = {};
+        m_tradingAccountEx = {};
+        ++m_nAccountVersion;
+    }
+    {
+        const std::lock_guard lock(m_lockPosition);
+        m_vecPositionList.clear();
+        m_vecPositions.clear();
+        m_vecPositionsGather.clear();
+    }
+    {
+        const std::lock_guard lock(m_lockOrder);
+        m_vecOrders.clear();
+        m_vecOrdersGather.clear();
+        m_vecTodayOrders.clear();
+        m_vecWorkingOrders.clear();
+        ++m_nOrdersVersion;
+    }
+    {
+        const std::lock_guard lock(m_lockTrade);
+        m_vecTrades.clear();
+        m_vecTradesGather.clear();
+        m_vecTodayTrades.clear();
+        ++m_nTradesVersion;
+    }
+    EmptyInvestorBoundMaps();
+    EmptyTransferStores();
+    PushRspInfo(FT_RSP_QUERY_FUNDS, 0, "");
+    PushRspInfo(FT_RSP_QUERY_POSITIONS, 0, "");
+    PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
+    PushRspInfo(FT_RSP_QUERY_TRADES, 0, "");
+}
+
+void CCtpTradeDataMgr::EmptyInvestorBoundMaps() {
+    {
+        const std::lock_guard lock(m_lockInvestor);
+        m_investor = {};
+    }
+    {
+        const std::lock_guard lock(m_lockMaxVolume);
+        m_mapMaxVolume.clear();
+    }
+    {
+        const std::lock_guard lock(m_lockMarginRate);
+        m_mapMarginRates.clear();
+    }
+    const std::lock_guard lock(m_lockOptionCost);
+    m_mapOptionCosts.clear();
+}
+
+void CCtpTradeDataMgr::EmptyTransferStores() {
+    {
+        const std::lock_guard lock(m_lockAccountRegister);
+        m_vecAccountRegistersGather.clear();
+        m_vecAccountRegisters.clear();
+        m_bRegistersLoaded = false;
+    }
+    {
+        const std::lock_guard lock(m_lockTransferBank);
+        m_vecTransferBanksGather.clear();
+        m_vecTransferBanks.clear();
+        m_bBanksLoaded = false;
+    }
+    {
+        const std::lock_guard lock(m_lockTransferSerial);
+        m_vecTransferSerialsGather.clear();
+        m_vecTransferSerials.clear();
+        m_bSerialsLoaded = false;
+        ++m_nSerialsVersion;
+    }
+    const std::lock_guard lock(m_lockBankBalance);
+    m_bankBalanceNotice = {};
 }
 
 void CCtpTradeDataMgr::OnSettlementConfirmed() {

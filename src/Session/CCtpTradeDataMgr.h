@@ -308,6 +308,12 @@ public:
     void OnSettlementConfirmed();
     // Empties the query queue: a new login or a lost front starts it afresh.
     void ClearQueries();
+    // Callback thread, at a successful login: the records of another investor go before the new answers arrive.
+    void ForgetOtherInvestorStores();
+    // Empties every account-bound store, each under its own lock, and tells the windows to repaint.
+    void EmptyAccountStores();
+    void EmptyInvestorBoundMaps();
+    void EmptyTransferStores();
     void Logout();
     void RequestLogout();
     // UI thread. The user gave up the login under way: the answers still to come must not carry it on (a login
@@ -480,6 +486,9 @@ protected:
     SlimMutex m_lockSessionReady;
     bool m_bSessionReady = false;
     std::atomic<bool> m_bLoginCancelled = false;
+    // The BrokerID and InvestorID of the last successful login, whose records the stores hold; trader callback
+    // thread only.
+    std::pair<std::string, std::string> m_storesInvestor;
     HWND m_hLogonWnd = nullptr;
     HWND m_hTradeWnd = nullptr;
     SlimMutex m_lockServerIndex;
