@@ -118,6 +118,26 @@ TEST_F(PositionListTest, NoPositionShowsThePlaceholderAndOnlyTheHeader) {
     EXPECT_NE(dynamic_cast<DPositionList*>(Grid()), nullptr);
 }
 
+// After a lost front the trader may log in as another investor: the list must not keep showing, nor offer to close,
+// the positions of the one before while the new answers are on their way.
+TEST_F(PositionListTest, AnotherInvestorsLoginEmptiesTheListAtOnce) {
+    CThostFtdcRspUserLoginField answer = {};
+    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+    Load({{"cu2702", "SHFE", '2', '1', 2, 860000}, {"m2705", "DCE", '3', '2', 1, 29000}});
+    ASSERT_EQ(List()->GetRows().size(), 2u);
+    m_probe->DispatchCallbacks();
+
+    SetIdentity("000002");
+    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+    m_probe->DispatchCallbacks();
+    GuiTesting::Flush();
+
+    EXPECT_TRUE(List()->GetRows().empty());
+    EXPECT_TRUE(List()->GetPlaceholder()->IsVisible());
+    EXPECT_FALSE(Grid()->IsVisible());
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), L"PositionList_anotherInvestor").empty());
+}
+
 TEST_F(PositionListTest, OnePositionHasNoTotalRow) {
     Load({{"m2705", "DCE", '2', '2', 4, 120000}});
     EXPECT_TRUE(Grid()->IsVisible());
