@@ -122,6 +122,27 @@ TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
     EXPECT_EQ(Text(L"可用资金"), L"1,234,567.89");
 }
 
+// The stores of the investor before go at another investor's login: the panel must not keep showing its money
+// while the new answers are on their way.
+TEST_F(AssetPanelTest, AnotherInvestorsLoginClearsTheFiguresAtOnce) {
+    ShowPanel();
+    CThostFtdcRspUserLoginField answer = {};
+    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+    StoreFunds(-120.5);
+    ASSERT_EQ(Text(L"可用资金"), L"1,234,567.89");
+    m_probe->DispatchCallbacks();
+
+    SetIdentity("000002");
+    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+    m_probe->DispatchCallbacks();
+    GuiTesting::Flush();
+
+    for (const wchar_t* caption : DAsset::g_AssetCaptions) {
+        SCOPED_TRACE(caption);
+        EXPECT_TRUE(Text(caption).empty()) << caption;
+    }
+}
+
 TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
     const ScopedSkinColour dark(1);
     ShowPanel();

@@ -143,6 +143,8 @@ void DAsset::RefreshValues() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     TradingAccountEx account;
     if (!manager->GetTradingAccountEx(account)) {
+        // No account, or the stores of another investor's login emptied: none of the figures before stay shown.
+        m_values.clear();
         return;
     }
     const bool ready = manager->IsFundsReady();
