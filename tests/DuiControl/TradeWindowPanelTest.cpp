@@ -151,6 +151,39 @@ TEST_F(TradeWindowTest, AccountHeaderFiguresWaitForTheFunds) {
     EXPECT_EQ(Label(L"account_detail2")->GetTextColor(), Opaque(GlobalConfig::g_ClrPankouDataValueText));
 }
 
+// Another investor's login empties the account store: until its own funds answer, the header shows no account and
+// no money rather than the masked account and the equity of the one before.
+TEST_F(TradeWindowTest, AnotherInvestorsLoginClearsTheAccountHeader) {
+    CThostFtdcRspUserLoginField answer = {};
+    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+    m_probe->SetSessionReady(true);
+    StoreAccount("0123456789", -5);
+    StorePositions({});
+    m_probe->RefreshAccountDerived();
+    m_window->RefreshAccountHeader();
+    ASSERT_EQ(Text(L"account_detail2"), L"平仓盈亏: -5.00   ");
+
+    SetIdentity("000002");
+    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+    m_probe->SetSessionReady(true);
+    m_window->RefreshAccountHeader();
+
+    const struct {
+        const wchar_t* label;
+        const wchar_t* text;
+    } cases[] = {
+        {L"account_user", L"资金账号: --"},
+        {L"account_detail", L"权益: --    可用资金: --    资金使用率: 0.00%    "},
+        {L"account_detail2", L"平仓盈亏: --   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Text(c.label), c.text);
+    }
+    GuiTesting::Flush();
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), L"TradeWindow_anotherInvestor").empty());
+}
+
 TEST_F(TradeWindowTest, FloatingProfitOfTheHeaderTakesTheSettlementPrice) {
     // cu: 5 t a lot. Long 2 at settlement 86000 bought for 850000; the same short; and a contract not in the
     // dictionary, which adds nothing.

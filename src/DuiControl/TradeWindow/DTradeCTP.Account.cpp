@@ -117,7 +117,13 @@ double DTradeCTP::GetUsageRatio(const CThostFtdcTradingAccountField& account) co
 void DTradeCTP::RefreshAccountHeader() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     TradingAccountEx account{};
-    if (!manager->GetTradingAccountEx(account) || !manager->IsSessionReady()) {
+    if (!manager->IsSessionReady()) {
+        return;
+    }
+    if (!manager->GetTradingAccountEx(account)) {
+        // The store emptied by another investor's login: the header goes back to the skin's texts rather than
+        // keep the account and money of the one before.
+        ShowNoAccountHeader();
         return;
     }
     if (auto* user = static_cast<CLabelUI*>(m_PaintManager.FindControl(L"account_user"))) {
@@ -139,7 +145,26 @@ void DTradeCTP::RefreshAccountHeader() {
     const CString text = L"权益: " + DAsset::FormatValueOrDash(account.DynamicEquity, 2) + L"    可用资金: " +
                          DAsset::FormatValueOrDash(account.Available, 2) + L"    资金使用率: " + usage + L"    ";
     const CString text2 = L"平仓盈亏: " + DAsset::FormatValueOrDash(account.CloseProfit, 2) + L"   ";
+    FitAccountDetails(text, text2);
+    detail2->SetTextColor(QuoteSignColor(static_cast<float>(account.CloseProfit)), true);
+}
 
+void DTradeCTP::ShowNoAccountHeader() {
+    if (auto* user = static_cast<CLabelUI*>(m_PaintManager.FindControl(L"account_user"))) {
+        user->SetText(L"资金账号: --");
+    }
+    FitAccountDetails(L"权益: --    可用资金: --    资金使用率: 0.00%    ", L"平仓盈亏: --   ");
+    if (auto* detail2 = static_cast<CLabelUI*>(m_PaintManager.FindControl(L"account_detail2"))) {
+        detail2->SetTextColor(QuoteSignColor(0.0F), true);
+    }
+}
+
+void DTradeCTP::FitAccountDetails(const CString& text, const CString& text2) {
+    auto* detail = static_cast<CLabelUI*>(m_PaintManager.FindControl(L"account_detail"));
+    auto* detail2 = static_cast<CLabelUI*>(m_PaintManager.FindControl(L"account_detail2"));
+    if (detail == nullptr || detail2 == nullptr) {
+        return;
+    }
     const HDC dc = m_PaintManager.GetPaintDC();
     const ScopedSelection font(dc, m_PaintManager.GetFont(TerminalScalePercent() > 100 ? 2011 : 11));
     auto fit = [dc](CLabelUI* label, const CString& value) {
@@ -150,7 +175,6 @@ void DTradeCTP::RefreshAccountHeader() {
     };
     fit(detail, text);
     fit(detail2, text2);
-    detail2->SetTextColor(QuoteSignColor(static_cast<float>(account.CloseProfit)), true);
 }
 
 void DTradeCTP::RefreshAccountValues() {

@@ -52,6 +52,9 @@ public:
 
     // Account header.
     void RefreshAccountHeader();
+    void ShowNoAccountHeader();
+    // Sets the two figure labels of the header, each as wide as its text.
+    void FitAccountDetails(const CString& text, const CString& text2);
     void RefreshAccountValues();
     double SumFloatingProfit() const;
     double SumPositionValue() const;
