@@ -261,8 +261,7 @@ void CCtpTradeDataMgr::EmptyTransferStores() {
         m_bSerialsLoaded = false;
         ++m_nSerialsVersion;
     }
-    const std::lock_guard lock(m_lockBankBalance);
-    m_bankBalanceNotice = {};
+    ClearBankBalanceNotice();
 }
 
 void CCtpTradeDataMgr::OnSettlementConfirmed() {
