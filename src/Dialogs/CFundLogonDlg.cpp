@@ -96,12 +96,8 @@ int CFundLogonDlg::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_pList = std::make_unique<CFundListWnd>(this, nullptr, m_bListStyle ? TRUE : FALSE);
     m_pList->SetScale(m_scale);
     m_pList->SetItemHeight(Scale(kItemHeight));
-    if (m_pList->Create(IDD_FUND_LIST, this)) {
-        m_pList->SetEditPtr(&m_edit);
-        m_pList->SetLeftOffset(Scale(m_textInset + 3));
-    } else {
-        m_pList.reset();
-    }
+    m_pList->SetEditPtr(&m_edit);
+    m_pList->SetLeftOffset(Scale(m_textInset + 3));
     m_pIcon = CPaletteAccess::Image(L"Fund.Account");
     return 0;
 }
@@ -185,7 +181,7 @@ void CFundLogonDlg::ShowDropDown(UINT id) {
     }
     m_edit.SetFocus();
     m_edit.SetSel(0, -1);
-    if (m_pList == nullptr || m_pList->GetSafeHwnd() == nullptr || m_pList->IsWindowVisible() || m_pList->IsHiding()) {
+    if (m_pList == nullptr || !ListWindowMade() || m_pList->IsWindowVisible() || m_pList->IsHiding()) {
         return;
     }
     CRect box;
@@ -195,6 +191,11 @@ void CFundLogonDlg::ShowDropDown(UINT id) {
     m_arrow.SetImage(L"Common.ArrowUp", 16, 3);
     m_bOpen = true;
     Invalidate(FALSE);
+}
+
+// The list's window is made when it first drops down: the login dialog need not wait for a window nobody has opened.
+bool CFundLogonDlg::ListWindowMade() {
+    return m_pList->GetSafeHwnd() != nullptr || m_pList->Create(IDD_FUND_LIST, this);
 }
 
 void CFundLogonDlg::OnSize(UINT nType, int cx, int cy) {

@@ -81,6 +81,7 @@ protected:
 private:
     int Scale(int value) const { return MulDiv(value, m_scale, 100); }
     void PostToOwner(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    bool ListWindowMade();
 
     int m_scale = 100;
     int m_textInset = 33;

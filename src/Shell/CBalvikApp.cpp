@@ -81,6 +81,7 @@ BOOL CBalvikApp::InitInstance() {
     OpenTraceFile();
     SetCurrentDirectoryW(directory.c_str());
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &m_gdiplusInput, nullptr);
+    m_codecWarmUp.Start();
     if (!LoadGlobalEnvironment()) {
         return FALSE;
     }
@@ -102,6 +103,7 @@ int CBalvikApp::ExitInstance() {
         env->OnExit();
         env->Release();
     }
+    m_codecWarmUp.Wait();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     CWinApp::ExitInstance();
     TerminateProcess(GetCurrentProcess(), 0);

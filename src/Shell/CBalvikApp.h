@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CWinApp.h"
+#include "ImageCodecWarmUp.h"
 
 #include <gdiplus.h>
 
@@ -19,4 +20,5 @@ private:
 
     Gdiplus::GdiplusStartupInput m_gdiplusInput;
     ULONG_PTR m_gdiplusToken = 0;
+    ImageCodecWarmUp m_codecWarmUp;
 };

@@ -6,6 +6,7 @@
 #include "CPaintManagerUI.h"
 #include "CSimTradeDataMgr.h"
 #include "CTradeCoperation.h"
+#include "ColorStyle.h"
 #include "CommonConfigInterface.h"
 #include "ConfigCopyHelper.h"
 #include "CtpLoginIdentity.h"
@@ -91,6 +92,7 @@ void CMainWindow::CreateSession() {
     if (m_pLogonDlg == nullptr) {
         m_pLogonDlg = new CDlgFundLogon(this);
         m_pLogonDlg->Create(IDD_FUND_LOGON, this);
+        ::GetFileAttributesA("Z:\\tmp\\MARK_dlgcreated");
         m_pLogonDlg->CenterWindow();
         manager->SetLogonWindow(m_pLogonDlg->GetSafeHwnd());
     }
@@ -117,6 +119,7 @@ void CMainWindow::CreateSession() {
 
 void CMainWindow::CreateTradeWindow() {
     KillTimer(TIMER_TRADE_WINDOW);
+    ColorStyle::GetInstance()->LoadContractFlags();
     if (m_pTradeWnd == nullptr) {
         m_pTradeWnd = new DTradeCTP(nullptr, m_hWnd);
     }

@@ -123,17 +123,37 @@ void ColorStyle::ApplySkin(int skin) {
                         DEFAULT_PITCH | FF_DONTCARE, face);
     g_pFontText = &textFont;
 
-    g_pImageFuturesMain = nullptr;
-    g_pImageFuturesSubprime = nullptr;
     if (CGlobalEnv* env = CGlobalEnv::GetGlobalEnv()) {
         if (CARPalette* palette = env->GetMemberAs<CARPalette>(GENV_AR_PALETTE)) {
             palette->SelectSkin(m_skin);
-            g_pImageFuturesMain = palette->GetPngGdiPlus(L"Contract.Flag.Main", FALSE);
-            g_pImageFuturesSubprime = palette->GetPngGdiPlus(L"Contract.Flag.Sub", FALSE);
             palette->Release();
         }
         if (CNrPalette* palette = env->GetMemberAs<CNrPalette>(GENV_SKIN_PALETTE)) {
             palette->SelectSkin(m_skin);
+            palette->Release();
+        }
+        env->Release();
+    }
+    if (m_flagsLoaded) {
+        DecodeContractFlags();
+    }
+}
+
+void ColorStyle::LoadContractFlags() {
+    if (!m_flagsLoaded) {
+        DecodeContractFlags();
+    }
+}
+
+void ColorStyle::DecodeContractFlags() {
+    using namespace GlobalConfig;
+    m_flagsLoaded = true;
+    g_pImageFuturesMain = nullptr;
+    g_pImageFuturesSubprime = nullptr;
+    if (CGlobalEnv* env = CGlobalEnv::GetGlobalEnv()) {
+        if (CARPalette* palette = env->GetMemberAs<CARPalette>(GENV_AR_PALETTE)) {
+            g_pImageFuturesMain = palette->GetPngGdiPlus(L"Contract.Flag.Main", FALSE);
+            g_pImageFuturesSubprime = palette->GetPngGdiPlus(L"Contract.Flag.Sub", FALSE);
             palette->Release();
         }
         env->Release();
