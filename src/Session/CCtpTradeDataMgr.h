@@ -282,6 +282,9 @@ public:
     void ClearBankBalanceNotice();
     // Kept for the next bank-balance query, whose sender wipes its passwords once it has gone out.
     void SetBankQueryRecord(const CThostFtdcReqQueryAccountField& record);
+    // UI thread, at each pass of the query pump: once no bank-balance query waits to go out (a new login or a lost
+    // front dropped it, or it went out), the passwords of its record are wiped.
+    void WipeDroppedBankQuery();
 
     // --- Login chain and session state ---
 
