@@ -153,9 +153,10 @@ public:
     bool GetDepthMarketData(const std::string& code, CThostFtdcDepthMarketDataField& out) const;
     // The stored LastPrice, DBL_MAX included; 0 when no quote is stored.
     double GetLastPrice(const std::string& code) const;
+    // Notes the investor logged in now with the position.
     void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
-    // UI thread only.
-    const FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition() const;
+    // UI thread only. A position chosen while another investor was logged in is no longer selected.
+    const FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition();
     void ClearSelectedPosition();
     int GetAccountVersion() const;
     // The first account answer with a record and the first completed position answer have both arrived.
@@ -401,6 +402,7 @@ protected:
     mutable SlimMutex m_lockQuote;
     std::map<std::string, CThostFtdcDepthMarketDataField> m_mapQuotes;
     FUTURES::MoxCCHZCXRes_FT30014 m_selectedPosition;
+    std::string m_strSelectedInvestor;
     SlimMutex m_lockLatency;
     std::map<int, double> m_mapLatency;
     // The dictionary maps are written only before contracts loaded is set, and read only after it is.

@@ -167,6 +167,11 @@ TEST_F(PositionListTest, AnotherInvestorsLoginLeavesNothingSelected) {
 
         EXPECT_EQ(!List()->GetSelectedPosition().InstrumentID.IsEmpty(), c.kept);
         EXPECT_EQ(Grid()->GetFocusRow() == RowOf(L"m2705", '2'), c.kept);
+        // The trading window's close takes its side from the session's copy of the choice.
+        EXPECT_EQ(!m_probe->GetSelectedPosition()->InstrumentID.IsEmpty(), c.kept);
+        const std::wstring name =
+            std::wstring(L"PositionList_selectionAfterLoginOf") + GbkToWide(c.investor).GetString();
+        EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
         const size_t before = SentOrders().size();
         Answers answers;
         RunAnswering(
