@@ -169,6 +169,8 @@ TEST_F(PositionListTest, AnotherInvestorsLoginLeavesNothingSelected) {
         EXPECT_EQ(Grid()->GetFocusRow() == RowOf(L"m2705", '2'), c.kept);
         // The trading window's close takes its side from the session's copy of the choice.
         EXPECT_EQ(!m_probe->GetSelectedPosition()->InstrumentID.IsEmpty(), c.kept);
+        m_window->RefreshQuotePanel();
+        GuiTesting::Flush();
         const std::wstring name =
             std::wstring(L"PositionList_selectionAfterLoginOf") + GbkToWide(c.investor).GetString();
         EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
