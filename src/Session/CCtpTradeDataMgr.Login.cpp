@@ -193,6 +193,8 @@ void CCtpTradeDataMgr::EmptyAccountStores() {
         const std::lock_guard lock(m_lockAccount);
         m_tradingAccount = {};
         m_tradingAccountEx = {};
+        // The funds show "--" again until the new account's funds and positions are both in.
+        m_bAccountStored = false;
         ++m_nAccountVersion;
     }
     {
@@ -200,6 +202,7 @@ void CCtpTradeDataMgr::EmptyAccountStores() {
         m_vecPositionList.clear();
         m_vecPositions.clear();
         m_vecPositionsGather.clear();
+        m_bPositionsBuilt = false;
     }
     {
         const std::lock_guard lock(m_lockOrder);

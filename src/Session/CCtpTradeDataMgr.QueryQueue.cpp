@@ -7,6 +7,15 @@
 
 #include <utility>
 
+namespace {
+
+void WipePasswords(CThostFtdcReqQueryAccountField& record) {
+    SecureZeroMemory(record.BankPassWord, sizeof record.BankPassWord);
+    SecureZeroMemory(record.Password, sizeof record.Password);
+}
+
+} // namespace
+
 void CCtpTradeDataMgr::EnqueueQuery(CtpQueryKind kind, std::string param) {
     const std::lock_guard lock(m_lockQueryQueue);
     for (const CtpQueryRequest& entry : m_vecQueries) {
@@ -244,15 +253,26 @@ void CCtpTradeDataMgr::SendQueryBankBalance() {
     SetFieldText(request.AccountID, identity.InvestorID);
     const int result = m_pTradeHandler->GetApi()->ReqQueryBankAccountMoneyByFuture(&request, g_nRequestID++);
     // The passwords have done their work; the window prepares the record afresh for the next query.
-    for (CThostFtdcReqQueryAccountField* record : {&request, &m_bankQueryRecord}) {
-        SecureZeroMemory(record->BankPassWord, sizeof record->BankPassWord);
-        SecureZeroMemory(record->Password, sizeof record->Password);
-    }
+    WipePasswords(request);
+    WipePasswords(m_bankQueryRecord);
     TraceSendResult(result, L"期货发起查询银行余额请求......发送成功\n",
                     L"期货发起查询银行余额请求......发送失败，错误序号=[%d]\n");
     if (result == 0) {
         MarkQuerySent(CTP_QUERY_BANK_BALANCE);
     }
+}
+
+void CCtpTradeDataMgr::WipeDroppedBankQuery() {
+    {
+        const std::lock_guard lock(m_lockQueryQueue);
+        for (const CtpQueryRequest& entry : m_vecQueries) {
+            if (entry.kind == CTP_QUERY_BANK_BALANCE && entry.state == CTP_QUERY_STATE_WAITING) {
+                return;
+            }
+        }
+    }
+    // The record is the UI thread's own: the thread that dropped the query leaves it alone, and it is wiped here.
+    WipePasswords(m_bankQueryRecord);
 }
 
 void CCtpTradeDataMgr::SendQueryAccountRegister() {

@@ -3,6 +3,7 @@
 #include "CTradeAnswerSink.h"
 #include "CTraderSpi.h"
 #include "CtpFieldText.h"
+#include "CtpLoginIdentity.h"
 #include "FuturesText.h"
 #include "Reorder.h"
 #include "TradeDataId.h"
@@ -16,6 +17,11 @@ bool IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
     return std::strncmp(a.TraderID, b.TraderID, sizeof a.TraderID) == 0 &&
            std::strncmp(a.OrderLocalID, b.OrderLocalID, sizeof a.OrderLocalID) == 0 &&
            std::strncmp(a.BrokerID, b.BrokerID, sizeof a.BrokerID) == 0 && a.Direction == b.Direction;
+}
+
+std::string LoggedInInvestor() {
+    const CtpLoginIdentity identity = CtpLoginIdentity::Get();
+    return FieldText(identity.InvestorID);
 }
 
 } // namespace
@@ -226,9 +232,14 @@ double CCtpTradeDataMgr::GetLastPrice(const std::string& code) const {
 
 void CCtpTradeDataMgr::SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position) {
     m_selectedPosition = position;
+    m_strSelectedInvestor = LoggedInInvestor();
 }
 
-const FUTURES::MoxCCHZCXRes_FT30014* CCtpTradeDataMgr::GetSelectedPosition() const {
+const FUTURES::MoxCCHZCXRes_FT30014* CCtpTradeDataMgr::GetSelectedPosition() {
+    // The new investor may hold the same contract: a close must not take the side chosen for the one before.
+    if (!m_selectedPosition.InstrumentID.IsEmpty() && LoggedInInvestor() != m_strSelectedInvestor) {
+        ClearSelectedPosition();
+    }
     return &m_selectedPosition;
 }
 

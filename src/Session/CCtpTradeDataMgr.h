@@ -153,9 +153,10 @@ public:
     bool GetDepthMarketData(const std::string& code, CThostFtdcDepthMarketDataField& out) const;
     // The stored LastPrice, DBL_MAX included; 0 when no quote is stored.
     double GetLastPrice(const std::string& code) const;
+    // Notes the investor logged in now with the position.
     void SetSelectedPosition(const FUTURES::MoxCCHZCXRes_FT30014& position);
-    // UI thread only.
-    const FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition() const;
+    // UI thread only. A position chosen while another investor was logged in is no longer selected.
+    const FUTURES::MoxCCHZCXRes_FT30014* GetSelectedPosition();
     void ClearSelectedPosition();
     int GetAccountVersion() const;
     // The first account answer with a record and the first completed position answer have both arrived.
@@ -282,6 +283,9 @@ public:
     void ClearBankBalanceNotice();
     // Kept for the next bank-balance query, whose sender wipes its passwords once it has gone out.
     void SetBankQueryRecord(const CThostFtdcReqQueryAccountField& record);
+    // UI thread, at each pass of the query pump: once no bank-balance query waits to go out (a new login or a lost
+    // front dropped it, or it went out), the passwords of its record are wiped.
+    void WipeDroppedBankQuery();
 
     // --- Login chain and session state ---
 
@@ -398,6 +402,7 @@ protected:
     mutable SlimMutex m_lockQuote;
     std::map<std::string, CThostFtdcDepthMarketDataField> m_mapQuotes;
     FUTURES::MoxCCHZCXRes_FT30014 m_selectedPosition;
+    std::string m_strSelectedInvestor;
     SlimMutex m_lockLatency;
     std::map<int, double> m_mapLatency;
     // The dictionary maps are written only before contracts loaded is set, and read only after it is.

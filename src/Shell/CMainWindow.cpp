@@ -187,6 +187,7 @@ void CMainWindow::OnTimer(UINT_PTR nIDEvent) {
 
 void CMainWindow::PumpQuery() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    manager->WipeDroppedBankQuery();
     CtpQueryRequest request;
     if (!manager->PopPendingQuery(request)) {
         return;

@@ -143,6 +143,28 @@ TEST_F(AssetPanelTest, AnotherInvestorsLoginClearsTheFiguresAtOnce) {
     }
 }
 
+// After another investor's login its funds may come before its positions: the panel shows dashes until both are
+// in, as at the first login, and then the new account's figures.
+TEST_F(AssetPanelTest, AnotherInvestorsFundsShowDashesUntilItsPositionsAreIn) {
+    ShowPanel();
+    CThostFtdcRspUserLoginField answer = {};
+    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+    StoreFunds(-120.5);
+    ASSERT_EQ(Text(L"可用资金"), L"1,234,567.89");
+    m_probe->DispatchCallbacks();
+
+    SetIdentity("000002");
+    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+    m_probe->DispatchCallbacks();
+    StoreFunds(-120.5, false);
+
+    EXPECT_EQ(Text(L"可用资金"), L"--");
+    EXPECT_EQ(Text(L"资金使用率"), L"--");
+    StorePositions({});
+    Panel()->RefreshValues();
+    EXPECT_EQ(Text(L"可用资金"), L"1,234,567.89");
+}
+
 TEST_F(AssetPanelTest, ZeroEquityGivesZeroRatiosInTheValueColour) {
     const ScopedSkinColour dark(1);
     ShowPanel();

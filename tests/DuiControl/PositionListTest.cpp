@@ -138,6 +138,58 @@ TEST_F(PositionListTest, AnotherInvestorsLoginEmptiesTheListAtOnce) {
     EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), L"PositionList_anotherInvestor").empty());
 }
 
+// The position chosen before another investor's login is the other account's, even when the new one holds the same
+// contract and side: nothing is selected afterwards and a close asks for a choice first. The same investor logged
+// in again keeps its choice and closes its lots.
+TEST_F(PositionListTest, AnotherInvestorsLoginLeavesNothingSelected) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    struct Case {
+        const char* investor;
+        bool kept;
+        int sent;
+    };
+    const Case cases[] = {{"000002", false, 0}, {"000001", true, 2}};
+    CThostFtdcRspUserLoginField answer = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.investor);
+        SetIdentity("000001");
+        m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+        Load({{"m2705", "DCE", '2', '2', 5, 150000}});
+        ChooseRow(RowOf(L"m2705", '2'));
+        m_probe->DispatchCallbacks();
+
+        SetIdentity(c.investor);
+        m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+        m_probe->DispatchCallbacks();
+        Load({{"m2705", "DCE", '2', '2', 2, 60000}});
+        // The next refresh finds the rows in place and moves the focus to the row of the selected position.
+        List()->Refresh(false);
+
+        EXPECT_EQ(!List()->GetSelectedPosition().InstrumentID.IsEmpty(), c.kept);
+        EXPECT_EQ(Grid()->GetFocusRow() == RowOf(L"m2705", '2'), c.kept);
+        // The trading window's close takes its side from the session's copy of the choice.
+        EXPECT_EQ(!m_probe->GetSelectedPosition()->InstrumentID.IsEmpty(), c.kept);
+        m_window->RefreshQuotePanel();
+        GuiTesting::Flush();
+        const std::wstring name =
+            std::wstring(L"PositionList_selectionAfterLoginOf") + GbkToWide(c.investor).GetString();
+        EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), name.c_str()).empty());
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering(
+            [&] {
+                SendMessageW(m_window->GetHWND(), WM_POSITION_ACTION, reinterpret_cast<WPARAM>(List()), 1);
+                GuiTesting::Flush();
+            },
+            answers);
+        EXPECT_EQ(DialogProbe::Shows(answers.messages, L"请先选择持仓合约再继续操作"), !c.kept);
+        EXPECT_EQ(SentOrders().size() - before, c.sent > 0 ? 1u : 0u);
+        if (c.sent > 0) {
+            EXPECT_EQ(SentOrders().back().VolumeTotalOriginal, c.sent);
+        }
+    }
+}
+
 TEST_F(PositionListTest, OnePositionHasNoTotalRow) {
     Load({{"m2705", "DCE", '2', '2', 4, 120000}});
     EXPECT_TRUE(Grid()->IsVisible());
@@ -793,6 +845,51 @@ TEST_F(PositionListTest, MenuEntriesActOnTheChosenPosition) {
     ChooseRow(RowOf(L"cu2702C82000", '2'));
     RunAnswering([&] { List()->OnMenuItem(L"新建止盈止损", 0); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"期权交易暂不支持该操作"));
+}
+
+// The row menu was opened for the account logged in when its row was chosen; an entry chosen after another
+// account's login acts for none, with the refusal of its road. The quote belongs to no account.
+TEST_F(PositionListTest, AMenuEntryChosenAfterAnotherAccountsLoginDoesNothing) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    struct Case {
+        const wchar_t* entry;
+        const char* loggedInMeanwhile;
+        const wchar_t* refusal; // null: the entry acts
+        size_t sent;
+    };
+    const Case cases[] = {
+        {L"平仓,>,对手价", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
+        {L"平仓,>,对手价", "000001", nullptr, 1},
+        {L"反手,>,对手价", "000002", L"交易账号已变更，该反手委托未发送，请重新反手", 0},
+        {L"挂单全撤", "000002", L"交易账号已变更，该撤单未发送，请重新撤单", 0},
+        {L"新建止盈止损", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
+        {L"新建条件单", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
+        {L"查看行情", "000002", nullptr, 0},
+    };
+    FUTURES::ConditionInterface* panels = FUTURES::ConditionInterface::GetInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SetIdentity("000001");
+        Load({{"m2705", "DCE", '2', '2', 2, 60000}});
+        ChooseRow(RowOf(L"m2705", '2'));
+        panels->OpenConditionOrderPanel("", "", 0.0, 0, 0, false, false, nullptr);
+        const size_t before = SentOrders().size();
+        SetIdentity(c.loggedInMeanwhile);
+
+        Answers answers;
+        RunAnswering([&] { List()->OnMenuItem(c.entry, 0); }, answers);
+
+        if (c.refusal != nullptr) {
+            EXPECT_TRUE(DialogProbe::Shows(answers.messages, c.refusal));
+            EXPECT_TRUE(answers.confirmation.empty());
+            EXPECT_EQ(panels->GetLastPanelRequest().instrument, "");
+        } else {
+            EXPECT_TRUE(std::none_of(answers.messages.begin(), answers.messages.end(),
+                                     [](const std::wstring& text) { return text.starts_with(L"交易账号已变更"); }));
+        }
+        EXPECT_EQ(SentOrders().size() - before, c.sent);
+        EXPECT_TRUE(m_api.Calls("ReqOrderAction").empty());
+    }
 }
 
 TEST_F(PositionListTest, ViewQuoteNamesTheContractOnceAndEscapesItsCode) {

@@ -1,5 +1,6 @@
 #include "AccountRecord.h"
 #include "BankBalanceRecord.h"
+#include "BankQueryRecord.h"
 #include "InvestorRecord.h"
 #include "LoginTesting.h"
 #include "MarginRateRecord.h"
@@ -188,6 +189,61 @@ TEST_F(LoginStoresTest, AnotherInvestorStartsFromEmptyStores) {
         CThostFtdcDepthMarketDataField quote = {};
         ASSERT_TRUE(m_probe->GetDepthMarketData("cu2702", quote));
         EXPECT_DOUBLE_EQ(quote.LastPrice, 86120);
+    }
+}
+
+// The funds panel shows "--" until both first answers are in. After another investor's login its funds may come
+// before its positions: the figures of that moment must not show. The same investor keeps what it had.
+TEST_F(LoginStoresTest, AnotherInvestorsFundsWaitForItsPositions) {
+    struct Case {
+        const char* investor;
+        bool readyAfterLogin;
+    };
+    const Case cases[] = {{"000001", true}, {"000002", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.investor);
+        LogIn("9999", "000001");
+        FillStores();
+        ASSERT_TRUE(m_probe->IsFundsReady());
+
+        LogIn("9999", c.investor);
+        EXPECT_EQ(m_probe->IsFundsReady(), c.readyAfterLogin);
+        const CThostFtdcTradingAccountField account = AccountRecord().Account("9999", c.investor);
+        m_probe->StoreTradingAccount(&account);
+        EXPECT_EQ(m_probe->IsFundsReady(), c.readyAfterLogin) << "funds in, positions not yet";
+        const CThostFtdcInvestorPositionField position =
+            PositionRecord().Account("9999", c.investor).Volume(1).Costs(430000, 430000);
+        m_probe->StorePositions(&position, true);
+        EXPECT_TRUE(m_probe->IsFundsReady());
+    }
+}
+
+// A bank-balance query dropped from the queue by a login or a lost front never goes out: its passwords go at the
+// query pump's next pass instead of staying until another query replaces them. One still waiting keeps them.
+TEST_F(LoginStoresTest, ADroppedBankBalanceQueryTakesItsPasswordsWithIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool wiped;
+    };
+    const Case cases[] = {
+        {"another investor's login", [this] { LogIn("9999", "000002"); }, true},
+        {"the same investor's login", [this] { LogIn("9999", "000001"); }, true},
+        {"a lost front", [this] { m_handler->OnFrontDisconnected(0x1001); }, true},
+        {"nothing", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogIn("9999", "000001");
+        m_probe->SetBankQueryRecord(BankQueryRecord().Passwords("bank-secret", "fund-secret"));
+        m_probe->EnqueueQuery(CTP_QUERY_BANK_BALANCE, {});
+
+        c.meanwhile();
+        m_probe->WipeDroppedBankQuery();
+
+        EXPECT_EQ(FieldText(m_probe->m_bankQueryRecord.BankPassWord).empty(), c.wiped);
+        EXPECT_EQ(FieldText(m_probe->m_bankQueryRecord.Password).empty(), c.wiped);
+        m_probe->ClearQueries();
     }
 }
 

@@ -23,6 +23,7 @@ public:
     LoginProbe() = default;
     ~LoginProbe() = default;
 
+    using CCtpTradeDataMgr::m_bankQueryRecord;
     using CCtpTradeDataMgr::m_investor;
     using CCtpTradeDataMgr::m_mapCallbacks;
     using CCtpTradeDataMgr::m_mapMarginRates;

@@ -69,6 +69,8 @@ CString DPosition::ReversePriceKindText(int kind) {
     return kind >= 0 && kind <= 4 ? CString(texts[kind]) : CString();
 }
 
+const wchar_t DPosition::kBackhandAccountChanged[] = L"交易账号已变更，该反手委托未发送，请重新反手";
+
 int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
     // The position, its lots and the questions are of the account logged in now.
     const LoggedInAccount account;
@@ -138,7 +140,7 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
     CString priceText;
     AvgPriceFormatValue(price, priceText, 0, item.nDecimals);
     if (ConfirmBackhand(item.strName, item.strCode, record.PosiDirection, priceText, priceKind, today + earlier) != 1 ||
-        !account.StillLoggedIn(Window(), L"交易账号已变更，该反手委托未发送，请重新反手")) {
+        !account.StillLoggedIn(Window(), kBackhandAccountChanged)) {
         return 0;
     }
     m_bBackhandRequesting = true;

@@ -127,6 +127,7 @@ int DPosition::CloseFocusedPosition(int quantityKind) {
 
 void DPosition::OnCloseSelected(int amount) {
     MonitorLog::GetInstance()->RecordEventInfo(233, L"CTP.chicang.ping");
+    ForgetSelectionOfAnotherAccount();
     if (!HasFocusedPosition()) {
         PromptBox(Window(), L"请先选择持仓合约再继续操作");
         return;

@@ -11,6 +11,7 @@
 #include "IDialogFactory.h"
 #include "MainFrameInfo.h"
 #include "MonitorLog.h"
+#include "OrderRoad.h"
 #include "OwnChoiceInterface.h"
 #include "QueryMessages.h"
 #include "QuoteReqInfo.h"
@@ -18,6 +19,7 @@
 #include "StyleManager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
+#include "WorkingOrderCancel.h"
 #include "tagMenuQuoteListParam.h"
 
 #include <algorithm>
@@ -112,7 +114,21 @@ bool DPosition::ShowListSettingsMenu(int x, int y) {
     return ShowMenu(DLG_POSITION_LIST_MENU, x, y, false);
 }
 
+bool DPosition::MenuKeepsItsAccount(const CString& itemText) const {
+    // The quote and the list's own settings belong to no account; every other entry acts for the chosen row's.
+    if (itemText == L"查看行情" || itemText == L"列表设置,>") {
+        return true;
+    }
+    const wchar_t* refusal = itemText.Find(L"反手,>") == 0 ? kBackhandAccountChanged
+                             : itemText == L"挂单全撤"     ? WorkingOrderCancel::kAccountChanged
+                                                           : OrderRoad::kAccountChanged;
+    return m_selectionAccount.StillLoggedIn(Window(), refusal);
+}
+
 void DPosition::OnMenuItem(CString text, int) {
+    if (!MenuKeepsItsAccount(text)) {
+        return;
+    }
     const bool option = !m_selected.InstrumentID.IsEmpty() && IsOption(m_selected.InstrumentID);
     const auto refuse = [this]() { PromptBox(Window(), L"期权交易暂不支持该操作"); };
     if (text == L"新建条件单") {

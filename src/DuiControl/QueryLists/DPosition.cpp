@@ -230,6 +230,7 @@ DPosition::ShownSource DPosition::ReadSource() {
 void DPosition::Show(ShownSource source, bool rebuild) {
     m_shown = std::move(source);
     m_rows = m_shown.positions;
+    ForgetSelectionOfAnotherAccount();
     const bool any = !m_rows.empty();
     m_pGrid->SetVisible(any);
     m_pPlaceholder->SetVisible(!any);
@@ -549,6 +550,13 @@ void DPosition::ClearSelection() {
     m_pGrid->Invalidate();
 }
 
+void DPosition::ForgetSelectionOfAnotherAccount() {
+    // The new account may hold the same contract: its row must not take over what was chosen for the one before.
+    if (!m_selected.InstrumentID.IsEmpty() && !m_selectionAccount.StillLoggedIn()) {
+        ClearSelection();
+    }
+}
+
 bool DPosition::HasFocusedPosition() const {
     const int focus = m_pGrid->GetFocusRow();
     return focus >= 1 && focus <= static_cast<int>(m_rows.size());
@@ -645,6 +653,7 @@ void DPosition::OnGridEvent(const tagGridEvent& event) {
 
 void DPosition::ChooseRow(int row, int code) {
     m_selected = m_rows[static_cast<size_t>(row - 1)];
+    m_selectionAccount = LoggedInAccount();
     const MarketCode marketCode = FUTURES::GetMarketCodeFromInstrumentID(m_selected.InstrumentID);
     if (StyleManager::GetInstance()->IsCurrentStyleTradeStyle()) {
         CTradePageManager::GetInstance()->CancelTradePageResponseStatus(0, this);
@@ -705,6 +714,7 @@ void DPosition::MoveColumn(int from, int to) {
 }
 
 void DPosition::OnPositionAction(int action) {
+    ForgetSelectionOfAnotherAccount();
     if ((action == 0 || action == 1 || action == 2 || action == 3) && !HasFocusedPosition()) {
         PromptBox(Window(), L"请先选择持仓合约再继续操作");
         return;

@@ -4,6 +4,7 @@
 #include "DListBase.h"
 #include "INotifyUI.h"
 #include "ITradePageResponse.h"
+#include "LoggedInAccount.h"
 #include "MoxCCHZCXRes_FT30014.h"
 #include "OrderKind.h"
 #include "RspInfo.h"
@@ -73,6 +74,8 @@ public:
     // --- Close and reverse ---
 
     int Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind);
+    // Told when the session logged in for another account while a reverse was asked for; nothing was sent.
+    static const wchar_t kBackhandAccountChanged[];
     int ConfirmBackhand(const CString& name, const CString& code, char posiDirection, const CString& priceText,
                         int priceKind, int volume);
     CString EstimateMargin(const CString& code, int volume);
@@ -119,6 +122,11 @@ private:
     void OnPositionAction(int action);
     void OnCloseSelected(int amount);
     bool HasFocusedPosition() const;
+    // The selection is of the account logged in when its row was chosen; after another account's login nothing is
+    // selected.
+    void ForgetSelectionOfAnotherAccount();
+    // False, with the user told, for an entry of the row menu chosen after another account logged in.
+    bool MenuKeepsItsAccount(const CString& itemText) const;
     int ColumnId(int col) const;
     bool IsFirmTrade() const { return m_sParentCtrl == L"frimbargain"; }
 
@@ -147,6 +155,7 @@ private:
     ShownSource m_shown;
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> m_rows;
     FUTURES::MoxCCHZCXRes_FT30014 m_selected;
+    LoggedInAccount m_selectionAccount;
     std::vector<TRADE_POSTION_LIST_COL_ITEM> m_columns;
     std::vector<int> m_compareModes;
     CString m_sParentCtrl;

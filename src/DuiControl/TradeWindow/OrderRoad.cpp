@@ -94,6 +94,8 @@ bool CheckPrice(const OrderTicket& ticket, const CThostFtdcInstrumentField& inst
 
 } // namespace
 
+const wchar_t OrderRoad::kAccountChanged[] = L"交易账号已变更，该委托未发送，请重新下单";
+
 const wchar_t* OrderOperationText(OrderKind kind) {
     static const wchar_t* const texts[] = {L"买入开仓", L"卖出开仓", L"卖出平仓", L"买入平仓"};
     return texts[static_cast<int>(kind)];
@@ -168,7 +170,7 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {
         return false;
     }
-    if (!m_account.StillLoggedIn(m_hOwner, L"交易账号已变更，该委托未发送，请重新下单")) {
+    if (!m_account.StillLoggedIn(m_hOwner, kAccountChanged)) {
         return false;
     }
     Send(ticket);

@@ -39,6 +39,9 @@ public:
     // The session's sender of the kind.
     static void Send(const OrderTicket& ticket);
 
+    // Told when the session logged in for another account since the road was taken; nothing was sent.
+    static const wchar_t kAccountChanged[];
+
 private:
     HWND m_hOwner;
     LoggedInAccount m_account;
