@@ -92,7 +92,6 @@ void CMainWindow::CreateSession() {
     if (m_pLogonDlg == nullptr) {
         m_pLogonDlg = new CDlgFundLogon(this);
         m_pLogonDlg->Create(IDD_FUND_LOGON, this);
-        ::GetFileAttributesA("Z:\\tmp\\MARK_dlgcreated");
         m_pLogonDlg->CenterWindow();
         manager->SetLogonWindow(m_pLogonDlg->GetSafeHwnd());
     }
