@@ -7,6 +7,7 @@
 #include "CWinApp.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -14,6 +15,42 @@ namespace {
 LPCWSTR PermanentProperty() {
     static const ATOM atom = ::GlobalAddAtomW(L"CtpMfc.CWnd");
     return MAKEINTATOM(atom);
+}
+
+// The windows this module attached, found without the property: under Wine each property lookup is a round trip to
+// the wineserver, and every message to a window looks its object up. Only the module that attached a window detaches
+// it (its window procedure sees WM_NCDESTROY), so this module's list stays true.
+class AttachedWindows {
+public:
+    CWnd* Find(HWND hWnd) {
+        AcquireSRWLockShared(&m_lock);
+        const auto it = m_windows.find(hWnd);
+        CWnd* pWnd = it != m_windows.end() ? it->second : nullptr;
+        ReleaseSRWLockShared(&m_lock);
+        return pWnd;
+    }
+    void Add(HWND hWnd, CWnd* pWnd) {
+        AcquireSRWLockExclusive(&m_lock);
+        m_windows[hWnd] = pWnd;
+        ReleaseSRWLockExclusive(&m_lock);
+    }
+    void Remove(HWND hWnd, const CWnd* pWnd) {
+        AcquireSRWLockExclusive(&m_lock);
+        if (const auto it = m_windows.find(hWnd); it != m_windows.end() && it->second == pWnd) {
+            m_windows.erase(it);
+        }
+        ReleaseSRWLockExclusive(&m_lock);
+    }
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, CWnd*> m_windows;
+};
+
+// Never destroyed: windows may outlive the module's static objects at process exit.
+AttachedWindows& Attached() {
+    static AttachedWindows* windows = new AttachedWindows;
+    return *windows;
 }
 
 thread_local MSG t_currentMessage{};
@@ -98,6 +135,10 @@ CWnd::~CWnd() {
     if (m_hWnd != nullptr && FromHandlePermanent(m_hWnd) == this) {
         DestroyWindow();
     }
+    // A window destroyed without its WM_NCDESTROY reaching this object leaves no entry behind.
+    if (m_hWnd != nullptr) {
+        Attached().Remove(m_hWnd, this);
+    }
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
@@ -115,9 +156,8 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == nullptr) {
         return nullptr;
     }
-    // Most messages are the main window's, and under Wine each property lookup is a round trip to the wineserver.
-    if (CWnd* pMain = AfxGetMainWnd(); pMain != nullptr && pMain->m_hWnd == hWnd) {
-        return pMain;
+    if (CWnd* pWnd = Attached().Find(hWnd)) {
+        return pWnd;
     }
     return static_cast<CWnd*>(::GetPropW(hWnd, PermanentProperty()));
 }
@@ -164,6 +204,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
     }
     m_hWnd = hWndNew;
     ::SetPropW(hWndNew, PermanentProperty(), this);
+    Attached().Add(hWndNew, this);
     return TRUE;
 }
 
@@ -171,6 +212,9 @@ HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
     if (hWnd != nullptr && ::GetPropW(hWnd, PermanentProperty()) == this) {
         ::RemovePropW(hWnd, PermanentProperty());
+    }
+    if (hWnd != nullptr) {
+        Attached().Remove(hWnd, this);
     }
     m_hWnd = nullptr;
     return hWnd;

@@ -402,6 +402,18 @@ TEST(MessageMap, ExistingWindowsJoinBySubclassOrAttach) {
     EXPECT_TRUE(attached.DestroyWindow());
     EXPECT_EQ(attached.m_hWnd, nullptr);
     EXPECT_FALSE(IsWindow(hWndEdit));
+
+    // A window destroyed behind its object's back is found no more once the object has gone.
+    HWND hWndGone = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWndGone, nullptr);
+    {
+        CNoXEdit held;
+        ASSERT_TRUE(held.SubclassWindow(hWndGone));
+        // Subclassed again by code that passes nothing on: the object never hears of the window's end.
+        SetWindowLongPtrW(hWndGone, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+        ::DestroyWindow(hWndGone);
+    }
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWndGone), nullptr);
 }
 
 TEST(MessageMap, WindowOperationsActOnTheWindow) {
