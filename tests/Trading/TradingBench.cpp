@@ -271,6 +271,25 @@ std::vector<double> Yardsticks(FILE* scratch, int lines, std::size_t lineBytes, 
     return micros;
 }
 
+// The front reads its contract table from data\ of the folder the bench is started in: without it there is no
+// book to trade against.
+bool FrontReady(const InProcessFront& front) {
+    if (front.Error().empty()) {
+        return true;
+    }
+    std::fprintf(stderr, "FAILED: the simulated front did not start whole: %s (start the bench in build/bin)\n",
+                 front.Error().c_str());
+    return false;
+}
+
+bool OpenBook(InProcessFront& front) {
+    if (front.SetBook("cu2702", 85990, 100000, 86010, 100000)) {
+        return true;
+    }
+    std::fprintf(stderr, "FAILED: the simulated front has no book for cu2702\n");
+    return false;
+}
+
 // The order path against its yardstick in alternating blocks; false when an order went wrong.
 bool MeasureOrderPath() {
     InProcessFront front({}, [](frontsim::FrontConfig& config) {
@@ -281,6 +300,9 @@ bool MeasureOrderPath() {
             }
         }
     });
+    if (!FrontReady(front)) {
+        return false;
+    }
     TradingProbe manager;
     const ScopedInstance instance(manager);
     LoadDictionary(manager, {MakeStock(113, 1, "cu2702", L"沪铜2702")});
@@ -305,8 +327,7 @@ bool MeasureOrderPath() {
 
     OrderPath path;
     bool measured = false;
-    if (LogIn(manager)) {
-        front.SetBook("cu2702", 85990, 100000, 86010, 100000);
+    if (LogIn(manager) && OpenBook(front)) {
         // One order first, to count the trace lines of an order for the yardstick.
         const long before = std::ftell(TraceFile);
         const int linesBefore = TraceLinesWith("\n");

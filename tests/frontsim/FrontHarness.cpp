@@ -77,22 +77,29 @@ InProcessFront::InProcessFront(const std::string& statePath, const std::function
     }
     std::string error;
     if (!m_contracts.Load(m_config.dataDir, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        Note(error);
     }
     m_broker = std::make_unique<frontsim::Broker>(m_config, m_contracts);
     if (!m_broker->Init(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        Note(error);
     }
     if (!statePath.empty()) {
         m_state = std::make_unique<frontsim::StateStore>(statePath);
         if (!m_state->Load(*m_broker, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            Note(error);
         }
     }
     m_server = std::make_unique<frontsim::FrontServer>(*m_broker, m_state.get());
     m_server->SetQuotesFrozen(true);
     if (!m_server->Start(error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        Note(error);
+    }
+}
+
+void InProcessFront::Note(const std::string& error) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    if (m_error.empty()) {
+        m_error = error;
     }
 }
 
@@ -108,10 +115,13 @@ std::string InProcessFront::MdAddress(std::size_t front) const {
     return "tcp://127.0.0.1:" + std::to_string(m_server->MdPorts().at(front));
 }
 
-void InProcessFront::SetBook(const std::string& instrumentId, double bid, int bidVolume, double ask, int askVolume) {
+bool InProcessFront::SetBook(const std::string& instrumentId, double bid, int bidVolume, double ask, int askVolume) {
     {
         std::lock_guard lock(m_broker->Mutex());
         frontsim::InstrumentQuote* quote = m_broker->Quotes().Find(instrumentId);
+        if (quote == nullptr) {
+            return false;
+        }
         const auto ticks = [&](double price) -> std::optional<long long> {
             if (price <= 0) {
                 return std::nullopt;
@@ -121,6 +131,7 @@ void InProcessFront::SetBook(const std::string& instrumentId, double bid, int bi
         m_broker->Quotes().SetTop(*quote, ticks(bid), bidVolume, ticks(ask), askVolume);
     }
     m_server->MarketChanged();
+    return true;
 }
 
 TraderProbe::TraderProbe(const std::string& address, THOST_TE_RESUME_TYPE resume) {

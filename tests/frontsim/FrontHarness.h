@@ -34,15 +34,22 @@ public:
                             const std::function<void(frontsim::FrontConfig&)>& adjust = {});
     ~InProcessFront();
 
+    // The first thing that went wrong while starting (the contract table of data\ not found, a port taken...);
+    // empty when the front started whole.
+    const std::string& Error() const { return m_error; }
     frontsim::FrontServer& Server() { return *m_server; }
     frontsim::Broker& GetBroker() { return *m_broker; }
     std::string TradeAddress(std::size_t front = 0) const;
     std::string MdAddress(std::size_t front = 0) const;
 
-    // The top of an instrument's book; a price of 0 leaves that side empty.
-    void SetBook(const std::string& instrumentId, double bid, int bidVolume, double ask, int askVolume);
+    // The top of an instrument's book; a price of 0 leaves that side empty. False when the front has no such
+    // instrument.
+    bool SetBook(const std::string& instrumentId, double bid, int bidVolume, double ask, int askVolume);
 
 private:
+    void Note(const std::string& error);
+
+    std::string m_error;
     frontsim::FrontConfig m_config;
     frontsim::ContractTable m_contracts;
     std::unique_ptr<frontsim::Broker> m_broker;
