@@ -163,6 +163,10 @@ std::wstring ProgramSandbox::SubDir(const std::wstring& name) const {
     return dir;
 }
 
+bool ProgramSandbox::RemoveFolder(const std::wstring& relative) const {
+    return RemoveTree(Path(relative));
+}
+
 bool ProgramSandbox::UseServers(int tradePort, int mdPort) const {
     // The shipped list is UTF-8 and is read by the terminal's own parser; the profile functions would rewrite it in
     // the ANSI code page, so the text is edited as text: the two server sections go, the test's pair comes in.

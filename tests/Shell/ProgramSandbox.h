@@ -27,6 +27,9 @@ public:
     bool SetSkinColour(int colour) const;
     bool IsRiskConfirmed() const;
 
+    // Removes a folder of the sandbox with everything in it, as a user's copy of the program may lack it.
+    bool RemoveFolder(const std::wstring& relative) const;
+
     // The bytes of a file of the sandbox; empty when it cannot be read.
     std::string ReadFile(const std::wstring& relative) const;
 

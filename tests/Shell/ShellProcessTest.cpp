@@ -58,6 +58,21 @@ TEST_F(LoginRoadTest, ConfirmedStatementSwapsToTheTradingWindow) {
     Save(Frame(*program), L"shell_trading_window");
 }
 
+// A copy of the program without its data folder has no contract table: the account's positions and orders name
+// contracts it does not know, and the trading window still shows them and keeps refreshing.
+TEST_F(LoginRoadTest, WithoutTheContractTableTheTradingWindowStillShows) {
+    ASSERT_TRUE(m_sandbox->RemoveFolder(L"data"));
+    ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
+    auto program = Start();
+    ASSERT_NO_FATAL_FAILURE(LogInAndConfirm(*program));
+    // Past a few of the window's one-second refreshes.
+    EXPECT_TRUE(HoldsFor([&] { return program->IsRunning() && ShowsTradingWindow(*program); }, 5000));
+    Save(Frame(*program), L"shell_trading_window_without_data");
+    EXPECT_NE(
+        m_sandbox->ReadFile(L"log\\TradeLog.log").find("[ContractTable]cannot read products.csv and contracts.csv"),
+        std::string::npos);
+}
+
 TEST_F(LoginRoadTest, RefusedStatementLogsOutAndLeavesTheLoginIdle) {
     ASSERT_TRUE(m_sandbox->SetRiskConfirmed(true));
     auto program = Start();

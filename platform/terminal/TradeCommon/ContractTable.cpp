@@ -1,5 +1,6 @@
 #include "ContractTable.h"
 
+#include "CTradeLog.h"
 #include "TerminalPath.h"
 #include "TerminalText.h"
 
@@ -76,7 +77,12 @@ std::string Text(const std::map<std::string, std::string>& row, const char* colu
 const ContractTable& ContractTable::Instance() {
     static const ContractTable table = [] {
         ContractTable loaded;
-        loaded.Load(TerminalPath::InExeDirectory(L"data"));
+        const std::wstring dataDir = TerminalPath::InExeDirectory(L"data");
+        if (!loaded.Load(dataDir)) {
+            // The program runs on without names, ticks or multipliers; the log says why a copy without its data
+            // folder knows no contract.
+            CTradeLog::TradeLog((L"[ContractTable]cannot read products.csv and contracts.csv in " + dataDir).c_str());
+        }
         return loaded;
     }();
     return table;
