@@ -150,6 +150,9 @@ TEST_F(QueryTitleLayoutTest, TheHeaderFitsThePaneAtEveryWidth) {
         if (c.riskTip) {
             ShowRiskTip();
         }
+        const std::wstring shot = L"QueryTitle_" + std::to_wstring(c.width) + L"_" + std::to_wstring(c.percent) + L"_" +
+                                  c.tab + (c.riskTip ? L"_risktip" : L"");
+        EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), shot.c_str()).empty());
         const RECT pane = Pane();
         const std::vector<CControlUI*> shown = ShownItems();
         for (size_t i = 0; i < shown.size(); ++i) {

@@ -19,45 +19,38 @@ int Width(const RECT& rc) {
 
 void DQueryTitleLayout::SetPos(RECT rc, bool bNeedInvalidate) {
     CHorizontalLayoutUI::SetPos(rc, bNeedInvalidate);
-    std::vector<Item> buttons;
-    std::vector<Item> tabs = Collect(buttons);
-    const RECT area = GetChildArea();
-    const int space = std::max(0, Width(area));
-    if (Total(tabs) + Total(buttons) <= space) {
+    Row row = Collect();
+    const int space = std::max(0, Width(GetChildArea()));
+    if (Total(row.tabs) + Total(row.buttons) <= space) {
         return;
     }
-    for (Item& tab : tabs) {
+    for (Item& tab : row.tabs) {
         tab.width = tab.least;
     }
-    // The close button at the pane's edge stays longest.
-    for (Item& button : buttons) {
-        if (Total(tabs) + Total(buttons) <= space) {
-            break;
-        }
-        button.width = -1;
-    }
-    Narrow(tabs, space - Total(buttons));
-    Place(tabs, buttons, bNeedInvalidate);
+    GiveWayFromFront(row.buttons, space - Total(row.tabs));
+    Narrow(row.tabs, space - Total(row.buttons));
+    Place(row, bNeedInvalidate);
 }
 
-std::vector<DQueryTitleLayout::Item> DQueryTitleLayout::Collect(std::vector<Item>& buttons) const {
-    std::vector<Item> tabs;
+DQueryTitleLayout::Row DQueryTitleLayout::Collect() const {
+    Row row;
     bool pastSpacer = false;
     for (CControlUI* control : m_items) {
         if (!control->IsVisible() || control->IsFloat()) {
             continue;
         }
-        const RECT skin = control->GetPos();
-        const RECT padding = control->GetPadding();
-        const int width = Width(skin);
         if (!pastSpacer && control->GetFixedWidth() == 0) {
             pastSpacer = true;
             continue;
         }
+        const RECT skin = control->GetPos();
+        const RECT padding = control->GetPadding();
+        const int width = Width(skin);
         const int least = pastSpacer ? width : LeastTabWidth(control, width);
-        (pastSpacer ? buttons : tabs).push_back(Item{control, skin, least, padding.left + padding.right, width});
+        (pastSpacer ? row.buttons : row.tabs)
+            .push_back(Item{control, skin, least, padding.left + padding.right, width});
     }
-    return tabs;
+    return row;
 }
 
 int DQueryTitleLayout::LeastTabWidth(CControlUI* tab, int width) const {
@@ -72,50 +65,51 @@ int DQueryTitleLayout::LeastTabWidth(CControlUI* tab, int width) const {
 }
 
 int DQueryTitleLayout::Total(const std::vector<Item>& items) {
-    return std::accumulate(items.begin(), items.end(), 0, [](int sum, const Item& item) {
-        return item.width < 0 ? sum : sum + item.width + item.margin;
-    });
+    return std::accumulate(items.begin(), items.end(), 0,
+                           [](int sum, const Item& item) { return item.shown ? sum + item.width + item.margin : sum; });
+}
+
+// The close button at the pane's edge stays longest.
+void DQueryTitleLayout::GiveWayFromFront(std::vector<Item>& buttons, int space) {
+    for (auto button = buttons.begin(); button != buttons.end() && Total(buttons) > space; ++button) {
+        button->shown = false;
+    }
 }
 
 // Tabs at their least width take back what the space allows, each in proportion to what it gave up; when even
 // their least widths do not fit, the last ones give way.
 void DQueryTitleLayout::Narrow(std::vector<Item>& tabs, int space) {
     const int spare = space - Total(tabs);
-    if (spare >= 0) {
-        const int given = std::accumulate(tabs.begin(), tabs.end(), 0,
-                                          [](int sum, const Item& tab) { return sum + Width(tab.skin) - tab.least; });
-        for (Item& tab : tabs) {
-            if (given > 0) {
-                tab.width = tab.least + (Width(tab.skin) - tab.least) * spare / given;
-            }
+    if (spare < 0) {
+        for (auto tab = tabs.rbegin(); tab != tabs.rend() && Total(tabs) > space; ++tab) {
+            tab->shown = false;
         }
         return;
     }
-    for (auto tab = tabs.rbegin(); tab != tabs.rend() && Total(tabs) > space; ++tab) {
-        tab->width = -1;
+    const int given = std::accumulate(tabs.begin(), tabs.end(), 0,
+                                      [](int sum, const Item& tab) { return sum + Width(tab.skin) - tab.least; });
+    if (given <= 0) {
+        return;
+    }
+    for (Item& tab : tabs) {
+        tab.width = tab.least + (Width(tab.skin) - tab.least) * std::min(spare, given) / given;
     }
 }
 
-void DQueryTitleLayout::Place(const std::vector<Item>& tabs, const std::vector<Item>& buttons, bool bNeedInvalidate) {
+void DQueryTitleLayout::Place(const Row& row, bool bNeedInvalidate) {
     const RECT area = GetChildArea();
-    int left = area.left;
-    for (const Item& tab : tabs) {
-        if (tab.width < 0) {
-            GiveWay(tab.control, area.right, bNeedInvalidate);
-            continue;
+    const auto placeFrom = [&area, bNeedInvalidate](const std::vector<Item>& items, int left) {
+        for (const Item& item : items) {
+            if (!item.shown) {
+                GiveWay(item.control, area.right, bNeedInvalidate);
+                continue;
+            }
+            PlaceAt(item, left, bNeedInvalidate);
+            left += item.width + item.margin;
         }
-        PlaceAt(tab, left, bNeedInvalidate);
-        left += tab.width + tab.margin;
-    }
-    left = area.right - Total(buttons);
-    for (const Item& button : buttons) {
-        if (button.width < 0) {
-            GiveWay(button.control, area.right, bNeedInvalidate);
-            continue;
-        }
-        PlaceAt(button, left, bNeedInvalidate);
-        left += button.width + button.margin;
-    }
+    };
+    placeFrom(row.tabs, area.left);
+    placeFrom(row.buttons, area.right - Total(row.buttons));
 }
 
 void DQueryTitleLayout::PlaceAt(const Item& item, int left, bool bNeedInvalidate) {

@@ -20,13 +20,19 @@ private:
         int least;  // the narrowest width that still shows all of its text
         int margin; // its paddings on both sides
         int width;
+        bool shown = true;
+    };
+    struct Row {
+        std::vector<Item> tabs;
+        std::vector<Item> buttons;
     };
 
-    std::vector<Item> Collect(std::vector<Item>& buttons) const;
+    Row Collect() const;
     int LeastTabWidth(CControlUI* tab, int width) const;
     static int Total(const std::vector<Item>& items);
+    static void GiveWayFromFront(std::vector<Item>& buttons, int space);
     static void Narrow(std::vector<Item>& tabs, int space);
-    void Place(const std::vector<Item>& tabs, const std::vector<Item>& buttons, bool bNeedInvalidate);
+    void Place(const Row& row, bool bNeedInvalidate);
     static void PlaceAt(const Item& item, int left, bool bNeedInvalidate);
     static void GiveWay(CControlUI* control, int x, bool bNeedInvalidate);
 };
