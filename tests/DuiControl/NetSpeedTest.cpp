@@ -292,6 +292,36 @@ TEST_F(NetSpeedTest, ScalesWithTheTerminalAndShowsTheDarkSkin) {
     EXPECT_EQ(script.Done(), 1u);
 }
 
+// The host shrinks to one pixel in the middle of the window; the screen there shows the window's own pixel, never a
+// dot of the host's.
+TEST_F(NetSpeedTest, TheOnePixelHostLeavesNoDotOnTheWindow) {
+    DlgTestNet dialog(nullptr);
+    ModalScript script;
+    RunModal(dialog, script, {[&] {
+                 if (!Measured(dialog)) {
+                     return false;
+                 }
+                 GuiTesting::Flush();
+                 RECT host{};
+                 RECT window{};
+                 ::GetWindowRect(dialog.GetSafeHwnd(), &host);
+                 ::GetWindowRect(dialog.GetContent()->GetHWND(), &window);
+                 EXPECT_EQ(host.right - host.left, 1);
+                 EXPECT_EQ(host.bottom - host.top, 1);
+                 ::UpdateWindow(dialog.GetContent()->GetHWND());
+                 HDC own = ::GetWindowDC(dialog.GetContent()->GetHWND());
+                 const COLORREF drawn = ::GetPixel(own, host.left - window.left, host.top - window.top);
+                 ::ReleaseDC(dialog.GetContent()->GetHWND(), own);
+                 HDC screen = ::GetDC(nullptr);
+                 const COLORREF shown = ::GetPixel(screen, host.left, host.top);
+                 ::ReleaseDC(nullptr, screen);
+                 EXPECT_EQ(shown, drawn) << std::hex << shown << " over " << drawn;
+                 ::PostMessageW(dialog.GetSafeHwnd(), WM_CLOSE, 0, 0);
+                 return true;
+             }});
+    EXPECT_EQ(script.Done(), 1u);
+}
+
 TEST_F(NetSpeedTest, TheAutomaticChoiceAlwaysEndsAndPrefersFrontsWithoutMini) {
     struct Case {
         const char* what;

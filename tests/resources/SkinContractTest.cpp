@@ -110,7 +110,7 @@ std::vector<ExpectedControl> TradeWindowControls() {
 
 std::vector<ExpectedControl> QueryContainerControls() {
     return {
-        {L"query_container_title_bk", L"HorizontalLayout", nullptr, L"HorizontalLayout"},
+        {L"query_container_title_bk", L"QueryTitleLayout", nullptr, L"HorizontalLayout"},
         {L"position_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},
         {L"drwt_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},
         {L"drcj_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},

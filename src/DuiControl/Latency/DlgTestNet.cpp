@@ -50,6 +50,9 @@ void DlgTestNet::OnShowWindow(BOOL bShow, UINT nStatus) {
     if (bShow) {
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         CenterWindow();
+        // Centred, the host's one pixel would sit on the middle of its window as a dot: an empty region draws
+        // nothing of it, and the system owns the region from here on.
+        ::SetWindowRgn(m_hWnd, ::CreateRectRgn(0, 0, 0, 0), TRUE);
     }
 }
 

@@ -7,9 +7,9 @@
 class DTestNetSpeed;
 
 // The host of the server latency test (template 10). It shows the DuiLib window DTestNetSpeed as its owned popup
-// and shrinks itself to one pixel: the popup is what the user sees. A confirmed server ends the dialog with IDOK and
-// goes on to the parent as WM_SWITCH_FRONT (lParam the server index) when the parent is still there; without a
-// parent it goes nowhere. The close button, WM_CLOSE and Escape end the dialog with IDCANCEL.
+// and shrinks itself to one pixel that draws nothing: the popup is what the user sees. A confirmed server ends the
+// dialog with IDOK and goes on to the parent as WM_SWITCH_FRONT (lParam the server index) when the parent is still
+// there; without a parent it goes nowhere. The close button, WM_CLOSE and Escape end the dialog with IDCANCEL.
 class DlgTestNet : public CDialog {
 public:
     explicit DlgTestNet(CWnd* pParent);
