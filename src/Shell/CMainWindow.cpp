@@ -96,6 +96,9 @@ void CMainWindow::CreateSession() {
         manager->SetLogonWindow(m_pLogonDlg->GetSafeHwnd());
     }
     m_pLogonDlg->ShowWindow(SW_SHOWNORMAL);
+    // Painted now, before the fronts are dialled and the contract loader starts: the trader sees the dialog drawn
+    // rather than an empty frame for the time that takes.
+    m_pLogonDlg->UpdateWindow();
 
     if (CSimTradeDataMgr::GetInstance()->GetMarket2PriceTickMap().empty()) {
         SimTradeInterface::GetInstance()->QueryInstrumentAll(m_hWnd);
