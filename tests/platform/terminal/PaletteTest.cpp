@@ -1,7 +1,9 @@
 #include "CARPalette.h"
 #include "CNrPalette.h"
 #include "CPaletteAccess.h"
+#include "ColorStyle.h"
 #include "FixedDpi.h"
+#include "GlobalConfig.h"
 #include "GlobalEnvTesting.h"
 #include "TestFiles.h"
 
@@ -222,6 +224,25 @@ TEST_F(PaletteTest, ImagesOfBothSkinsLoadAndAreCached) {
     Gdiplus::Image* dark = m_palette->GetPngGdiPlus(L"Common.Helper", FALSE);
     m_palette->SelectSkin(2);
     EXPECT_NE(m_palette->GetPngGdiPlus(L"Common.Helper", FALSE), dark);
+}
+
+// The contract flags wait for the trading window to ask for them; from then on each skin brings its own.
+TEST_F(PaletteTest, ContractFlagsOnceAskedForFollowTheSkin) {
+    ColorStyle* style = ColorStyle::GetInstance();
+    const int skinBefore = style->GetSkin();
+    style->ApplySkin(1);
+    style->LoadContractFlags();
+    Gdiplus::Image* darkMain = m_palette->GetPngGdiPlus(L"Contract.Flag.Main", FALSE);
+    ASSERT_NE(darkMain, nullptr);
+    EXPECT_EQ(GlobalConfig::g_pImageFuturesMain, darkMain);
+    EXPECT_EQ(GlobalConfig::g_pImageFuturesSubprime, m_palette->GetPngGdiPlus(L"Contract.Flag.Sub", FALSE));
+
+    style->ApplySkin(2);
+    EXPECT_EQ(m_palette->GetSkin(), 2);
+    EXPECT_EQ(GlobalConfig::g_pImageFuturesMain, m_palette->GetPngGdiPlus(L"Contract.Flag.Main", FALSE));
+    EXPECT_NE(GlobalConfig::g_pImageFuturesMain, darkMain);
+    EXPECT_EQ(GlobalConfig::g_pImageFuturesSubprime, m_palette->GetPngGdiPlus(L"Contract.Flag.Sub", FALSE));
+    style->ApplySkin(skinBefore);
 }
 
 TEST_F(PaletteTest, MissingImageLogsEveryTime) {
