@@ -1,6 +1,6 @@
 #include "FixedDpi.h"
 #include "GuiTesting.h"
-#include "TradeWindowTesting.h"
+#include "TitleRowTesting.h"
 #include "WindowCapture.h"
 
 #include "CContainerUI.h"
@@ -25,24 +25,8 @@ constexpr const wchar_t* kTabs[] = {
     L"option_btn",
 };
 
-int Width(const RECT& rc) {
-    return rc.right - rc.left;
-}
-
-bool Overlap(const RECT& a, const RECT& b) {
-    RECT both{};
-    return IntersectRect(&both, &a, &b) != 0;
-}
-
-class QueryTitleLayoutTest : public TradeWindowTest {
+class QueryTitleLayoutTest : public TitleRowTest {
 protected:
-    // The frame resized as the user drags it: the trading window follows the frame's client area.
-    void ShowAt(int width, int percent) {
-        const int height = 305 * percent / 100;
-        CreateWindowInHost(width, height);
-        MoveWindow(m_window->GetHWND(), 0, 0, width, height, TRUE);
-        GuiTesting::Flush();
-    }
     void ShowTab(const wchar_t* name) {
         static_cast<COptionTabUI*>(Control(name)->GetInterface(L"OptionTab"))->Activate();
         GuiTesting::Flush();
@@ -86,16 +70,6 @@ protected:
             }
         }
         return shown;
-    }
-    // A click in the middle of the control reaches it.
-    bool Reachable(const wchar_t* name) {
-        CControlUI* control = Control(name);
-        const RECT rc = control->GetPos();
-        if (Width(rc) <= 0) {
-            return false;
-        }
-        const POINT middle{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        return Manager().FindControl(middle) == control;
     }
     int TextWidth(const wchar_t* name) { return static_cast<CLabelUI*>(Control(name))->EstimateTextWidth(); }
 };
@@ -160,7 +134,7 @@ TEST_F(QueryTitleLayoutTest, TheHeaderFitsThePaneAtEveryWidth) {
             SCOPED_TRACE(shown[i]->GetName().GetData());
             EXPECT_GE(rc.left, pane.left);
             EXPECT_LE(rc.right, pane.right);
-            EXPECT_TRUE(Reachable(shown[i]->GetName()));
+            EXPECT_TRUE(Reachable(shown[i]));
             for (size_t j = i + 1; j < shown.size(); ++j) {
                 EXPECT_FALSE(Overlap(rc, shown[j]->GetPos())) << "covers " << shown[j]->GetName().GetData();
             }

@@ -50,9 +50,10 @@ std::vector<ExpectedControl> TradeWindowControls() {
         {L"positin_cc", L"VerticalLayout", nullptr, L"VerticalLayout"},
         {L"logon_panel", L"VerticalLayout", nullptr, L"VerticalLayout"},
         {L"trade_panel", L"HorizontalLayout", nullptr, L"HorizontalLayout"},
-        {L"trade_signout", L"Button", nullptr, L"Button"},
-        {L"trade_close", L"Button", nullptr, L"Button"},
-        {L"trade_min", L"Button", nullptr, L"Button"},
+        {L"trade_title_bar", L"TitleRowLayout", nullptr, L"HorizontalLayout"},
+        {L"trade_signout", L"Button", L"trade_title_bar", L"Button"},
+        {L"trade_close", L"Button", L"trade_title_bar", L"Button"},
+        {L"trade_min", L"Button", L"trade_title_bar", L"Button"},
         {L"Edt_Title_Search", L"DuiSmartKeyBoard", L"DEditBorderLayout", L"EditCtrl", true},
         {L"Btn_Title_Search", L"Button", nullptr, L"Button"},
         {L"priceEdit", L"EditCtrl", L"DEditBorderLayout", L"EditCtrl", true},
@@ -110,7 +111,7 @@ std::vector<ExpectedControl> TradeWindowControls() {
 
 std::vector<ExpectedControl> QueryContainerControls() {
     return {
-        {L"query_container_title_bk", L"QueryTitleLayout", nullptr, L"HorizontalLayout"},
+        {L"query_container_title_bk", L"TitleRowLayout", nullptr, L"HorizontalLayout"},
         {L"position_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},
         {L"drwt_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},
         {L"drcj_btn", L"OptionTab", L"query_container_title_bk", L"OptionTab"},

@@ -18,7 +18,7 @@ void SkinPreviewWindow::PreInitWindow() {
 
 CControlUI* SkinPreviewWindow::CreateControl(LPCTSTR pstrClass) {
     const std::wstring cls(pstrClass);
-    if (cls == L"DEditBorderLayout" || cls == L"QueryTitleLayout") {
+    if (cls == L"DEditBorderLayout" || cls == L"TitleRowLayout") {
         return new CHorizontalLayoutUI;
     }
     if (cls == L"DuiSmartKeyBoard") {

@@ -16,7 +16,7 @@
 #include "ConditionInterface.h"
 #include "DPosition.h"
 #include "DPositionLayout.h"
-#include "DQueryTitleLayout.h"
+#include "DTitleRowLayout.h"
 #include "DTradeCloseBtn.h"
 #include "DialogMessages.h"
 #include "FuturesContractItem.h"
@@ -119,8 +119,8 @@ CControlUI* DQueryContainer::CreateControl(LPCTSTR pstrClass) {
     if (_wcsicmp(pstrClass, L"DPositionLayout") == 0) {
         return new DPositionLayout;
     }
-    if (_wcsicmp(pstrClass, L"QueryTitleLayout") == 0) {
-        return new DQueryTitleLayout;
+    if (_wcsicmp(pstrClass, L"TitleRowLayout") == 0) {
+        return new DTitleRowLayout;
     }
     if (_wcsicmp(pstrClass, L"DQueryDrwt") == 0) {
         return new DQuery(DQuery::kOrdersMode, 0);

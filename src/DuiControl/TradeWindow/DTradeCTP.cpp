@@ -15,6 +15,7 @@
 #include "DButtonDeal.h"
 #include "DEditBorderLayout.h"
 #include "DQueryContainer.h"
+#include "DTitleRowLayout.h"
 #include "DTradeCtpDealList.h"
 #include "DTradeCtpHangList.h"
 #include "DTradeCtpPositionList.h"
@@ -121,6 +122,9 @@ CControlUI* DTradeCTP::CreateControl(LPCTSTR pstrClass) {
     }
     if (_wcsicmp(pstrClass, L"ButtonDeal") == 0) {
         return new DButtonDeal(false);
+    }
+    if (_wcsicmp(pstrClass, L"TitleRowLayout") == 0) {
+        return new DTitleRowLayout;
     }
     if (_wcsicmp(pstrClass, L"QueryContainer") == 0) {
         m_pQueryContainer = new DQueryContainer;
