@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +142,24 @@ TEST_F(TitleBarLayoutTest, TheTitleBarFitsTheWindowAtEveryWidth) {
         if (Width(user->GetPos()) > 0) {
             EXPECT_GE(Width(user->GetPos()), user->EstimateTextWidth() + user->GetTextPadding().left);
         }
+    }
+}
+
+// The frame dragged narrow and back to its default width: whatever gave way comes back at the skin's width.
+TEST_F(TitleBarLayoutTest, AWiderFrameBringsBackWhatGaveWay) {
+    ShowLoggedInAt(1180, 100);
+    std::vector<RECT> skin;
+    for (const wchar_t* name : kItems) {
+        skin.push_back(Control(name)->GetPos());
+    }
+    for (const int width : {541, 880, 1180}) {
+        MoveWindow(m_host, 0, 0, width, 305, TRUE);
+        MoveWindow(m_window->GetHWND(), 0, 0, width, 305, TRUE);
+        GuiTesting::Flush();
+    }
+    for (size_t i = 0; i < skin.size(); ++i) {
+        SCOPED_TRACE(kItems[i]);
+        EXPECT_TRUE(EqualRect(&skin[i], &Control(kItems[i])->GetPos()));
     }
 }
 
