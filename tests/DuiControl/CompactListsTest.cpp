@@ -586,6 +586,47 @@ TEST_F(CompactListsTest, TheMenuClosesThePositionItWasOpenedOnAfterTheRowsMoved)
     EXPECT_EQ(sent[0].LimitPrice, 86090);
 }
 
+// The menu was opened on a position of the account logged in then. After another investor's login the rows show
+// that investor's positions, which may hold the same contract and side: the entry closes none of them. The same
+// investor logged in again closes its lots.
+TEST_F(CompactListsTest, AMenuEntryChosenAfterAnotherInvestorsLoginClosesNothing) {
+    StoreQuote("cu2702", 86090, 86110, 86100);
+    struct Case {
+        const char* loggedInMeanwhile;
+        bool sent;
+    };
+    const Case cases[] = {{"000002", false}, {"000001", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedInMeanwhile);
+        SetIdentity("000001");
+        StoreRawPositions(
+            {PositionRecord().Account("9999", "000001").Instrument("cu2702", "SHFE").Side('2').Volume(5)});
+        Tick();
+        positions->OnItemRightClick(0);
+        if (HWND popup = GuiTesting::FindThreadWindow(L"CONTEXT_MENU_WEB_KLINE")) {
+            ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        GuiTesting::Flush();
+        SetIdentity(c.loggedInMeanwhile);
+        StoreRawPositions(
+            {PositionRecord().Account("9999", c.loggedInMeanwhile).Instrument("cu2702", "SHFE").Side('2').Volume(2)});
+        Tick();
+        const size_t before = SentOrders().size();
+
+        Answers answers;
+        RunAnswering([&] { positions->OnCloseMenuCommand(L"平仓,>,对手价"); }, answers);
+
+        EXPECT_EQ(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), !c.sent);
+        EXPECT_EQ(answers.confirmation.empty(), !c.sent);
+        const std::vector<CThostFtdcInputOrderField> sent = SentOrders();
+        int volume = 0;
+        for (size_t i = before; i < sent.size(); ++i) {
+            volume += sent[i].VolumeTotalOriginal;
+        }
+        EXPECT_EQ(volume, c.sent ? 2 : 0);
+    }
+}
+
 TEST_F(CompactListsTest, TheTerminalMenuChosenWithTheKeysClosesThePosition) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreRawPositions({Position("cu2702", "SHFE", '2', 2, 1000)});

@@ -213,6 +213,7 @@ void DTradeCtpPositionList::OnItemRightClick(int nIndex) {
     }
     m_nSelected = nIndex;
     m_menuRecord = m_records[static_cast<size_t>(nIndex)];
+    m_menuAccount = LoggedInAccount();
     InvalidateList();
 
     tagMenuQuoteListParam param;
@@ -259,6 +260,9 @@ void DTradeCtpPositionList::OnCloseMenuCommand(const CString& text) {
     const CString word = text.Mid(prefix.GetLength());
     if (std::none_of(std::begin(kMenuPriceWords), std::end(kMenuPriceWords),
                      [&word](const wchar_t* known) { return word == known; })) {
+        return;
+    }
+    if (!m_menuAccount.StillLoggedIn(m_hOwner, OrderRoad::kAccountChanged)) {
         return;
     }
     // The position the menu was opened on, as the latest refresh has it; gone, it has nothing to close.

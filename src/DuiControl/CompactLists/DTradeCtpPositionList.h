@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DTradeCtpCompactList.h"
+#include "LoggedInAccount.h"
 #include "OrderKind.h"
 
 #include <memory>
@@ -28,7 +29,8 @@ public:
     void OnItemClick(int nIndex) override;
     void OnItemRightClick(int nIndex) override;
 
-    // The chosen menu entry, "平仓,>" "," and the price word.
+    // The chosen menu entry, "平仓,>" "," and the price word; refused with the user told when another account has
+    // logged in since the menu was opened.
     void OnCloseMenuCommand(const CString& text);
     // The price of the word for the kind from the code's quote, with its text "%.2f(word)"; any other word is a
     // limit price, "word(限价)". Without a quote 0, and the text is left as it was.
@@ -49,6 +51,8 @@ private:
     int m_nSelected = -1;
     // The record the menu was opened on: its command closes that position, wherever the refreshes moved it.
     CThostFtdcInvestorPositionField m_menuRecord{};
+    // The account logged in when the menu was opened: another investor's rows may hold the same position.
+    LoggedInAccount m_menuAccount;
     IDuiMenu* m_pMenu = nullptr;
     // The menu reports after it has closed; a list already gone is not called.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
