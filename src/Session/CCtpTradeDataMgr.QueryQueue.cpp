@@ -252,12 +252,13 @@ void CCtpTradeDataMgr::SendQueryBankBalance() {
     SetFieldText(request.BrokerID, identity.BrokerID);
     SetFieldText(request.AccountID, identity.InvestorID);
     const int result = m_pTradeHandler->GetApi()->ReqQueryBankAccountMoneyByFuture(&request, g_nRequestID++);
-    // The passwords have done their work; the window prepares the record afresh for the next query.
     WipePasswords(request);
-    WipePasswords(m_bankQueryRecord);
     TraceSendResult(result, L"期货发起查询银行余额请求......发送成功\n",
                     L"期货发起查询银行余额请求......发送失败，错误序号=[%d]\n");
     if (result == 0) {
+        // The passwords have done their work; the window prepares the record afresh for the next query. A refused
+        // send keeps them for the next tick's try, and a dropped query takes them with it (WipeDroppedBankQuery).
+        WipePasswords(m_bankQueryRecord);
         MarkQuerySent(CTP_QUERY_BANK_BALANCE);
     }
 }

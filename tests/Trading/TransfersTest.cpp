@@ -175,6 +175,24 @@ TEST_F(TransfersTest, BankBalanceQueryForgetsItsPasswordsOnceSent) {
     EXPECT_EQ(FieldText(m_manager.m_bankQueryRecord.BankID), "1");
 }
 
+// A send the library refuses is tried again at the next tick, with the passwords the trader typed.
+TEST_F(TransfersTest, ARefusedBankBalanceQueryKeepsItsPasswordsForTheRetry) {
+    RecordingTrader trader(m_manager);
+    m_manager.SetBankQueryRecord(
+        BankQueryRecord::Bare().TradeCode("204002").Bank("1", "").Passwords("bank-secret", "fund-secret"));
+    trader.library.result = -3;
+    m_manager.SendQueryBankBalance();
+    trader.library.result = 0;
+    m_manager.SendQueryBankBalance();
+    const auto calls = trader.Calls("ReqQueryBankAccountMoneyByFuture");
+    ASSERT_EQ(calls.size(), 2u);
+    const auto retried = trader.library.RecordOf<CThostFtdcReqQueryAccountField>(calls[1]);
+    EXPECT_EQ(FieldText(retried.BankPassWord), "bank-secret");
+    EXPECT_EQ(FieldText(retried.Password), "fund-secret");
+    EXPECT_EQ(FieldText(m_manager.m_bankQueryRecord.BankPassWord), "");
+    EXPECT_EQ(FieldText(m_manager.m_bankQueryRecord.Password), "");
+}
+
 TEST_F(TransfersTest, BankBalanceNotice) {
     const CThostFtdcNotifyQueryAccountField notice = BankBalanceRecord("1", 52000.5).Password("bank-secret");
     m_manager.StoreBankBalanceNotice(&notice);
