@@ -154,4 +154,63 @@ TEST_F(QueryTitleLayoutTest, TheHeaderFitsThePaneAtEveryWidth) {
     }
 }
 
+// The working-orders pane's title row: in a narrow pane its title gives way first and the cancel buttons stay longest,
+// nothing covering another nor leaving the row; at the default size every button keeps the skin's width.
+TEST_F(QueryTitleLayoutTest, TheWorkingOrdersTitleKeepsItsCancelButtonsLongest) {
+    struct Case {
+        int width;
+        int percent;
+        std::vector<const wchar_t*> reachable;
+        std::vector<const wchar_t*> gone;
+    };
+    const Case cases[] = {
+        {541, 100, {}, {L"query_container_cancel"}},
+        {680, 100, {L"query_container_cancel", L"query_container_cancel_all"}, {L"query_container_order_trust"}},
+        {1180, 100,
+         {L"query_container_order_trust", L"query_container_cancel", L"query_container_cancel_all",
+          L"query_container_shrink"},
+         {}},
+        {1020, 150, {L"query_container_cancel", L"query_container_cancel_all"}, {L"query_container_order_trust"}},
+    };
+    const wchar_t* const items[] = {L"query_container_order_trust", L"query_container_cancel",
+                                    L"query_container_cancel_all", L"query_container_shrink"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " px at " << c.percent << "%");
+        const ScopedDpi scaled(c.percent, 100, DPI_MODE_SYSTEM);
+        ShowAt(c.width, c.percent);
+        const std::wstring shot = L"OrderTitle_" + std::to_wstring(c.width) + L"_" + std::to_wstring(c.percent);
+        EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), shot.c_str()).empty());
+        RECT client{};
+        GetClientRect(m_window->GetHWND(), &client);
+        RECT row{};
+        const RECT rowPos = Control(L"query_container_order_title")->GetPos();
+        IntersectRect(&row, &client, &rowPos);
+        for (size_t i = 0; i < std::size(items); ++i) {
+            const RECT rc = Control(items[i])->GetPos();
+            if (Width(rc) <= 0) {
+                continue;
+            }
+            SCOPED_TRACE(items[i]);
+            EXPECT_GE(rc.left, row.left);
+            EXPECT_LE(rc.right, row.right);
+            for (size_t j = i + 1; j < std::size(items); ++j) {
+                if (Width(Control(items[j])->GetPos()) > 0) {
+                    EXPECT_FALSE(Overlap(rc, Control(items[j])->GetPos())) << "covers " << items[j];
+                }
+            }
+        }
+        for (const wchar_t* name : c.reachable) {
+            EXPECT_TRUE(Reachable(name)) << name;
+        }
+        for (const wchar_t* name : c.gone) {
+            EXPECT_LE(Width(Control(name)->GetPos()), 0) << name;
+        }
+        if (c.width == 1180) {
+            for (const wchar_t* name : items) {
+                EXPECT_EQ(Width(Control(name)->GetPos()), Control(name)->GetFixedWidth()) << name;
+            }
+        }
+    }
+}
+
 } // namespace

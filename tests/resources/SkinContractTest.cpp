@@ -141,7 +141,7 @@ std::vector<ExpectedControl> QueryContainerControls() {
         {L"cloudOrderRunningBtn", L"OptionTab", nullptr, L"OptionTab"},
         {L"cloudOrderFinishedBtn", L"OptionTab", nullptr, L"OptionTab"},
         {L"query_container_order_bk", L"VerticalLayout", nullptr, L"VerticalLayout"},
-        {L"query_container_order_title", L"HorizontalLayout", L"query_container_order_bk", L"HorizontalLayout"},
+        {L"query_container_order_title", L"TitleRowLayout", L"query_container_order_bk", L"HorizontalLayout"},
         {L"query_container_order_trust", L"Button", L"query_container_order_title", L"Button"},
         {L"query_container_cancel", L"Button", L"query_container_order_title", L"Button"},
         {L"query_container_cancel_all", L"Button", L"query_container_order_title", L"Button"},
