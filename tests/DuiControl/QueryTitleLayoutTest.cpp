@@ -166,7 +166,8 @@ TEST_F(QueryTitleLayoutTest, TheWorkingOrdersTitleKeepsItsCancelButtonsLongest) 
     const Case cases[] = {
         {541, 100, {}, {L"query_container_cancel"}},
         {680, 100, {L"query_container_cancel", L"query_container_cancel_all"}, {L"query_container_order_trust"}},
-        {1180, 100,
+        {1180,
+         100,
          {L"query_container_order_trust", L"query_container_cancel", L"query_container_cancel_all",
           L"query_container_shrink"},
          {}},
