@@ -32,6 +32,19 @@ constexpr DWORD kDarkValue = 0xFFDDDDDD;
 class AssetPanelTest : public TradeWindowTest {
 protected:
     DAsset* Panel() { return static_cast<DAsset*>(Control(L"DAsset")); }
+    // The panel shows 000001's funds, then 000002 logs in.
+    void ShowFundsThenLogInAsAnotherInvestor() {
+        ShowPanel();
+        CThostFtdcRspUserLoginField answer = {};
+        m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
+        StoreFunds(-120.5);
+        ASSERT_EQ(Text(L"可用资金"), L"1,234,567.89");
+        m_probe->DispatchCallbacks();
+
+        SetIdentity("000002");
+        m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
+        m_probe->DispatchCallbacks();
+    }
     void ShowPanel() {
         auto* tab = static_cast<COptionTabUI*>(Control(L"zj_btn")->GetInterface(L"OptionTab"));
         ASSERT_NE(tab, nullptr);
@@ -125,16 +138,7 @@ TEST_F(AssetPanelTest, DashesUntilTheFundsAreReadyAndNothingWithoutAnAccount) {
 // The stores of the investor before go at another investor's login: the panel must not keep showing its money
 // while the new answers are on their way.
 TEST_F(AssetPanelTest, AnotherInvestorsLoginClearsTheFiguresAtOnce) {
-    ShowPanel();
-    CThostFtdcRspUserLoginField answer = {};
-    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
-    StoreFunds(-120.5);
-    ASSERT_EQ(Text(L"可用资金"), L"1,234,567.89");
-    m_probe->DispatchCallbacks();
-
-    SetIdentity("000002");
-    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
-    m_probe->DispatchCallbacks();
+    ASSERT_NO_FATAL_FAILURE(ShowFundsThenLogInAsAnotherInvestor());
     GuiTesting::Flush();
 
     for (const wchar_t* caption : DAsset::g_AssetCaptions) {
@@ -146,16 +150,7 @@ TEST_F(AssetPanelTest, AnotherInvestorsLoginClearsTheFiguresAtOnce) {
 // After another investor's login its funds may come before its positions: the panel shows dashes until both are
 // in, as at the first login, and then the new account's figures.
 TEST_F(AssetPanelTest, AnotherInvestorsFundsShowDashesUntilItsPositionsAreIn) {
-    ShowPanel();
-    CThostFtdcRspUserLoginField answer = {};
-    m_handler->OnRspUserLogin(&answer, nullptr, 1, true);
-    StoreFunds(-120.5);
-    ASSERT_EQ(Text(L"可用资金"), L"1,234,567.89");
-    m_probe->DispatchCallbacks();
-
-    SetIdentity("000002");
-    m_handler->OnRspUserLogin(&answer, nullptr, 2, true);
-    m_probe->DispatchCallbacks();
+    ASSERT_NO_FATAL_FAILURE(ShowFundsThenLogInAsAnotherInvestor());
     StoreFunds(-120.5, false);
 
     EXPECT_EQ(Text(L"可用资金"), L"--");
