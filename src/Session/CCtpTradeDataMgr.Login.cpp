@@ -209,6 +209,7 @@ void CCtpTradeDataMgr::EmptyAccountStores() {
         m_vecOrders.clear();
         m_vecOrdersGather.clear();
         m_vecTodayOrders.clear();
+        m_todayOrderIndex.Clear();
         m_vecWorkingOrders.clear();
         ++m_nOrdersVersion;
     }

@@ -9,15 +9,7 @@
 #include "TradeDataId.h"
 #include "TextHelpers.h"
 
-#include <cstring>
-
 namespace {
-
-bool IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
-    return std::strncmp(a.TraderID, b.TraderID, sizeof a.TraderID) == 0 &&
-           std::strncmp(a.OrderLocalID, b.OrderLocalID, sizeof a.OrderLocalID) == 0 &&
-           std::strncmp(a.BrokerID, b.BrokerID, sizeof a.BrokerID) == 0 && a.Direction == b.Direction;
-}
 
 std::string LoggedInInvestor() {
     const CtpLoginIdentity identity = CtpLoginIdentity::Get();
@@ -62,6 +54,7 @@ void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsL
     MarkQueryDone(CTP_QUERY_ORDER);
     ++m_nOrdersVersion;
     m_vecTodayOrders = m_vecOrders;
+    m_todayOrderIndex.Rebuild(m_vecTodayOrders);
     RebuildWorkingOrders();
     PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
 }
@@ -70,12 +63,11 @@ bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) 
     const std::lock_guard lock(m_lockOrder);
     ++m_nOrdersVersion;
     KeepWorkingOrder(order);
-    for (CThostFtdcOrderField& known : m_vecTodayOrders) {
-        if (IsSameOrder(known, order)) {
-            known = order;
-            return true;
-        }
+    if (const std::size_t known = m_todayOrderIndex.Find(order); known != OrderIndex::npos) {
+        m_vecTodayOrders[known] = order;
+        return true;
     }
+    m_todayOrderIndex.Add(order, m_vecTodayOrders.size());
     m_vecTodayOrders.push_back(order);
     return true;
 }
@@ -91,6 +83,7 @@ CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders(
 void CCtpTradeDataMgr::SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf) {
     const std::lock_guard lock(m_lockOrder);
     Reorder(m_vecTodayOrders, orderOf(m_vecTodayOrders));
+    m_todayOrderIndex.Rebuild(m_vecTodayOrders);
 }
 
 CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {

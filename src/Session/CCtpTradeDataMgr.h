@@ -3,6 +3,7 @@
 #include "CLockedRef.h"
 #include "CtpQueryRequest.h"
 #include "MoxCCHZCXRes_FT30014.h"
+#include "OrderIndex.h"
 #include "TradingAccountEx.h"
 
 #include "CThostFtdcMdApi.h"
@@ -440,6 +441,7 @@ protected:
     std::vector<CThostFtdcOrderField> m_vecOrders;
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
     std::vector<CThostFtdcOrderField> m_vecTodayOrders;
+    OrderIndex m_todayOrderIndex; // follows every change of m_vecTodayOrders
     std::vector<CThostFtdcOrderField> m_vecWorkingOrders;
     int m_nOrdersVersion = 0;
     mutable SlimMutex m_lockAccount;

@@ -106,6 +106,8 @@ int CBalvikApp::ExitInstance() {
     m_codecWarmUp.Wait();
     Gdiplus::GdiplusShutdown(m_gdiplusToken);
     CWinApp::ExitInstance();
+    // TerminateProcess runs no atexit handler: the echo's last lines would be lost with the process.
+    WaitForTraceEcho(std::chrono::seconds(2));
     TerminateProcess(GetCurrentProcess(), 0);
     return 0;
 }

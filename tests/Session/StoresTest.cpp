@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -102,6 +103,50 @@ TEST_F(StoresTest, OrderReturnsKeepOneEntryPerOrder) {
     // Returns change today's orders only; the current list stays the answer of the query.
     EXPECT_EQ(LocalIds(*m_manager.GetOrderList()), std::vector<std::string>{"103"});
     EXPECT_EQ(m_manager.GetOrdersVersion(), 5);
+}
+
+// The day's orders as the front answered the query, then changed as the case says, then three returns: a fill, a
+// cancel and an order the list does not hold yet. Each return must land on its own record wherever it now stands.
+TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgain) {
+    using Change = std::function<void(ManagerProbe&)>;
+    const auto answer = [](std::vector<CThostFtdcOrderField> orders) {
+        return [orders](ManagerProbe& manager) {
+            for (std::size_t i = 0; i < orders.size(); ++i) {
+                manager.StoreOrders(&orders[i], i + 1 == orders.size());
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        Change change;
+        std::vector<std::string> orders;
+    };
+    const Case cases[] = {
+        {"as answered", [](ManagerProbe&) {}, {"100", "203", "315", "403"}},
+        {"sorted in reverse",
+         [](ManagerProbe& manager) {
+             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
+                 return std::vector<std::size_t>{2, 1, 0};
+             });
+         },
+         {"315", "203", "100", "403"}},
+        {"answered again, fewer and in another order",
+         answer({MakeOrder("T1", "3", '1'), MakeOrder("T1", "1", '0')}),
+         {"315", "100", "403"}},
+        {"answered again with one order twice",
+         answer({MakeOrder("T1", "1", '0', '1'), MakeOrder("T1", "1", '0')}),
+         {"100", "103", "315", "403"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagerProbe manager;
+        answer({MakeOrder("T1", "1", '0'), MakeOrder("T1", "2", '0'), MakeOrder("T1", "3", '1')})(manager);
+        c.change(manager);
+        manager.UpdateOrderFromReturn(MakeOrder("T1", "1", '0', '0'));
+        manager.UpdateOrderFromReturn(MakeOrder("T1", "3", '1', '5'));
+        manager.UpdateOrderFromReturn(MakeOrder("T1", "4", '0'));
+        EXPECT_EQ(LocalIds(*manager.AllOrders()), c.orders);
+    }
 }
 
 OrderRecord SessionOrder(int frontId, int sessionId, const char* orderRef, char status, const char* localId = "") {

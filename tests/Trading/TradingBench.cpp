@@ -1,7 +1,8 @@
 // Benchmark, not a test: quotes per second into the quote store on a market-data thread; a quote through the
 // market-data callback with its trace against as many bare fwrite and fflush as it writes trace lines; and an order's
-// round trip from BuyOpen to its trade notice through the session and frontsim against its yardstick (as many bare
-// fwrite and fflush as the order writes trace lines, plus one loopback ping-pong). Subject and yardstick alternate in
+// round trip from BuyOpen through the session and frontsim to the trading window's wake-up at its trade notice (the
+// message the session posts) against its yardstick (as many bare fwrite and fflush as the order writes trace lines,
+// plus one loopback ping-pong). Subject and yardstick alternate in
 // blocks of the same run, and each prints the median of the per-block ratios. The session's trace goes to syslog.txt
 // in the current directory and to standard output as it does in the program; the results go to standard error. Exits
 // with 1 when any order goes without its trade. tests/Trading/trading_bench.sh runs it with standard output a file, a
@@ -220,9 +221,47 @@ struct OrderPath {
     bool refused = false;
 };
 
+// The trading window's side of the order path: the session posts WM_TRADE_PUSH_CTP_MSG for every notice it queues
+// (WM_TRADE_RSP_INFO for a refusal) to the window that SetTradeWindow names, and the window sleeps until one comes.
+// Polling the stores instead would keep a core busy and take the notice lock from the callback thread in every turn.
+class NoticeWindow {
+public:
+    explicit NoticeWindow(TradingProbe& manager)
+        : m_manager(manager),
+          m_hWnd(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)) {
+        m_manager.SetTradeWindow(m_hWnd);
+    }
+    ~NoticeWindow() {
+        m_manager.SetTradeWindow(nullptr);
+        DestroyWindow(m_hWnd);
+    }
+    NoticeWindow(const NoticeWindow&) = delete;
+    NoticeWindow& operator=(const NoticeWindow&) = delete;
+
+    // Sleeps until done() holds, checking it at every message the session posts; false when the time is up first.
+    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) {
+        const auto end = Clock::now() + patience;
+        while (!done()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            if (left <= 0) {
+                return false;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_POSTMESSAGE);
+            MSG message;
+            while (PeekMessageW(&message, m_hWnd, 0, 0, PM_REMOVE)) {
+            }
+        }
+        return true;
+    }
+
+private:
+    TradingProbe& m_manager;
+    const HWND m_hWnd;
+};
+
 // Microseconds from BuyOpen to the trade notice, one order at a time. Any order without its trade (a refusal, a
 // lost reply) ends the run: a median of fewer orders than asked measures something else.
-void SendOrders(TradingProbe& manager, int orders, OrderPath& path) {
+void SendOrders(TradingProbe& manager, NoticeWindow& window, int orders, OrderPath& path) {
     const auto trades = [&] {
         std::size_t count = 0;
         for (const tagTradeMsgInfo& notice : manager.Notices()) {
@@ -235,7 +274,9 @@ void SendOrders(TradingProbe& manager, int orders, OrderPath& path) {
         const std::size_t results = manager.Results().size();
         const auto sentAt = Clock::now();
         manager.BuyOpen("cu2702", 86010, 1);
-        if (!WaitUntil([&] { return trades() > before || manager.Results().size() > results; }) || trades() == before) {
+        if (!window.WaitUntil([&] { return trades() > before || manager.Results().size() > results; },
+                              std::chrono::seconds(10)) ||
+            trades() == before) {
             const std::vector<RspInfo> answers = manager.Results();
             std::fprintf(stderr, "FAILED: order %zu got no trade notice", path.micros.size() + 1);
             if (answers.size() > results) {
@@ -327,11 +368,12 @@ bool MeasureOrderPath() {
 
     OrderPath path;
     bool measured = false;
+    NoticeWindow window(manager);
     if (LogIn(manager) && OpenBook(front)) {
         // One order first, to count the trace lines of an order for the yardstick.
         const long before = std::ftell(TraceFile);
         const int linesBefore = TraceLinesWith("\n");
-        SendOrders(manager, 1, path);
+        SendOrders(manager, window, 1, path);
         const int lines = TraceLinesWith("\n") - linesBefore;
         const std::size_t lineBytes = lines > 0 ? static_cast<std::size_t>(std::ftell(TraceFile) - before) / lines : 0;
         path.micros.clear();
@@ -339,7 +381,7 @@ bool MeasureOrderPath() {
         std::vector<double> ratios, allOrders, allYards;
         for (int block = 0; block < kBlocks && !path.refused && scratch; ++block) {
             const std::size_t first = path.micros.size();
-            SendOrders(manager, kOrdersPerBlock, path);
+            SendOrders(manager, window, kOrdersPerBlock, path);
             const std::vector<double> orders(path.micros.begin() + static_cast<std::ptrdiff_t>(first),
                                              path.micros.end());
             const std::vector<double> yards = Yardsticks(scratch, lines, lineBytes, kOrdersPerBlock);
