@@ -2,11 +2,10 @@
 // market-data callback with its trace against as many bare fwrite and fflush as it writes trace lines; and an order's
 // round trip from BuyOpen through the session and frontsim to the trading window's wake-up at its trade notice (the
 // message the session posts) against its yardstick (as many bare fwrite and fflush as the order writes trace lines,
-// plus one loopback ping-pong). Subject and yardstick alternate in
-// blocks of the same run, and each prints the median of the per-block ratios. The session's trace goes to syslog.txt
-// in the current directory and to standard output as it does in the program; the results go to standard error. Exits
-// with 1 when any order goes without its trade. tests/Trading/trading_bench.sh runs it with standard output a file, a
-// pipe, /dev/null and a terminal.
+// plus one loopback ping-pong). Subject and yardstick alternate in blocks of the same run, and each prints the median
+// of the per-block ratios. The session's trace goes to syslog.txt in the current directory and to standard output as
+// it does in the program; the results go to standard error. Exits with 1 when any order goes without its trade.
+// tests/Trading/trading_bench.sh runs it with standard output a file, a pipe, /dev/null and a terminal.
 
 #include "BenchTiming.h"
 #include "FrontHarness.h"
