@@ -17,8 +17,18 @@ HANDLE StartWithOutput(std::wstring command, const std::wstring& startDir, const
     startup.hStdOutput = output;
     startup.hStdError = output;
     PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, startDir.c_str(),
-                                        &startup, &process) != 0;
+    // Wine under a heavy load now and then fails a start with ERROR_INTERNAL_ERROR; a second try starts it.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        if (attempt > 0) {
+            Sleep(200);
+        }
+        started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, startDir.c_str(),
+                                 &startup, &process) != 0;
+        if (!started && GetLastError() != ERROR_INTERNAL_ERROR) {
+            break;
+        }
+    }
     CloseHandle(output);
     if (!started) {
         return nullptr;
