@@ -82,8 +82,10 @@ CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders(
 
 void CCtpTradeDataMgr::SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf) {
     const std::lock_guard lock(m_lockOrder);
-    Reorder(m_vecTodayOrders, orderOf(m_vecTodayOrders));
-    m_todayOrderIndex.Rebuild(m_vecTodayOrders);
+    const std::vector<size_t> order = orderOf(m_vecTodayOrders);
+    if (Reorder(m_vecTodayOrders, order)) {
+        m_todayOrderIndex.FollowReorder(order);
+    }
 }
 
 CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {

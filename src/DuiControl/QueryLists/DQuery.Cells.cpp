@@ -43,12 +43,17 @@ std::string KeyOf(const CThostFtdcTradeField& trade) {
 } // namespace
 
 CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
+    // The time columns need nothing looked up, and the sort makes one of them for every order of the day.
+    if (column == 0) {
+        return GbkToWide(FieldText(order.InsertTime));
+    }
+    if (column == kOrderSortColumn) {
+        return GbkToWide(FieldText(order.InsertDate) + " " + FieldText(order.InsertTime));
+    }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const std::string instrument = FieldText(order.InstrumentID);
     const CString status = FUTURES::GetOrderStatusName(order.OrderStatus, order.OrderSubmitStatus);
     switch (column) {
-    case 0:
-        return GbkToWide(FieldText(order.InsertTime));
     case 1:
         return DHangOrder::InstrumentNameText(instrument);
     case 2:
@@ -78,8 +83,6 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
     }
     case 12:
         return GbkToWide(FieldText(order.StatusMsg));
-    case kOrderSortColumn:
-        return GbkToWide(FieldText(order.InsertDate) + " " + FieldText(order.InsertTime));
     default:
         return CString();
     }
