@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark, not a test: the CPU that CtpTrade.exe and its wineserver take while the user leaves the trading window
 # alone, logged in against frontsim.exe with its quotes moving as they do by default, and the UI thread's context
-# switches. Runs on a display and a wineserver of its own (scripts/own-display).
+# switches. Runs on a display and a wineserver of its own (scripts/own-display); the front has another one.
 #   tests/Startup/idle_bench.sh [build/bin] [seconds]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -41,7 +41,15 @@ wineserver_pid() {
     done
 }
 
-start_front
+# The front on a wineserver of its own, as a broker's front runs on a machine of its own: its sockets' work is not
+# the program's, and the program's wineserver alone is measured.
+front_prefix="$sandbox/front-prefix"
+mkdir "$front_prefix"
+cp -a "$WINEPREFIX"/*.reg "$WINEPREFIX"/.update-timestamp "$WINEPREFIX"/.ctp-ready-* "$WINEPREFIX/dosdevices" \
+    "$front_prefix/"
+cp -al "$WINEPREFIX/drive_c" "$front_prefix/"
+trap 'stop; WINEPREFIX="$front_prefix" "$CTP_WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+WINEPREFIX="$front_prefix" start_front
 start_program
 log_in
 server="$(wineserver_pid)"
