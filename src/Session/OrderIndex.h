@@ -15,6 +15,11 @@ class OrderIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    OrderIndex() = default;
+    // A copy's records would note the entries of the original's map.
+    OrderIndex(const OrderIndex&) = delete;
+    OrderIndex& operator=(const OrderIndex&) = delete;
+
     void Rebuild(const std::vector<CThostFtdcOrderField>& orders);
     void Clear();
     std::size_t Find(const CThostFtdcOrderField& order) const;
