@@ -67,7 +67,7 @@ bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) 
         m_vecTodayOrders[known] = order;
         return true;
     }
-    m_todayOrderIndex.Add(order, m_vecTodayOrders.size());
+    m_todayOrderIndex.Add(order);
     m_vecTodayOrders.push_back(order);
     return true;
 }

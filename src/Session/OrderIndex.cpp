@@ -3,10 +3,16 @@
 #include "CtpFieldText.h"
 
 void OrderIndex::Rebuild(const std::vector<CThostFtdcOrderField>& orders) {
-    m_positions.clear();
-    for (std::size_t i = 0; i < orders.size(); ++i) {
-        Add(orders[i], i);
+    Clear();
+    m_entryOf.reserve(orders.size());
+    for (const CThostFtdcOrderField& order : orders) {
+        Add(order);
     }
+}
+
+void OrderIndex::Clear() {
+    m_positions.clear();
+    m_entryOf.clear();
 }
 
 std::size_t OrderIndex::Find(const CThostFtdcOrderField& order) const {
@@ -14,17 +20,23 @@ std::size_t OrderIndex::Find(const CThostFtdcOrderField& order) const {
     return found == m_positions.end() ? npos : found->second;
 }
 
-void OrderIndex::Add(const CThostFtdcOrderField& order, std::size_t position) {
-    m_positions.emplace(Identity(order), position);
+void OrderIndex::Add(const CThostFtdcOrderField& order) {
+    m_entryOf.push_back(&*m_positions.emplace(Identity(order), m_entryOf.size()).first);
 }
 
 void OrderIndex::FollowReorder(const std::vector<std::size_t>& order) {
-    std::vector<std::size_t> newPosition(order.size());
+    std::vector<Positions::value_type*> moved(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        newPosition[order[i]] = i;
+        moved[i] = m_entryOf[order[i]];
     }
-    for (auto& entry : m_positions) {
-        entry.second = newPosition[entry.second];
+    m_entryOf.swap(moved);
+    for (Positions::value_type* entry : m_entryOf) {
+        entry->second = npos;
+    }
+    for (std::size_t i = 0; i < m_entryOf.size(); ++i) {
+        if (m_entryOf[i]->second == npos) {
+            m_entryOf[i]->second = i;
+        }
     }
 }
 

@@ -136,6 +136,16 @@ TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgai
         {"answered again with one order twice",
          answer({MakeOrder("T1", "1", '0', '1'), MakeOrder("T1", "1", '0')}),
          {"100", "103", "315", "403"}},
+        // The return takes the first of the two as the list stands now, not as it was answered.
+        {"answered again with one order twice, then sorted in reverse",
+         [answer](ManagerProbe& manager) {
+             answer({MakeOrder("T1", "1", '0', '1'), MakeOrder("T1", "2", '0'), MakeOrder("T1", "1", '0', '4')})(
+                 manager);
+             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
+                 return std::vector<std::size_t>{2, 1, 0};
+             });
+         },
+         {"100", "203", "101", "315", "403"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
