@@ -14,6 +14,7 @@ namespace {
 constexpr wchar_t kIncomplete[] = L"还没有填写完整，请重新填写";
 constexpr wchar_t kMismatch[] = L"新密码与确认密码不一致，请重新输入";
 constexpr wchar_t kChanged[] = L"交易密码修改成功, 请重新登录";
+constexpr wchar_t kNoFront[] = L"连接交易服务器失败";
 
 } // namespace
 
@@ -163,12 +164,17 @@ void DPasswordModifyFirst::Submit() {
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     manager->SetPasswordUpdateResult(-1, std::string());
-    m_bWaiting = true;
-    ::SetTimer(m_PaintManager.GetPaintWindow(), TIMER_PASSWORD_ANSWER, kPollMs, nullptr);
     std::string newGbk = WideToGbk(newPassword);
     WipeSecret(newPassword);
-    manager->ChangePassword(m_strOldPassword, newGbk);
+    const bool sent = manager->ChangePassword(m_strOldPassword, newGbk);
     WipeSecret(newGbk);
+    // A request that never went out gets no answer: waiting for one would leave the window dead to every click.
+    if (!sent) {
+        PromptBox(m_hWnd, kNoFront, PromptButtons::Ok, 2);
+        return;
+    }
+    m_bWaiting = true;
+    ::SetTimer(m_PaintManager.GetPaintWindow(), TIMER_PASSWORD_ANSWER, kPollMs, nullptr);
 }
 
 void DPasswordModifyFirst::PollAnswer() {

@@ -307,10 +307,8 @@ void CCtpTradeDataMgr::CancelLogin() {
     Logout();
 }
 
-void CCtpTradeDataMgr::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
-    if (m_pTradeHandler != nullptr) {
-        m_pTradeHandler->SendUserPasswordUpdate(oldPassword, newPassword);
-    }
+bool CCtpTradeDataMgr::ChangePassword(const std::string& oldPassword, const std::string& newPassword) {
+    return m_pTradeHandler != nullptr && m_pTradeHandler->SendUserPasswordUpdate(oldPassword, newPassword) == 0;
 }
 
 void CCtpTradeDataMgr::SetPasswordUpdateResult(int code, std::string text) {

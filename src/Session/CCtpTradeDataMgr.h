@@ -326,7 +326,8 @@ public:
     // next StartLogin lifts it.
     void CancelLogin();
     bool IsLoginCancelled() const { return m_bLoginCancelled; }
-    void ChangePassword(const std::string& oldPassword, const std::string& newPassword);
+    // False when the request could not go out (no front): no answer will come for it.
+    bool ChangePassword(const std::string& oldPassword, const std::string& newPassword);
     void SetPasswordUpdateResult(int code, std::string text);
     int GetPasswordUpdateResult(std::string& text);
     // Routes a refused authentication or login to the login dialog.

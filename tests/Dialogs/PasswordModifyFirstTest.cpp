@@ -256,6 +256,30 @@ TEST_F(PasswordModifyTest, ARefusedChangeShowsTheFrontsTextAndAllowsAnotherTry) 
     EXPECT_LT(pendingAfterRetry, 0);
 }
 
+TEST_F(PasswordModifyTest, AChangeThatCannotBeSentSaysSoAndTheNextClickSendsAgain) {
+    std::vector<std::wstring> shown;
+    ModalScript script;
+    // No front: the library takes no request.
+    m_api.result = -1;
+    const INT_PTR result = RunWindow(script, {
+                                                 Fill(L"Nw8pass", L"Nw8pass"),
+                                                 Click(L"password_modify_confirm"),
+                                                 AnswerBox(shown),
+                                                 [this] {
+                                                     m_api.result = 0;
+                                                     return true;
+                                                 },
+                                                 Click(L"password_modify_confirm"),
+                                                 [this] { return m_api.Count("ReqUserPasswordUpdate") == 2; },
+                                                 Answer(0, L"正确"),
+                                                 AnswerBox(shown),
+                                             });
+    EXPECT_FALSE(script.GaveUp());
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(DialogProbe::Shows(shown, L"连接交易服务器失败"));
+    EXPECT_TRUE(DialogProbe::Shows(shown, kChanged));
+}
+
 TEST_F(PasswordModifyTest, ClearEmptiesAllThreeAndEveryWayOutClosesWithZero) {
     struct Case {
         const char* name;
