@@ -110,6 +110,12 @@ LRESULT CDlgFundLogon::OnDeleteAccount(WPARAM, LPARAM lParam) {
     m_history.erase(m_history.begin() + lParam);
     if (removed == m_account) {
         m_historyFile.WriteLastAccount(CString());
+        // A hidden account chosen from the list shows only its mask, which entries of its length share: the box
+        // cannot tell that its account went, and the login would use it and remember it again.
+        if (m_accountBox.GetAccountText().Find(L'*') >= 0) {
+            m_account = m_history.empty() ? CString() : m_history.front();
+            m_accountBox.SetAccountText(m_account);
+        }
     }
     m_historyFile.WriteAccounts(m_history);
     return 0;

@@ -268,35 +268,53 @@ TEST_F(LogonDialogTest, ChoosingAnotherAccountEmptiesThePassword) {
     dialog->DestroyWindow();
 }
 
-TEST_F(LogonDialogTest, DeletingAnotherEntryKeepsTheHiddenAccountChosen) {
-    WriteHistory(L"10012345", L"10012345,20026789,30031234,", L"1", L"1");
-    auto dialog = Open();
-    CFundLogonDlg& box = dialog->GetAccountBox();
-    CFundListWnd* list = box.GetList();
-    ASSERT_NE(list, nullptr);
-    const auto openList = [&] {
-        // A list that has just closed does not open again at once.
-        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsHiding() == FALSE; }));
-        box.SendMessage(WM_TC_BUTTON_CLICK, CFundLogonDlg::IDC_ACCOUNT);
-        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() != FALSE; }));
+// Hidden accounts of one length share their mask, so the box alone cannot tell whether the chosen one went.
+TEST_F(LogonDialogTest, DeletingAHiddenEntryKeepsOnlyARememberedAccountChosen) {
+    const struct {
+        const char* what;
+        int deletedRow;
+        const wchar_t* account;
+        const wchar_t* history;
+    } cases[] = {
+        {"another entry", 0, L"30031234", L"20026789,30031234,"},
+        {"the chosen entry", 2, L"10012345", L"10012345,20026789,"},
     };
-    ASSERT_NO_FATAL_FAILURE(openList());
-    LogonTesting::PostClick(list->GetSafeHwnd(), POINT{20, 2 * 37 + 18});
-    ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() == FALSE; }));
-    Settle();
-    ASSERT_STREQ(box.GetAccountText(), L"********");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteHistory(L"10012345", L"10012345,20026789,30031234,", L"1", L"1");
+        auto dialog = Open();
+        CFundLogonDlg& box = dialog->GetAccountBox();
+        CFundListWnd* list = box.GetList();
+        ASSERT_NE(list, nullptr);
+        const auto openList = [&] {
+            // A list that has just closed does not open again at once.
+            ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsHiding() == FALSE; }));
+            box.SendMessage(WM_TC_BUTTON_CLICK, CFundLogonDlg::IDC_ACCOUNT);
+            ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() != FALSE; }));
+        };
+        ASSERT_NO_FATAL_FAILURE(openList());
+        LogonTesting::PostClick(list->GetSafeHwnd(), POINT{20, 2 * 37 + 18});
+        ASSERT_TRUE(LogonTesting::Pump([list] { return list->IsWindowVisible() == FALSE; }));
+        Settle();
+        ASSERT_STREQ(box.GetAccountText(), L"********");
 
-    // The delete mark at the right end of the first row.
-    ASSERT_NO_FATAL_FAILURE(openList());
-    CRect rows;
-    list->GetClientRect(&rows);
-    LogonTesting::PostClick(list->GetSafeHwnd(), POINT{rows.right - 15, 18});
-    ASSERT_TRUE(LogonTesting::Pump([&] { return dialog->GetHistory().size() == 2; }));
-    Settle();
-    EXPECT_STREQ(box.GetAccountText(), L"********");
-    EXPECT_STREQ(dialog->GetAccount(), L"30031234");
-    EXPECT_STREQ(ReadKey(L"UserNameMoxHistory"), L"20026789,30031234,");
-    dialog->DestroyWindow();
+        // The delete mark at the right end of the row.
+        ASSERT_NO_FATAL_FAILURE(openList());
+        CRect rows;
+        list->GetClientRect(&rows);
+        LogonTesting::PostClick(list->GetSafeHwnd(), POINT{rows.right - 15, c.deletedRow * 37 + 18});
+        ASSERT_TRUE(LogonTesting::Pump([&] { return dialog->GetHistory().size() == 2; }));
+        Settle();
+        EXPECT_EQ(box.GetAccountText().GetLength(), 8);
+        EXPECT_STREQ(dialog->GetAccount(), c.account);
+        EXPECT_STREQ(ReadKey(L"UserNameMoxHistory"), c.history);
+        ClickLogonWithoutPassword(*dialog);
+        EXPECT_STREQ(dialog->GetAccount(), c.account);
+        Settle();
+        dialog->SaveAccountHistory();
+        EXPECT_STREQ(ReadKey(L"UserNameMoxHistory"), c.history);
+        dialog->DestroyWindow();
+    }
 }
 
 TEST_F(LogonDialogTest, TheAccountBoxHandsItsKeysToTheDialog) {
