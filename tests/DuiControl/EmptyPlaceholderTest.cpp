@@ -98,6 +98,10 @@ TEST_F(EmptyPlaceholderTest, SkinAttributesAndTheDpiFontSet) {
     }
     m_plain->SetAttribute(L"FONT", L"12");
     EXPECT_EQ(m_plain->GetFont(), 2012);
+    auto* setBeforeAdded = new DSimTradeEmpty;
+    setBeforeAdded->SetFont(11);
+    m_host->Add(setBeforeAdded);
+    EXPECT_EQ(setBeforeAdded->GetFont(), 2011) << "a font set before the control had its window";
     m_plain->SetAttribute(L"bkimage", L"Common.Remind.Position");
     EXPECT_EQ(m_plain->GetImage(), L"Common.Remind.Position");
     m_plain->SetAttribute(L"Text", L"无");

@@ -34,8 +34,12 @@ void DSimTradeEmpty::SetImage(LPCTSTR pstrKey) {
 }
 
 void DSimTradeEmpty::SetFont(int index) {
-    m_nFont = index + (m_pManager != nullptr && m_pManager->IsUseDPIScale() ? kDpiFontSet : 0);
+    m_nFont = index;
     Invalidate();
+}
+
+int DSimTradeEmpty::GetFont() const {
+    return m_nFont + (m_pManager != nullptr && m_pManager->IsUseDPIScale() ? kDpiFontSet : 0);
 }
 
 void DSimTradeEmpty::SetTextColor(DWORD colour) {
@@ -104,7 +108,7 @@ void DSimTradeEmpty::PaintBkColor(HDC hDC) {
     if ((m_dwBackColor >> 24) != 0) {
         CRenderEngine::DrawColor(memory, RECT{0, 0, size.cx, size.cy}, GetAdjustColor(m_dwBackColor));
     }
-    const ScopedSelection fontSelected(memory, m_pManager->GetFont(m_nFont));
+    const ScopedSelection fontSelected(memory, m_pManager->GetFont(GetFont()));
     ::SetBkMode(memory, TRANSPARENT);
     PaintContent(memory, size);
     ::BitBlt(hDC, m_rcItem.left, m_rcItem.top, size.cx, size.cy, memory, 0, 0, SRCCOPY);

@@ -14,11 +14,13 @@ public:
 
     // The palette key of the icon ("Common.Remind").
     void SetImage(LPCTSTR pstrKey);
-    // A skin font index at 100 %; on a paint manager that scales, the DPI set's index (+2000) is kept.
+    // A skin font index at 100 %.
     void SetFont(int index);
     void SetTextColor(DWORD colour);
     const CDuiString& GetImage() const { return m_sImage; }
-    int GetFont() const { return m_nFont; }
+    // The index painted with: on a paint manager that scales, the DPI set's (+2000), also for a font set before the
+    // control was added to its window.
+    int GetFont() const;
     DWORD GetTextColor() const { return m_dwTextColor; }
 
 protected:
