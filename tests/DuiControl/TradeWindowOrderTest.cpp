@@ -224,6 +224,29 @@ TEST_F(TradeWindowTest, AConfirmationOutlivingItsAccountSendsNothing) {
     }
 }
 
+// A front lost while the confirmation is open leaves no login to send on: OK then sends nothing and says so.
+TEST_F(TradeWindowTest, AConfirmationOutlivingItsLoginSendsNothing) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"86010", L"2");
+    SetIdentity("000001");
+    struct Case {
+        bool frontLostMeanwhile;
+        size_t sent;
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.frontLostMeanwhile ? "front lost" : "front kept");
+        m_probe->SetSessionReady(true);
+        const size_t before = SentOrders().size();
+        Answers answers;
+        answers.whileConfirming = [&] { m_probe->SetSessionReady(!c.frontLostMeanwhile); };
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        EXPECT_TRUE(Shows(answers.confirmation, L"000001"));
+        EXPECT_EQ(SentOrders().size(), before + c.sent);
+        EXPECT_EQ(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), c.sent == 0);
+    }
+}
+
 TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {
     SetInputs(L"cu2702", L"对手价", L"1");
     Answers answers;
