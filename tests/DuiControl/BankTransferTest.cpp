@@ -176,6 +176,8 @@ class BankTransferTest : public SessionTest {
 protected:
     void SetUp() override {
         SessionTest::SetUp();
+        // Transfers go out only over a logged-in session.
+        m_probe->SetSessionReady(true);
         ASSERT_TRUE(DialogTesting::InstallFactories());
         RegisterTransferSource();
         m_probe->SetTradeWindow(m_loop.Handle());

@@ -8,6 +8,7 @@
 #include "GuiTesting.h"
 #include "CEditCtrlUI.h"
 #include "TextHelpers.h"
+#include "TradeMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,29 @@ TEST_F(TradeWindowTest, AConfirmationOutlivingItsAccountSendsNothing) {
     }
 }
 
+// A front lost while the confirmation is open leaves no login to send on: OK then sends nothing and says so.
+TEST_F(TradeWindowTest, AConfirmationOutlivingItsLoginSendsNothing) {
+    StoreAccount("000001");
+    StoreQuote("cu2702", 86000, 86010, 86005);
+    SetInputs(L"cu2702", L"86010", L"2");
+    SetIdentity("000001");
+    struct Case {
+        bool frontLostMeanwhile;
+        size_t sent;
+    };
+    for (const Case& c : {Case{true, 0}, Case{false, 1}}) {
+        SCOPED_TRACE(c.frontLostMeanwhile ? "front lost" : "front kept");
+        m_probe->SetSessionReady(true);
+        const size_t before = SentOrders().size();
+        Answers answers;
+        answers.whileConfirming = [&] { m_probe->SetSessionReady(!c.frontLostMeanwhile); };
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        EXPECT_TRUE(Shows(answers.confirmation, L"000001"));
+        EXPECT_EQ(SentOrders().size(), before + c.sent);
+        EXPECT_EQ(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), c.sent == 0);
+    }
+}
+
 TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {
     SetInputs(L"cu2702", L"对手价", L"1");
     Answers answers;
@@ -301,6 +325,50 @@ TEST_F(TradeWindowTest, TheSenderRefusesACloseOfASideWithNothingClosable) {
                                      [](const std::wstring& text) { return text.starts_with(L"本机显示现有"); }));
             EXPECT_TRUE(answers.confirmation.empty());
         }
+    }
+}
+
+// A position chosen in the list and then closed (a reverse closes it and opens the other side) is no choice any
+// more: the close takes the side that is held. A chosen side still held stays the one closed, also with nothing
+// closable on it.
+TEST_F(TradeWindowTest, ACloseFollowsTheChosenPositionOnlyWhileItIsHeld) {
+    StoreAccount("000001");
+    StoreQuote("m2705", 2947, 2949, 2948);
+    struct Case {
+        std::vector<PositionRow> after; // the positions once the chosen short has traded
+        const wchar_t* closeCounter;
+        char sentDirection; // 0: nothing sent
+    };
+    const Case cases[] = {
+        {{{"m2705", "DCE", '2', '1', 5, 147450}}, L"可平≤5手", '1'},
+        {{{"m2705", "DCE", '2', '1', 5, 147450}, {"m2705", "DCE", '3', '2', 3, 88500}}, L"可平≤3手", '0'},
+        {{{"m2705", "DCE", '2', '1', 5, 147450}, {"m2705", "DCE", '3', '2', 3, 88500, 0, 3}}, L"可平≤0手", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        StorePositions({{"m2705", "DCE", '3', '2', 5, 147500}});
+        std::vector<FUTURES::MoxCCHZCXRes_FT30014> positions;
+        CCtpTradeDataMgr::GetInstance()->GetPositionList(positions);
+        ASSERT_EQ(positions.size(), 1u);
+        CCtpTradeDataMgr::GetInstance()->SetSelectedPosition(positions.front());
+        ::SendMessageW(m_window->GetHWND(), WM_TRADE_SELECT_POSITION, 0, 0);
+        SetEdit(L"priceEdit", L"对手价");
+        SetEdit(L"numberEdit", L"1");
+
+        StorePositions(c.after);
+        m_window->RefreshQuotePanel();
+        EXPECT_EQ(Text(L"order_eCounter_closePosition"), c.closeCounter);
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+        if (c.sentDirection == 0) {
+            EXPECT_TRUE(Shows(answers.messages, L"没有该合约的持仓可平！"));
+            EXPECT_EQ(SentOrders().size(), before);
+            continue;
+        }
+        ASSERT_EQ(SentOrders().size(), before + 1);
+        EXPECT_EQ(SentOrders().back().Direction, c.sentDirection);
+        EXPECT_EQ(SentOrders().back().VolumeTotalOriginal, 1);
     }
 }
 

@@ -68,6 +68,8 @@ DayLimits DayLimitsOf(const char* instrument) {
 
 void TradeWindowTest::SetUp() {
     SessionTest::SetUp();
+    // Orders, cancels and closes go out only over a logged-in session.
+    m_probe->SetSessionReady(true);
     m_futuresLink = std::make_unique<CFuturesSessionLink>(*m_probe);
     // The program installs the terminal's dialog factories at start; the window's dialogs come from them.
     ASSERT_TRUE(DialogTesting::InstallFactories());

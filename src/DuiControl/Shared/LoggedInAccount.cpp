@@ -1,5 +1,6 @@
 #include "LoggedInAccount.h"
 
+#include "CCtpTradeDataMgr.h"
 #include "CtpLoginIdentity.h"
 #include "TerminalDialogs.h"
 
@@ -11,7 +12,8 @@ std::string LoggedInAccount::Current() {
 }
 
 bool LoggedInAccount::StillLoggedIn() const {
-    return Current() == m_investor;
+    // A lost front keeps the identity of its last login, but nothing sent now would reach a logged-in session.
+    return Current() == m_investor && CCtpTradeDataMgr::GetInstance()->IsSessionReady();
 }
 
 bool LoggedInAccount::StillLoggedIn(HWND owner, const wchar_t* refusal) const {

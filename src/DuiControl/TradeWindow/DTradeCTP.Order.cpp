@@ -262,10 +262,27 @@ void DTradeCTP::OnCloseButton() {
     SendOrderWithConfirm(code, priceText, volumeText, CloseKindOf(direction));
 }
 
+const FUTURES::MoxCCHZCXRes_FT30014* DTradeCTP::HeldSelectedPosition() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const FUTURES::MoxCCHZCXRes_FT30014* selected = manager->GetSelectedPosition();
+    if (selected->InstrumentID.IsEmpty()) {
+        return selected;
+    }
+    // A chosen side that is no longer held (closed, or reversed into the other side) is no choice any more: the
+    // close would look for lots only there and find none.
+    int longTotal = 0;
+    int shortTotal = 0;
+    manager->GetLongShortPosition(selected->InstrumentID, longTotal, shortTotal);
+    if ((selected->PosiDirection == '2' ? longTotal : shortTotal) == 0) {
+        manager->ClearSelectedPosition();
+    }
+    return selected;
+}
+
 int DTradeCTP::FindClosableForClose(char& direction) {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const CString current(GbkToWide(m_strCurrentCode));
-    const FUTURES::MoxCCHZCXRes_FT30014* selected = manager->GetSelectedPosition();
+    const FUTURES::MoxCCHZCXRes_FT30014* selected = HeldSelectedPosition();
     direction = '2';
     if (!selected->InstrumentID.IsEmpty()) {
         direction = selected->PosiDirection;

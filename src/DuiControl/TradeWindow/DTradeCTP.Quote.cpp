@@ -281,7 +281,7 @@ void DTradeCTP::RefreshCounters() {
         SetCounterLabel(L"order_eCounter_buy", openable, L"可开");
         SetCounterLabel(L"order_eCounter_sell", openable, L"可开");
     }
-    const FUTURES::MoxCCHZCXRes_FT30014 selected = *manager->GetSelectedPosition();
+    const FUTURES::MoxCCHZCXRes_FT30014 selected = *HeldSelectedPosition();
     int today = 0;
     int earlier = 0;
     int closable = 0;

@@ -20,6 +20,9 @@ class DTradeCtpDealList;
 class DTradeCtpHangList;
 class DTradeCtpPositionList;
 class DuiSmartKeyBoard;
+namespace FUTURES {
+struct MoxCCHZCXRes_FT30014;
+}
 
 // The window the user trades in after the login: the contract code box, the quote panel, the order entry with its
 // three order buttons, the account header and the query container with the lists. A hidden child of the main
@@ -154,6 +157,8 @@ private:
     void OnPriceButton(bool up);
     void OnVolumeButton(bool up);
     void SwitchToLimitPrice();
+    // The selected position, emptied first when its side is no longer held.
+    const FUTURES::MoxCCHZCXRes_FT30014* HeldSelectedPosition();
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, OrderKind kind) const;
     bool HasRealOrderPrice(const CString& priceText, OrderKind kind);
