@@ -115,13 +115,11 @@ CString DAsset::FormatValueOrDash(double value, int decimals) {
 
 double DAsset::MarkToMarketProfit() {
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    std::vector<CThostFtdcInvestorPositionField> positions;
-    {
-        const auto held = manager->GetInvestorPositions();
-        positions.assign(held->begin(), held->end());
-    }
+    // Read in place: a busy day's records copied every second cost more than the sum. The lookups below take the
+    // contract and quote locks, which rank after the position lock.
+    const auto positions = manager->GetInvestorPositions();
     double sum = 0.0;
-    for (const CThostFtdcInvestorPositionField& position : positions) {
+    for (const CThostFtdcInvestorPositionField& position : *positions) {
         CThostFtdcInstrumentField instrument{};
         const std::string code = FieldText(position.InstrumentID);
         if (!manager->GetInstrument(code, instrument)) {
