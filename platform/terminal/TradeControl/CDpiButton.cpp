@@ -1,5 +1,7 @@
 #include "CDpiButton.h"
 
+#include "InvalidateIfShown.h"
+
 #include "CPaletteAccess.h"
 #include "TradeControlMsg.h"
 
@@ -9,16 +11,12 @@ void CDpiButton::SetImage(const wchar_t* name, int nSize, int nFrames) {
     m_strImage = name;
     m_nSize = nSize;
     m_nFrames = nFrames > 0 ? nFrames : 1;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CDpiButton::SetBkColors(COLORREF normal, COLORREF hot, COLORREF pressed, COLORREF disabled) {
     m_bk = {normal, hot, pressed, disabled};
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CDpiButton::DrawButton(CDC& dc, const CRect& rcClient, State state) {

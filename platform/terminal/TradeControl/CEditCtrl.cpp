@@ -1,5 +1,7 @@
 #include "CEditCtrl.h"
 
+#include "InvalidateIfShown.h"
+
 #include "TradeControlMsg.h"
 
 #include <string>
@@ -22,23 +24,17 @@ BOOL CEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
 
 void CEditCtrl::SetDefaultText(LPCWSTR lpszText) {
     m_strDefaultText = lpszText != nullptr ? lpszText : L"";
-    if (m_hWnd != nullptr) {
-        Invalidate();
-    }
+    InvalidateIfShown(*this, TRUE);
 }
 
 void CEditCtrl::SetDefaultTextColor(COLORREF color) {
     m_defaultTextColor = color;
-    if (m_hWnd != nullptr) {
-        Invalidate();
-    }
+    InvalidateIfShown(*this, TRUE);
 }
 
 void CEditCtrl::SetDefaultTextFont(HFONT hFont) {
     m_hDefaultFont = hFont;
-    if (m_hWnd != nullptr) {
-        Invalidate();
-    }
+    InvalidateIfShown(*this, TRUE);
 }
 
 void CEditCtrl::SetTextFont(HFONT hFont) {
@@ -84,7 +80,7 @@ void CEditCtrl::ApplyFont() {
     // The centring margin depends on the font's height.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Invalidate();
+    InvalidateIfShown(*this, TRUE);
 }
 
 void CEditCtrl::Notify(UINT code, UINT nChar, UINT nRepCnt, UINT nFlags, int zDelta, POINT point) {

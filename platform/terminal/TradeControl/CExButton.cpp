@@ -1,24 +1,20 @@
 #include "CExButton.h"
 
+#include "InvalidateIfShown.h"
+
 void CExButton::SetBkColors(COLORREF normal, COLORREF hot, COLORREF pressed, COLORREF disabled) {
     m_bk = {normal, hot, pressed, disabled};
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CExButton::SetTextColors(COLORREF normal, COLORREF hot, COLORREF pressed, COLORREF disabled) {
     m_text = {normal, hot, pressed, disabled};
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CExButton::SetFrameColors(COLORREF normal, COLORREF hot, COLORREF pressed, COLORREF disabled) {
     m_frame = {normal, hot, pressed, disabled};
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CExButton::DrawButton(CDC& dc, const CRect& rcClient, State state) {

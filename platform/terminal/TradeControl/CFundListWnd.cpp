@@ -1,5 +1,7 @@
 #include "CFundListWnd.h"
 
+#include "InvalidateIfShown.h"
+
 #include "CEditCtrl.h"
 #include "CPaletteAccess.h"
 #include "TradeControlMsg.h"
@@ -76,16 +78,12 @@ void CFundListWnd::SetColors(COLORREF background, COLORREF text, COLORREF hotBac
     m_text = text;
     m_hotBackground = hotBackground;
     m_border = border;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CFundListWnd::AddString(const CString& text) {
     m_entries.push_back(text);
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CFundListWnd::ResetContent() {
@@ -93,17 +91,13 @@ void CFundListWnd::ResetContent() {
     m_nCurSel = -1;
     m_nHot = -1;
     m_nTop = 0;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CFundListWnd::ResetBar(BOOL bTop) {
     const int maxTop = std::max(0, static_cast<int>(m_entries.size()) - VisibleRows());
     m_nTop = bTop ? 0 : std::clamp(m_nTop, 0, maxTop);
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CFundListWnd::CloseDialog() {
@@ -118,9 +112,7 @@ void CFundListWnd::CloseDialog() {
 
 void CFundListWnd::ShowPassword(BOOL bPassword) {
     m_bPassword = bPassword != FALSE;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 BOOL CFundListWnd::IsHiding() const {

@@ -1,35 +1,29 @@
 #include "CSelectButton.h"
 
+#include "InvalidateIfShown.h"
+
 #include "TradeControlMsg.h"
 
 #include <algorithm>
 
 void CSelectButton::SetCheck(BOOL bCheck) {
     m_bChecked = bCheck != FALSE;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CSelectButton::SetTextColor(COLORREF color) {
     m_text = color;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CSelectButton::SetAccentColor(COLORREF color) {
     m_accent = color;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CSelectButton::SetBoxColor(COLORREF color) {
     m_box = color;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CSelectButton::DrawButton(CDC& dc, const CRect& rcClient, State state) {

@@ -1,5 +1,7 @@
 #include "CTcButtonBase.h"
 
+#include "InvalidateIfShown.h"
+
 BOOL CTcButtonBase::Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     LPCWSTR className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_HAND));
     return CWnd::Create(className, lpszCaption, dwStyle | WS_CHILD, rect, pParentWnd, nID);
@@ -7,16 +9,12 @@ BOOL CTcButtonBase::Create(LPCWSTR lpszCaption, DWORD dwStyle, const RECT& rect,
 
 void CTcButtonBase::SetTextFont(HFONT hFont) {
     m_hFont = hFont;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 void CTcButtonBase::SetScale(int nPercent) {
     m_nScale = nPercent > 0 ? nPercent : 100;
-    if (m_hWnd != nullptr) {
-        Invalidate(FALSE);
-    }
+    InvalidateIfShown(*this, FALSE);
 }
 
 CTcButtonBase::State CTcButtonBase::GetState() const {

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace DialogTesting;
 
@@ -267,6 +270,35 @@ TEST_F(ControlsTest, ButtonsReportClicksTheirWay) {
     Flush();
     EXPECT_TRUE(m_host.m_received.empty());
     EXPECT_TRUE(check.GetCheck());
+}
+
+// The dialogs set their controls' looks before they show, when no paint is asked for; once on screen, a change is
+// painted.
+TEST_F(ControlsTest, LookChangesOnScreenArePainted) {
+    CExButton button;
+    CSelectButton check;
+    CDpiButton image;
+    CEditCtrl edit;
+    ASSERT_TRUE(button.Create(L"交易登录", 0, CRect(10, 10, 130, 45), &m_host, 30046));
+    ASSERT_TRUE(check.Create(L"记住账号", 0, CRect(10, 60, 110, 78), &m_host, 30039));
+    ASSERT_TRUE(image.Create(L"", 0, CRect(150, 10, 164, 24), &m_host, 30104));
+    ASSERT_TRUE(edit.Create(WS_CHILD, CRect(10, 90, 300, 121), &m_host, 2012));
+    const std::vector<std::pair<CWnd*, std::function<void()>>> changes = {
+        {&button, [&] { button.SetTextColors(RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9), TC_NO_COLOR); }},
+        {&check, [&] { check.SetCheck(TRUE); }},
+        {&image, [&] { image.SetImage(L"Fund.Close", 14, 3); }},
+        {&edit, [&] { edit.SetDefaultText(L"交易密码"); }},
+    };
+    for (const auto& [control, change] : changes) {
+        SCOPED_TRACE(::testing::Message() << "control " << control->GetDlgCtrlID());
+        RECT update{};
+        change();
+        control->ShowWindow(SW_SHOW);
+        Flush();
+        ASSERT_FALSE(::GetUpdateRect(control->GetSafeHwnd(), &update, FALSE));
+        change();
+        EXPECT_TRUE(::GetUpdateRect(control->GetSafeHwnd(), &update, FALSE));
+    }
 }
 
 TEST_F(ControlsTest, ControlsPaintBothSkins) {
