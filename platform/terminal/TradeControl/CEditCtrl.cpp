@@ -37,14 +37,19 @@ void CEditCtrl::SetDefaultTextFont(HFONT hFont) {
     InvalidateIfShown(*this, TRUE);
 }
 
+// Each apply lays the edit out again; a font the edit does not show now waits for the mode that shows it.
 void CEditCtrl::SetTextFont(HFONT hFont) {
     m_hTextFont = hFont;
-    ApplyFont();
+    if (!m_bPassword || m_hPasswordFont == nullptr) {
+        ApplyFont();
+    }
 }
 
 void CEditCtrl::SetPasswordFont(HFONT hFont) {
     m_hPasswordFont = hFont;
-    ApplyFont();
+    if (m_bPassword) {
+        ApplyFont();
+    }
 }
 
 void CEditCtrl::SetPasswordChar(wchar_t ch) {
@@ -76,7 +81,7 @@ void CEditCtrl::ApplyFont() {
     if (font == nullptr) {
         font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     }
-    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The centring margin depends on the font's height.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
