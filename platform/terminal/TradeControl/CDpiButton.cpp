@@ -1,8 +1,7 @@
 #include "CDpiButton.h"
 
-#include "InvalidateIfShown.h"
-
 #include "CPaletteAccess.h"
+#include "InvalidateIfShown.h"
 #include "TradeControlMsg.h"
 
 #include <gdiplus.h>

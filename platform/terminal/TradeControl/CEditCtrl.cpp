@@ -1,7 +1,6 @@
 #include "CEditCtrl.h"
 
 #include "InvalidateIfShown.h"
-
 #include "TradeControlMsg.h"
 
 #include <string>

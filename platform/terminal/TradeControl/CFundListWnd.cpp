@@ -1,9 +1,8 @@
 #include "CFundListWnd.h"
 
-#include "InvalidateIfShown.h"
-
 #include "CEditCtrl.h"
 #include "CPaletteAccess.h"
+#include "InvalidateIfShown.h"
 #include "TradeControlMsg.h"
 
 #include <algorithm>

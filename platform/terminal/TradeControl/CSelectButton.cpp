@@ -1,7 +1,6 @@
 #include "CSelectButton.h"
 
 #include "InvalidateIfShown.h"
-
 #include "TradeControlMsg.h"
 
 #include <algorithm>
