@@ -126,6 +126,41 @@ TEST_F(ControlsTest, EditPasswordModeShowsCharactersButKeepsTheText) {
     EXPECT_FALSE(edit.GetPwdFlag());
 }
 
+// The edit shows the text font outside password mode and the password font in it, also when either was given while
+// the other mode was on.
+TEST_F(ControlsTest, EditShowsTheFontOfItsMode) {
+    const auto font = [](int height) {
+        return ::CreateFontW(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
+    };
+    HFONT text = font(14);
+    HFONT laterText = font(18);
+    HFONT password = font(16);
+    HFONT laterPassword = font(20);
+    CEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 41), &m_host, 2012));
+    const auto shown = [&] { return reinterpret_cast<HFONT>(edit.SendMessage(WM_GETFONT)); };
+    edit.SetTextFont(text);
+    EXPECT_EQ(shown(), text);
+    edit.SetPasswordFont(password);
+    EXPECT_EQ(shown(), text);
+    edit.SetPasswordChar(L'*');
+    EXPECT_EQ(shown(), password);
+    edit.SetTextFont(laterText);
+    EXPECT_EQ(shown(), password);
+    edit.SetPwdFlag(FALSE);
+    EXPECT_EQ(shown(), laterText);
+    edit.SetPasswordFont(laterPassword);
+    EXPECT_EQ(shown(), laterText);
+    edit.SetPwdFlag(TRUE);
+    EXPECT_EQ(shown(), laterPassword);
+    edit.SetPasswordFont(password);
+    EXPECT_EQ(shown(), password);
+    edit.DestroyWindow();
+    for (HFONT made : {text, laterText, password, laterPassword}) {
+        ::DeleteObject(made);
+    }
+}
+
 TEST_F(ControlsTest, EditDefaultTextIsPaintedNotTyped) {
     CEditCtrl edit;
     ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 300, 41), &m_host, 2012));
