@@ -71,7 +71,11 @@ void LoginRoadTesting::RestartFront() {
     ASSERT_EQ(m_front->TradePort(), tradePort);
 }
 
-bool LoginRoadTesting::WaitForTradeConnection() {
-    return WaitUntil([&] { return m_front->Command("status").find("trade_connections=1") != std::string::npos; },
-                     kStepTimeout);
+bool LoginRoadTesting::WaitForTradeConnection(const ProgramProcess& program, size_t connectsBefore) {
+    return WaitUntil(
+        [&] {
+            return m_front->Command("status").find("trade_connections=1") != std::string::npos &&
+                   TradeConnects(program) > connectsBefore;
+        },
+        kStepTimeout);
 }

@@ -30,6 +30,8 @@ protected:
     void DelayFront(int ms);
     // The front quits, and a new one starts on its ports with its state; the program connects to it again.
     void RestartFront();
-    // The program's trader session is connected to the front (again).
-    bool WaitForTradeConnection();
+    // The front has the program's trader connection again, and the program's session has connected more often than
+    // the count taken before the loss. The front counts a connection when it takes it, the program's library only
+    // after the handshake that follows: a login clicked in between finds no front.
+    bool WaitForTradeConnection(const ProgramProcess& program, size_t connectsBefore);
 };

@@ -28,6 +28,7 @@ TEST_F(LostFrontTest, ALoginWhoseFrontGoesEndsAndTheNextOneStartsAfresh) {
         DelayFront(3000);
         ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
         ASSERT_TRUE(WaitUntil([&] { return TextOf(LogonButton(logon)) == kCancelCaption; }, kStepTimeout));
+        const size_t connects = TradeConnects(*program);
         if (way.quits) {
             ASSERT_TRUE(m_front->Quit());
         } else {
@@ -43,7 +44,7 @@ TEST_F(LostFrontTest, ALoginWhoseFrontGoesEndsAndTheNextOneStartsAfresh) {
         } else {
             DelayFront(0);
         }
-        ASSERT_TRUE(WaitForTradeConnection());
+        ASSERT_TRUE(WaitForTradeConnection(*program, connects));
 
         // The next click runs the whole chain again, up to the statement; the error line is gone with the click.
         ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
@@ -65,6 +66,7 @@ TEST_F(LostFrontTest, TheStatementPageSaysTheConnectionWasLostAndANewLoginShowsA
     HWND settlement = WaitForSettlement(*program);
     ASSERT_NE(settlement, nullptr);
 
+    const size_t connects = TradeConnects(*program);
     ASSERT_EQ(m_front->Command("drop trade").rfind("ok", 0), 0u);
     HWND box = program->WaitForWindow(L"提示", kStepTimeout);
     ASSERT_NE(box, nullptr) << "the page did not say anything";
@@ -76,7 +78,7 @@ TEST_F(LostFrontTest, TheStatementPageSaysTheConnectionWasLostAndANewLoginShowsA
     EXPECT_TRUE(WaitUntil([&] { return program->Window(kSettlementTitle) == nullptr; }, kStepTimeout));
     EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program) && ShowsErrorLine(logon); }, kStepTimeout));
     Save(logon, L"lost_front_statement_logon");
-    ASSERT_TRUE(WaitForTradeConnection());
+    ASSERT_TRUE(WaitForTradeConnection(*program, connects));
     EXPECT_EQ(m_front->LoggedIn(), "");
 
     ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
@@ -97,13 +99,14 @@ TEST_F(LostFrontTest, ALostSessionBringsBackTheLoginWithAWord) {
     HWND logon = program->Window(kLogonTitle);
     ASSERT_NE(logon, nullptr);
 
+    const size_t connects = TradeConnects(*program);
     ASSERT_EQ(m_front->Command("drop trade").rfind("ok", 0), 0u);
     EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(*program) && ShowsErrorLine(logon); }, kStepTimeout));
     EXPECT_TRUE(HoldsFor([&] { return ShowsIdleLogon(*program) && ShowsErrorLine(logon); }, kSwapPeriod));
     Save(logon, L"lost_front_trading");
 
     // Logging in again is the way back.
-    ASSERT_TRUE(WaitForTradeConnection());
+    ASSERT_TRUE(WaitForTradeConnection(*program, connects));
     ASSERT_NO_FATAL_FAILURE(EnterAndSubmit(logon, kAccountText, kPasswordText));
     EXPECT_TRUE(WaitUntil([&] { return ShowsTradingWindow(*program); }, kStepTimeout));
 }

@@ -36,14 +36,19 @@ HWND ProgramTest::WaitForIdleLogon(const ProgramProcess& program) {
     EXPECT_NE(program.WaitForWindow(kLogonTitle, kStartTimeout), nullptr) << "no login dialog";
     // A login clicked before the program has its trade front only says "连接交易服务器失败": the program is
     // ready for the click once it has traced the connection too, which a loaded machine may make late.
-    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program) && HasTradeFront(program); }, kChainTimeout))
-        << (HasTradeFront(program) ? "the login dialog is not ready" : "the program did not connect to its front");
+    EXPECT_TRUE(WaitUntil([&] { return ShowsIdleLogon(program) && TradeConnects(program) > 0; }, kChainTimeout))
+        << (TradeConnects(program) > 0 ? "the login dialog is not ready" : "the program did not connect to its front");
     return program.Window(kLogonTitle);
 }
 
-bool ProgramTest::HasTradeFront(const ProgramProcess& program) {
+size_t ProgramTest::TradeConnects(const ProgramProcess& program) {
     // The trader connection's callback says so on standard output before its trace block.
-    return program.Output().find("ThreadID: ") != std::string::npos;
+    const std::string output = program.Output();
+    size_t count = 0;
+    for (size_t at = output.find("ThreadID: "); at != std::string::npos; at = output.find("ThreadID: ", at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 void ProgramTest::EnterAndSubmit(HWND logon, const std::wstring& account, const std::wstring& password) {

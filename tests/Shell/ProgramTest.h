@@ -58,8 +58,8 @@ protected:
     // What the user sees before a login: the login dialog ready for a click, the frame parked off the screen and the
     // trading window hidden.
     static bool ShowsIdleLogon(const ProgramProcess& program);
-    // The program's trader session has connected to its front since the program started.
-    static bool HasTradeFront(const ProgramProcess& program);
+    // How often the program's trader session has connected to a front since the program started.
+    static size_t TradeConnects(const ProgramProcess& program);
     // The login dialog while a login runs: its button cancels it.
     static bool ShowsRunningLogon(const ProgramProcess& program);
 
