@@ -1,5 +1,5 @@
 // The trading window's account figures over a day whose equity has moved since yesterday and whose positions carry
-// cost offsets (StoreFundsDay).
+// cost offsets (StoreFundsDay), and over an account whose every figure differs from the others.
 #include "AccountRecord.h"
 #include "FundsDayTesting.h"
 #include "TradeWindowTesting.h"

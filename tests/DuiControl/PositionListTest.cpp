@@ -898,7 +898,7 @@ TEST_F(PositionListTest, EachPriceWordOfTheMenusTakesItsOwnPrice) {
     struct Case {
         const wchar_t* entry;
         char direction;
-        double price;
+        double price; // what a close goes out at; a reverse's is read in its confirmation
         const wchar_t* shown;
     };
     const Case cases[] = {
