@@ -224,6 +224,43 @@ TEST_F(AssetPanelTest, CurrentEquityAndFloatingProfitAreTodaysAtTheLastPrice) {
     }
 }
 
+// An account whose figures all differ: yesterday's equity 104,000 − 6,000 credit − 3,000 pledged + 5,000 mortgage
+// = 100,000; today's 200,000 (the balance, nothing held); close profit 10,000. The ratios are over today's equity:
+//   平仓盈亏率  10,000 ÷ 200,000 = 5.00 % (over yesterday's it would be 10.00 %)
+//   资金使用率  (30,000 + 8,000) ÷ 200,000 = 19.00 % (the margin alone 15.00 %)
+TEST_F(AssetPanelTest, TheRatiosAreOverTodaysEquity) {
+    const ScopedSkinColour dark(1);
+    ShowPanel();
+    const CThostFtdcTradingAccountField account = AccountRecord()
+                                                      .PreBalance(104000)
+                                                      .Credit(6000, 3000, 5000)
+                                                      .Moves(7000, 2500)
+                                                      .Balance(200000)
+                                                      .Profits(10000, 0)
+                                                      .Margins(30000, 8000)
+                                                      .Available(150500)
+                                                      .WithdrawQuota(140250);
+    m_probe->StoreTradingAccount(&account);
+    StorePositions({});
+    m_probe->RefreshAccountDerived();
+    Panel()->RefreshValues();
+    const struct {
+        const wchar_t* caption;
+        const wchar_t* text;
+        DWORD colour;
+    } cases[] = {
+        {L"上日权益", L"100,000.00", kDarkValue}, {L"当前权益", L"200,000.00", kDarkValue},
+        {L"平仓盈亏", L"10,000.00", kRise},       {L"平仓盈亏率", L"5.00%", kRise},
+        {L"资金使用率", L"19.00%", kDarkValue},   {L"出入金", L"4,500.00", kDarkValue},
+        {L"可取资金", L"140,250.00", kDarkValue}, {L"可用资金", L"150,500.00", kDarkValue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(Text(c.caption), c.text);
+        EXPECT_EQ(Colour(c.caption), c.colour);
+    }
+}
+
 TEST_F(AssetPanelTest, TheHeaderAndThePanelShowAmountsAlike) {
     StoreFunds(0, false);
     EXPECT_EQ(std::wstring(DAsset::FormatValueOrDash(1234567.891, 2)), L"--");

@@ -3,6 +3,7 @@
 #include "DuiControlTesting.h"
 #include "FixedDpi.h"
 #include "GuiTesting.h"
+#include "MarginRateRecord.h"
 #include "SessionTesting.h"
 #include "TradeWindowTesting.h"
 #include "WindowCapture.h"
@@ -13,6 +14,7 @@
 #include "DPosition.h"
 #include "DPositionLayout.h"
 #include "DPositionList.h"
+#include "DialogSkin.h"
 #include "DSimTradeEmpty.h"
 #include "GlobalConfig.h"
 #include "OwnChoiceInterface.h"
@@ -745,6 +747,41 @@ TEST_F(PositionListTest, ADeclinedOrImpossibleReverseSendsNothing) {
     EXPECT_TRUE(SentOrders().empty());
 }
 
+// The reverse confirmation estimates the margin of the lots it opens: multiple × last price × ratio × lots, with
+// m2705's 10 t a lot, its last price 2985 and the ratio 0.07, at no decimals:
+//   long 5 lots, 多反空:  10 × 2985 × 0.07 × 5 = 10,447.5, shown "10448" (without the multiple: 1,044.75, "1045")
+//   short 2 lots, 空反多: 10 × 2985 × 0.07 × 2 = 4,179
+// The operation shows in the colour of the side the reverse opens: a sell's fall colour, a buy's rise colour.
+TEST_F(PositionListTest, TheReverseConfirmationEstimatesItsLotsMarginAndShowsItsSide) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    const CThostFtdcInstrumentMarginRateField rate = MarginRateRecord("m2705").ByMoney(0.07, 0.07);
+    m_probe->StoreMarginRate("m2705", &rate);
+    Load({{"m2705", "DCE", '2', '2', 5, 149000}, {"m2705", "DCE", '3', '2', 2, 59800}});
+    const DialogSkin skin = DialogSkin::Current();
+    struct Case {
+        char direction;
+        const wchar_t* operation;
+        COLORREF colour;
+        const wchar_t* lots;
+        const wchar_t* estimate;
+    };
+    const Case cases[] = {
+        {'2', L"多反空", skin.fall, L"5 手", L"10448"},
+        {'3', L"空反多", skin.rise, L"2 手", L"4179"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction);
+        Answers answers;
+        answers.confirm = false;
+        RunAnswering([&] { List()->Backhand(Row(L"m2705", c.direction), 0); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.operation));
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.lots));
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.estimate));
+        EXPECT_EQ(answers.confirmationColours[c.operation], c.colour);
+    }
+    EXPECT_TRUE(SentOrders().empty());
+}
+
 // Another account logged in while the reverse confirmation stayed open: the position and its lots were the first
 // account's, so nothing goes out; the same account logged in again still reverses.
 TEST_F(PositionListTest, AReverseConfirmationOutlivingItsAccountSendsNothing) {
@@ -845,6 +882,52 @@ TEST_F(PositionListTest, MenuEntriesActOnTheChosenPosition) {
     ChooseRow(RowOf(L"cu2702C82000", '2'));
     RunAnswering([&] { List()->OnMenuItem(L"新建止盈止损", 0); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"期权交易暂不支持该操作"));
+}
+
+// Every price word of the close submenu and of the reverse submenu, for a long and a short of cu2702 (tick 10,
+// limits 80000 and 92000) at bid 86000, ask 86020 and last 86010:
+//   close a long, selling:    最新价 86010, 对手价 the bid 86000, 排队价 the ask 86020, 市价 the limit-down 80000,
+//                             超价 as 对手价
+//   close a short, buying:    最新价 86010, 对手价 the ask 86020, 排队价 the bid 86000, 市价 the limit-up 92000
+//   reverse a long, selling:  对手价 the bid 86000, 超价 a tick below it 85990, 市价 the limit-down 80000
+//   reverse a short, buying:  对手价 the ask 86020, 超价 a tick above it 86030, 市价 the limit-up 92000
+// A close goes out at its price; a reverse is declined once its confirmation showed the price.
+TEST_F(PositionListTest, EachPriceWordOfTheMenusTakesItsOwnPrice) {
+    StoreQuote("cu2702", 86000, 86020, 86010);
+    Load({{"cu2702", "SHFE", '2', '1', 1, 430000}, {"cu2702", "SHFE", '3', '1', 1, 430000}});
+    struct Case {
+        const wchar_t* entry;
+        char direction;
+        double price; // what a close goes out at; a reverse's is read in its confirmation
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"平仓,>,最新价", '2', 86010, L"86010(最新价)"}, {L"平仓,>,对手价", '2', 86000, L"86000(对手价)"},
+        {L"平仓,>,排队价", '2', 86020, L"86020(排队价)"}, {L"平仓,>,市价", '2', 80000, L"80000(市价)"},
+        {L"平仓,>,超价", '2', 86000, L"86000(对手价)"},   {L"平仓,>,最新价", '3', 86010, L"86010(最新价)"},
+        {L"平仓,>,对手价", '3', 86020, L"86020(对手价)"}, {L"平仓,>,排队价", '3', 86000, L"86000(排队价)"},
+        {L"平仓,>,市价", '3', 92000, L"92000(市价)"},     {L"平仓,>,超价", '3', 86020, L"86020(对手价)"},
+        {L"反手,>,对手价", '2', 86000, L"86000(对手价)"}, {L"反手,>,超价", '2', 85990, L"85990(超价)"},
+        {L"反手,>,市价", '2', 80000, L"80000(市价)"},     {L"反手,>,对手价", '3', 86020, L"86020(对手价)"},
+        {L"反手,>,超价", '3', 86030, L"86030(超价)"},     {L"反手,>,市价", '3', 92000, L"92000(市价)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        ChooseRow(RowOf(L"cu2702", c.direction));
+        const bool reverse = std::wstring(c.entry).starts_with(L"反手");
+        const size_t before = SentOrders().size();
+        Answers answers;
+        answers.confirm = !reverse;
+        RunAnswering([&] { List()->OnMenuItem(c.entry, 0); }, answers);
+        EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, c.shown));
+        if (reverse) {
+            EXPECT_EQ(SentOrders().size(), before);
+            continue;
+        }
+        ASSERT_EQ(SentOrders().size(), before + 1);
+        EXPECT_DOUBLE_EQ(SentOrders().back().LimitPrice, c.price);
+        EXPECT_EQ(SentOrders().back().Direction, c.direction == '2' ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy);
+    }
 }
 
 // The row menu was opened for the account logged in when its row was chosen; an entry chosen after another

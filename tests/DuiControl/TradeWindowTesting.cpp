@@ -195,6 +195,10 @@ void TradeWindowTest::RunAnswering(const std::function<void()>& call, Answers& a
             }
             const auto texts = GuiTesting::ChildTexts(confirm);
             answers.confirmation.insert(answers.confirmation.end(), texts.begin(), texts.end());
+            for (const std::wstring& text : texts) {
+                COLORREF background = 0;
+                GuiTesting::ChildTextColours(confirm, text, answers.confirmationColours[text], background);
+            }
             ::PostMessageW(confirm, WM_COMMAND, answers.confirm ? IDOK : IDCANCEL, 0);
         } else if (HWND box = GuiTesting::FindThreadWindow(L"提示")) {
             if (answers.whileAsking) {

@@ -8,6 +8,7 @@
 #include "CPaintManagerUI.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ protected:
         bool answerOk = true;
         std::vector<std::wstring> messages;
         std::vector<std::wstring> confirmation;
+        // The colour of each text of the order confirmation.
+        std::map<std::wstring, COLORREF> confirmationColours;
         // Runs once before the first message box is answered, while it is open.
         std::function<void()> whileAsking;
         // Runs once before the order confirmation is answered, while it is open.

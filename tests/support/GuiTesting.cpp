@@ -119,6 +119,22 @@ std::vector<std::wstring> ChildTexts(HWND window) {
     return texts;
 }
 
+bool ChildTextColours(HWND window, const std::wstring& text, COLORREF& colour, COLORREF& background) {
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t buffer[1024] = {};
+        GetWindowTextW(child, buffer, 1024);
+        if (text == buffer) {
+            HDC dc = CreateCompatibleDC(nullptr);
+            SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(child));
+            colour = GetTextColor(dc);
+            background = GetBkColor(dc);
+            DeleteDC(dc);
+            return true;
+        }
+    }
+    return false;
+}
+
 HWND FindThreadWindow(const wchar_t* title) {
     struct Search {
         const wchar_t* title;

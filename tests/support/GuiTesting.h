@@ -26,6 +26,9 @@ void PostKey(HWND window, UINT key);
 
 // The texts of the window's child windows, in z-order.
 std::vector<std::wstring> ChildTexts(HWND window);
+// The text and background colours the window gives the first child showing the text, as it answers the child's
+// WM_CTLCOLORSTATIC; false when no child shows it.
+bool ChildTextColours(HWND window, const std::wstring& text, COLORREF& colour, COLORREF& background);
 // The first visible top-level window of this thread with the title, or null.
 HWND FindThreadWindow(const wchar_t* title);
 

@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace DialogTesting;
 
@@ -471,28 +475,74 @@ TEST_F(FactoryDialogsTest, MessageBoxAnswersOkOnlyForOk) {
     }
 }
 
+int Brightness(COLORREF colour) {
+    return (GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114) / 1000;
+}
+
+// The message box of each skin shows the message, its detail only when there is one, Cancel only when asked, and
+// its texts readable on its background: dark on light in the white skin, light on dark in the dark one.
 TEST_F(FactoryDialogsTest, MessageBoxInBothSkins) {
+    struct Case {
+        int icon;
+        int type;
+        const wchar_t* text;
+        const wchar_t* detail;
+        const wchar_t* picture;
+    };
+    const Case cases[] = {
+        {0, 0, L"交易密码修改成功, 请重新登录", L"", L"message_box_info_"},
+        {2, 1, L"您输入的交易密码超过允许的最大长度，请检查后重新输入", L"密码最长 40 个字符。",
+         L"message_box_warning_"},
+    };
     for (int skin : {1, 2}) {
         SelectSkin(skin);
-        for (int icon : {0, 2}) {
-            RunWithTicks(
-                [this, icon] {
-                    return DlgMessageBox(m_host.GetSafeHwnd(),
-                                         icon == 2 ? L"您输入的交易密码超过允许的最大长度，请检查后重新输入"
-                                                   : L"交易密码修改成功, 请重新登录",
-                                         L"提示", icon == 2 ? 1 : 0, icon, icon == 2 ? L"密码最长 40 个字符。" : L"",
-                                         70, false);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "skin " << skin << " icon " << c.icon);
+            std::vector<std::wstring> texts;
+            bool hasCancel = false;
+            std::vector<std::pair<COLORREF, COLORREF>> looks; // text and background of the message, then the detail
+            const int result = static_cast<int>(RunWithTicks(
+                [this, &c] {
+                    return DlgMessageBox(m_host.GetSafeHwnd(), c.text, L"提示", c.type, c.icon, c.detail, 70, false);
                 },
-                [skin, icon]() {
+                [&]() {
                     HWND window = FindThreadWindow(L"提示");
                     if (window == nullptr) {
                         return false;
                     }
-                    Capture(window,
-                            std::wstring(L"message_box_") + (icon == 2 ? L"warning_" : L"info_") + SkinName(skin));
+                    texts = ChildTexts(window);
+                    hasCancel = GetDlgItem(window, IDCANCEL) != nullptr;
+                    for (const wchar_t* shown : {c.text, c.detail}) {
+                        COLORREF colour = 0;
+                        COLORREF background = 0;
+                        if (*shown != L'\0' && GuiTesting::ChildTextColours(window, shown, colour, background)) {
+                            looks.emplace_back(colour, background);
+                        }
+                    }
+                    Capture(window, std::wstring(c.picture) + SkinName(skin));
                     PostClick(GetDlgItem(window, IDOK));
                     return true;
-                });
+                }));
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(hasCancel, c.type == 1);
+            // Nothing else shows: the message, its detail when there is one, and the buttons.
+            const bool hasDetail = *c.detail != L'\0';
+            std::vector<std::wstring> expected = {c.text, L"确定"};
+            if (hasDetail) {
+                expected.emplace_back(c.detail);
+            }
+            if (c.type == 1) {
+                expected.emplace_back(L"取消");
+            }
+            std::erase(texts, std::wstring());
+            std::sort(texts.begin(), texts.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(texts, expected);
+            ASSERT_EQ(looks.size(), hasDetail ? 2u : 1u);
+            for (const auto& [colour, background] : looks) {
+                EXPECT_EQ(Brightness(colour) < Brightness(background), skin == 2);
+                EXPECT_GT(std::abs(Brightness(colour) - Brightness(background)), 60);
+            }
         }
     }
 }
