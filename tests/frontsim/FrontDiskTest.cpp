@@ -195,7 +195,11 @@ protected:
         aMark = a.spi.log.Size();
         CThostFtdcInputOrderField order = a.OrderRecord("m2705", kBuy, kOpen, 2950, 1);
         ASSERT_EQ(a.api->ReqOrderInsert(&order, a.NextId()), 0);
-        ASSERT_TRUE(a.spi.log.WaitFor(aMark, "OnFrontDisconnected"));
+        ASSERT_TRUE(a.spi.log.WaitFor(
+            aMark, [](const Callback& c) { return c.name == "OnFrontDisconnected" || c.name == "OnRtnTrade"; }));
+        // Whatever did come out must be kept.
+        told.Add(a.spi.log.Since(aMark));
+        EXPECT_TRUE(a.spi.log.WaitFor(aMark, "OnFrontDisconnected"));
         for (const Callback& c : a.spi.log.Since(aMark)) {
             EXPECT_TRUE(c.name == "OnFrontDisconnected" || c.name == "OnFrontConnected") << c.name;
         }
