@@ -209,7 +209,7 @@ public:
     bool Line(const std::vector<std::string>& t);
     bool Ended() const { return m_ended; }
     std::uint64_t JournalSequence() const { return m_journalSequence; }
-    // Why the last line refused was refused.
+    // Why the line that Line turned down is wrong.
     std::string Fault() const { return m_fault.empty() ? "is not understood" : m_fault; }
 
 private:
@@ -402,10 +402,14 @@ bool StateReader::Order(const std::vector<std::string>& t) {
     }
     bool ok = true;
     const long long index = ToInteger(t[1], ok);
-    if (!ok || index < 0 || !Once("order " + t[1])) {
+    if (!ok || index < 0) {
         return false;
     }
-    // The journal tells an order again at each change, under its own index.
+    // A state file lists the orders by their indexes, each once; the journal tells an order again at each change.
+    const bool known = static_cast<std::size_t>(index) < m_broker.Orders().All().size();
+    if (!Fresh(m_source == Source::Journal || !known, "order " + std::to_string(index))) {
+        return false;
+    }
     const std::string_view sysId = FieldText(r.OrderSysID);
     const auto holder = sysId.empty() ? std::nullopt : m_broker.Orders().FindBySysId({}, sysId);
     if (!Fresh(!holder || *holder == static_cast<std::size_t>(index), "OrderSysID " + Trimmed(sysId))) {

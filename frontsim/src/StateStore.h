@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWriter.h"
 #include "StateJournal.h"
 
 #include <atomic>
