@@ -77,6 +77,9 @@ int BankTransfers::Check(const SessionIdentity& s, const char* brokerId, const c
     if ((!broker.empty() && broker != s.brokerId) || (!account.empty() && account != s.investorId)) {
         return ctp_error::kInconsistentSession;
     }
+    if (!m_broker.StateKept()) {
+        return ctp_error::kNotSynchronized;
+    }
     if (!m_broker.BankEnabled()) {
         return ctp_error::kBankUnavailable;
     }

@@ -2,6 +2,7 @@
 
 #include "DaySettlement.h"
 #include "GbkText.h"
+#include "StateStore.h"
 
 namespace frontsim {
 namespace {
@@ -58,6 +59,10 @@ const Statement* Broker::FindStatement(const std::string& investorId, const std:
         }
     }
     return nullptr;
+}
+
+bool Broker::StateKept() const {
+    return !m_state || m_state->Kept();
 }
 
 void Broker::MarkDirty() {

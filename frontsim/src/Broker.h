@@ -17,6 +17,8 @@
 
 namespace frontsim {
 
+class StateStore;
+
 // The numbers the front hands out; kept in the state file so that a restart never hands one out twice.
 struct BrokerCounters {
     int sessionId = 100000;
@@ -95,6 +97,12 @@ public:
     // The pre-margin of every account from its holdings at the pre-settlement prices.
     void ComputePreMargins();
 
+    // The store the front keeps the state in; null keeps nothing.
+    void KeepStateIn(const StateStore* state) { m_state = state; }
+    // Whether the store holds every change so far. While it cannot, the front takes no change: a client is told
+    // nothing that a restart could lose.
+    bool StateKept() const;
+
     bool BankEnabled() const { return m_bankEnabled; }
     void SetBankEnabled(bool enabled) { m_bankEnabled = enabled; }
 
@@ -131,6 +139,7 @@ private:
     std::map<std::string, std::deque<Statement>> m_statements;
     BrokerCounters m_counters;
     std::string m_tradingDay;
+    const StateStore* m_state = nullptr;
     bool m_bankEnabled = true;
     int m_ordersToReject = 0;
     bool m_dirty = false;

@@ -46,6 +46,12 @@ void Connection::Close() {
     Attend();
 }
 
+void Connection::Abandon() {
+    std::lock_guard lock(m_outLock);
+    m_closing = true;
+    DropUntoldLocked();
+}
+
 void Connection::Resume() {
     // Once the pause is over the loop may end the connection and free it: nothing of it is touched after that.
     LoopWaker& waker = m_waker;
@@ -151,12 +157,16 @@ bool Connection::MakeDurableLocked() {
     if (m_side != ctp::wire::Side::Trader || m_policy.FlushJournal()) {
         return true;
     }
+    DropUntoldLocked();
+    return false;
+}
+
+void Connection::DropUntoldLocked() {
     m_writeFailed = true;
     m_out.clear();
     m_outBytes = 0;
     m_outOffset = 0;
     Attend();
-    return false;
 }
 
 bool Connection::FlushLocked(Clock::time_point now) {
@@ -279,7 +289,8 @@ bool Connection::Dispatch(Clock::time_point now) {
     bool good = true;
     bool completed = false;
     bool needMore = false;
-    while (good && !m_paused && !m_streaming) {
+    // An abandoned connection reads nothing more: what it asked would be answered to no one.
+    while (good && !m_paused && !m_streaming && !m_closing) {
         ctp::wire::Frame frame;
         const auto result = m_reader.Next(frame);
         if (result == ctp::wire::FrameReader::Result::NeedMore) {

@@ -76,6 +76,7 @@ public:
     void Send(std::span<const std::uint8_t> frames) override;
     void Stream(std::shared_ptr<AnswerSource> source) override;
     void Close() override;
+    void Abandon() override;
     void Pause() override { m_paused = true; }
     void Resume() override;
 
@@ -103,6 +104,8 @@ private:
     // Under m_outLock, before frames of a trading connection go out: the journal on the disk. When it cannot be, what
     // waits is dropped with the connection rather than told.
     bool MakeDurableLocked();
+    // Under m_outLock: nothing more goes out, and the loop ends the connection.
+    void DropUntoldLocked();
     // Under m_outLock: the memory of a chunk that went out is kept for the next one.
     void KeepSpare(std::vector<std::uint8_t>& bytes);
     void Attend();

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace frontsim {
@@ -21,8 +22,9 @@ constexpr const char* kHelp =
     "stall | resume | freeze | thaw | tick [n] | book <instrument> <bid|-> <bid volume> <ask|-> <ask volume> | "
     "roll [YYYYMMDD] | bank on|off | reject-orders [count] | save | quit";
 
-// Longer than any command.
+// Longer than any command, without its line end.
 constexpr std::size_t kLongestLine = 4096;
+constexpr const char* kTooLong = "error line too long";
 // Answers a client has left unread; beyond this it is not reading and is dropped.
 constexpr std::size_t kMostUnread = 1024 * 1024;
 constexpr std::size_t kSendChunk = 64 * 1024;
@@ -105,6 +107,9 @@ std::string ControlChannel::Book(const std::string& line) {
 }
 
 std::string ControlChannel::Execute(const std::string& line) {
+    if (line.size() > kLongestLine) {
+        return kTooLong;
+    }
     std::lock_guard lock(m_executeLock);
     const std::vector<std::string> w = Words(line);
     if (w.empty()) {
@@ -128,8 +133,8 @@ std::string ControlChannel::Execute(const std::string& line) {
     if (command == "refuse-login") {
         const auto count = w.size() > 1 ? Integer(w[1], 0, 1000000) : 1;
         const auto error = w.size() > 2 ? Integer(w[2], 1, 100000) : ctp_error::kSessionLimit;
-        if (!count || !error) {
-            return "error usage: refuse-login [count] [error-id]";
+        if (!count || !error || !CtpErrors::Text(static_cast<int>(*error))) {
+            return "error usage: refuse-login [count] [error-id of the front's error table]";
         }
         m_server.RefuseLogins(static_cast<int>(*count), static_cast<int>(*error));
         return "ok";
@@ -259,9 +264,14 @@ bool ControlChannel::TakeLines(Client& client) {
             return false;
         }
     }
-    if (client.in.size() > kLongestLine) {
+    // A line that can no longer end within the limit is answered now, not when its end comes.
+    std::string_view unfinished = client.in;
+    if (!unfinished.empty() && unfinished.back() == '\r') {
+        unfinished.remove_suffix(1);
+    }
+    if (unfinished.size() > kLongestLine) {
         if (!client.skipping) {
-            client.out += "error line too long\n";
+            client.out += std::string(kTooLong) + "\n";
         }
         client.skipping = true;
         client.in.clear();

@@ -15,6 +15,7 @@ struct ErrorRow {
 
 constexpr ErrorRow kErrors[] = {
     {ctp_error::kNone, "CTP:正确"},
+    {ctp_error::kNotSynchronized, "CTP:不在已同步状态"},
     {ctp_error::kInconsistentSession, "CTP:会话信息不一致"},
     {ctp_error::kInvalidLogin, "CTP:不合法的登录"},
     {ctp_error::kDuplicateLogin, "CTP:重复的登录"},

@@ -7,6 +7,8 @@ namespace frontsim {
 // The CTP error ids this front answers with. Their texts are those of a real CTP front (see CtpErrors.cpp).
 namespace ctp_error {
 inline constexpr int kNone = 0;
+// The front cannot keep its state (a full disk): it takes no change until it can again.
+inline constexpr int kNotSynchronized = 1;
 inline constexpr int kInconsistentSession = 2;
 inline constexpr int kInvalidLogin = 3;
 inline constexpr int kDuplicateLogin = 5;

@@ -18,10 +18,12 @@ public:
 
     virtual Broker& GetBroker() = 0;
     // Answers to the requester, private flow to every trading session logged in as the investor; what the replies
-    // tell of is in the journal before they leave.
+    // tell of is in the journal before they leave. Replies that tell of changes the state could not keep leave
+    // not at all.
     virtual void Deliver(SessionLink& requester, const Replies& replies) = 0;
-    // Writes what changed to the journal; for answers that do not go through Deliver.
-    virtual void MakeDurable() = 0;
+    // Writes what changed to the journal and flushes it, for answers that do not go through Deliver; false when what
+    // changed could not be kept.
+    virtual bool MakeDurable() = 0;
     // Runs job on the password worker: away from the port's loop, without the broker's lock.
     virtual void CheckPasswordAside(std::function<void()> job) = 0;
     virtual void JoinInvestor(SessionLink& session, const std::string& investorId) = 0;

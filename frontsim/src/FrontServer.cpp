@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace frontsim {
 namespace {
@@ -20,12 +21,14 @@ constexpr auto kSavePeriod = std::chrono::seconds(1);
 } // namespace
 
 FrontServer::FrontServer(Broker& broker, StateStore* state) : m_broker(broker), m_state(state) {
+    m_broker.KeepStateIn(state);
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
 }
 
 FrontServer::~FrontServer() {
     Stop();
+    m_broker.KeepStateIn(nullptr);
     WSACleanup();
 }
 
@@ -167,24 +170,27 @@ void FrontServer::MarketChanged() {
 void FrontServer::MatchAndPublishLocked() {
     Replies fills;
     MatchingEngine(m_broker).MatchResting(fills);
-    MakeDurable();
-    SendPrivate(fills);
+    if (MakeDurable()) {
+        SendPrivate(fills);
+    } else {
+        Withhold(nullptr, fills);
+    }
     QuoteFrames frames(m_broker.Quotes(), m_broker.TradingDay());
     ForEachConnection(ctp::wire::Side::MarketData,
                       [&](Connection& connection) { static_cast<MdSession*>(connection.Handler())->Publish(frames); });
 }
 
-void FrontServer::RecordChanges() {
+bool FrontServer::RecordChanges() {
     std::string error;
-    if (m_state && !m_state->Record(m_broker, error)) {
-        m_stateFailed = true;
-        std::fprintf(stderr, "frontsim: %s\n", error.c_str());
+    if (!m_state || m_state->Record(m_broker, error)) {
+        return true;
     }
+    std::fprintf(stderr, "frontsim: %s\n", error.c_str());
+    return false;
 }
 
-void FrontServer::MakeDurable() {
-    RecordChanges();
-    FlushJournal();
+bool FrontServer::MakeDurable() {
+    return RecordChanges() && FlushJournal();
 }
 
 bool FrontServer::FlushJournal() {
@@ -192,7 +198,6 @@ bool FrontServer::FlushJournal() {
     if (!m_state || m_state->Flush(error)) {
         return true;
     }
-    m_stateFailed = true;
     std::fprintf(stderr, "frontsim: %s\n", error.c_str());
     return false;
 }
@@ -200,7 +205,10 @@ bool FrontServer::FlushJournal() {
 // The journal is flushed by the connections, before the first of these frames leaves: one flush for all that the
 // connection answers from one read.
 void FrontServer::Deliver(SessionLink& requester, const Replies& replies) {
-    RecordChanges();
+    if (!RecordChanges()) {
+        Withhold(&requester, replies);
+        return;
+    }
     for (const Replies::Chunk& chunk : replies.Chunks()) {
         if (chunk.toRequester) {
             requester.Send(chunk.frames.Bytes());
@@ -223,6 +231,24 @@ void FrontServer::SendPrivate(const Replies& replies) {
                 session->Send(chunk.frames.Bytes());
             }
         }
+    }
+}
+
+void FrontServer::Withhold(SessionLink* requester, const Replies& replies) {
+    std::set<SessionLink*> told;
+    if (requester) {
+        told.insert(requester);
+    }
+    for (const auto& [investorId, sessions] : m_investorSessions) {
+        const bool named = std::any_of(replies.Chunks().begin(), replies.Chunks().end(), [&](const auto& chunk) {
+            return !chunk.toRequester && chunk.investorId == investorId;
+        });
+        if (named || std::find(sessions.begin(), sessions.end(), requester) != sessions.end()) {
+            told.insert(sessions.begin(), sessions.end());
+        }
+    }
+    for (SessionLink* session : told) {
+        session->Abandon();
     }
 }
 
@@ -309,8 +335,7 @@ bool FrontServer::SaveLocked(std::string& error) {
     }
     m_broker.TakeDirty();
     m_lastSave = std::chrono::steady_clock::now();
-    m_stateFailed = !m_state->Save(m_broker, error);
-    return !m_stateFailed;
+    return m_state->Save(m_broker, error);
 }
 
 bool FrontServer::SaveNow(std::string& error) {
@@ -324,8 +349,9 @@ void FrontServer::SaveIfDirty() {
         return;
     }
     // A journal as large as the state is folded whatever filled it: a login changes only the numbers handed out,
-    // which leaves the broker clean. A save that is owed waits for a change.
-    if (!m_broker.TakeDirty() && !m_state->JournalHoldsEntries()) {
+    // which leaves the broker clean. A state that is not kept is saved again until it is: the front takes no change
+    // meanwhile.
+    if (m_state->Kept() && !m_broker.TakeDirty() && !m_state->JournalHoldsEntries()) {
         return;
     }
     std::string error;
@@ -352,9 +378,9 @@ std::string FrontServer::Status() {
            " delay_ms=" + std::to_string(m_delayMs.load()) + " stalled=" + (m_stalled ? "1" : "0") +
            " ignored=" + std::to_string(m_ignored.load()) + " quotes_frozen=" + (m_frozen ? "1" : "0") +
            " bank=" + (m_broker.BankEnabled() ? "1" : "0") + " refused=" + std::to_string(refused) + " state=" +
-           (!m_state        ? "off"
-            : m_stateFailed ? "failed"
-                            : "ok");
+           (!m_state          ? "off"
+            : m_state->Kept() ? "ok"
+                              : "failed");
 }
 
 } // namespace frontsim

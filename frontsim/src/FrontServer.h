@@ -70,7 +70,7 @@ public:
     // FrontHost
     Broker& GetBroker() override { return m_broker; }
     void Deliver(SessionLink& requester, const Replies& replies) override;
-    void MakeDurable() override;
+    bool MakeDurable() override;
     void CheckPasswordAside(std::function<void()> job) override { m_passwords.Run(std::move(job)); }
     void JoinInvestor(SessionLink& session, const std::string& investorId) override;
     void LeaveInvestor(SessionLink& session, const std::string& investorId) override;
@@ -80,8 +80,12 @@ private:
     bool Listen(const std::string& address, int port, ctp::wire::Side side, int frontIndex, int& bound,
                 std::string& error);
     void ClockLoop();
-    // Under the broker's lock: what changed to the journal, not yet flushed.
-    void RecordChanges();
+    // Under the broker's lock: what changed to the journal, not yet flushed; false when it could be kept nowhere.
+    bool RecordChanges();
+    // Under the broker's lock: replies that tell of changes kept in memory only go to no one, and the sessions they
+    // were for, and the requester's investor's, are dropped with what they have queued. Their next login waits for
+    // the state to be kept, and the queries after it show what happened.
+    void Withhold(SessionLink* requester, const Replies& replies);
     void ForEachConnection(ctp::wire::Side side, const std::function<void(Connection&)>& fn);
     // Under the broker's lock.
     void SendPrivate(const Replies& replies);
@@ -115,7 +119,6 @@ private:
     int m_refusalError = 0;
     // Under the broker's lock.
     std::chrono::steady_clock::time_point m_lastSave;
-    std::atomic<bool> m_stateFailed{false};
 };
 
 } // namespace frontsim

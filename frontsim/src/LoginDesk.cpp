@@ -52,6 +52,10 @@ int LoginDesk::Login(const CThostFtdcReqUserLoginField& request, const std::stri
     if (limit > 0 && account->loginFailures >= limit) {
         return ctp_error::kLoginForbidden;
     }
+    // A login hands out a session id, and a wrong password counts.
+    if (!m_broker.StateKept()) {
+        return ctp_error::kNotSynchronized;
+    }
     const bool right = CheckPassword(*account, std::string(FieldText(request.Password)), lock);
     // Other sessions may have used up the tries while this password was checked.
     if (limit > 0 && account->loginFailures >= limit) {
@@ -78,6 +82,9 @@ int LoginDesk::ChangePassword(const CThostFtdcUserPasswordUpdateField& request, 
     Account* account = m_broker.Accounts().Find(target);
     if (FieldText(request.BrokerID) != m_broker.Config().brokerId || !account || !account->InSettings()) {
         return ctp_error::kInvalidLogin;
+    }
+    if (!m_broker.StateKept()) {
+        return ctp_error::kNotSynchronized;
     }
     const std::string oldPassword(FieldText(request.OldPassword));
     const std::string newPassword(FieldText(request.NewPassword));

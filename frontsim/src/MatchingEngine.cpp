@@ -140,6 +140,9 @@ int MatchingEngine::CheckClosable(Account& account, const Plan& plan) {
 }
 
 int MatchingEngine::Check(const SessionIdentity& session, const CThostFtdcInputOrderField& in, Plan& plan) {
+    if (!m_broker.StateKept()) {
+        return ctp_error::kNotSynchronized;
+    }
     if (!SameSession(session, in.BrokerID, in.InvestorID, in.UserID)) {
         return ctp_error::kInconsistentSession;
     }
@@ -496,6 +499,10 @@ void MatchingEngine::Cancel(const SessionIdentity& session, const CThostFtdcInpu
         std::memcpy(a.IPAddress, action.IPAddress, sizeof a.IPAddress);
         out.Private(session.investorId, MessageKind::TdOnErrRtnOrderAction, &a, &info);
     };
+    if (!m_broker.StateKept()) {
+        refuse(ctp_error::kNotSynchronized);
+        return;
+    }
     if (!SameSession(session, action.BrokerID, action.InvestorID, action.UserID)) {
         refuse(ctp_error::kInconsistentSession);
         return;
@@ -559,6 +566,10 @@ void MatchingEngine::MatchSide(const std::string& instrumentId, bool buys, Repli
 }
 
 void MatchingEngine::MatchResting(Replies& out) {
+    // A fill the front could not keep is not made: the orders wait in the book until it can again.
+    if (!m_broker.StateKept()) {
+        return;
+    }
     std::vector<std::string> instruments;
     for (const auto& [instrumentId, resting] : m_broker.Orders().RestingOrders()) {
         instruments.push_back(instrumentId);

@@ -354,6 +354,11 @@ void QueryService::ConfirmSettlement(const SessionIdentity& s, const CThostFtdcS
     }
     Account* account = m_broker.Accounts().Find(s.investorId);
     if (account->confirmedDay != m_broker.TradingDay()) {
+        if (!m_broker.StateKept()) {
+            const CThostFtdcRspInfoField info = CtpErrors::RspInfo(ctp_error::kNotSynchronized);
+            out.Answer(kind, &confirm, requestId, true, &info);
+            return;
+        }
         account->confirmedDay = m_broker.TradingDay();
         account->confirmTime = TradingCalendar::TimeOfDay();
         m_broker.MarkDirty(s.investorId);

@@ -18,6 +18,8 @@ public:
     virtual void Stream(std::shared_ptr<AnswerSource> source) = 0;
     // Drops the connection once what is queued has been tried.
     virtual void Close() = 0;
+    // Drops the connection and what is queued for it, untold.
+    virtual void Abandon() = 0;
     // While a request is worked on away from the connection's loop, no further request of the session is read, and
     // the connection stays open for the answer; Resume (from any thread) goes on.
     virtual void Pause() = 0;

@@ -45,10 +45,8 @@ bool StateJournal::Open(std::string& error) {
 
 bool StateJournal::Append(const std::string& entry, std::string& error) {
     std::lock_guard lock(m_lock);
-    DWORD written = 0;
     m_unflushed = true;
-    if (!WriteFile(m_file, entry.data(), static_cast<DWORD>(entry.size()), &written, nullptr) ||
-        written != entry.size()) {
+    if (!m_writer.Write(m_file, entry)) {
         error = "cannot write " + m_path;
         return false;
     }

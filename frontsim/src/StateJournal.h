@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileWriter.h"
+
 #include <windows.h>
 
 #include <mutex>
@@ -12,7 +14,7 @@ namespace frontsim {
 // written before it, so the answers of many changes wait for one flush (a group commit).
 class StateJournal {
 public:
-    explicit StateJournal(std::string path) : m_path(std::move(path)) {}
+    StateJournal(std::string path, FileWriter& writer) : m_path(std::move(path)), m_writer(writer) {}
     ~StateJournal();
     StateJournal(const StateJournal&) = delete;
     StateJournal& operator=(const StateJournal&) = delete;
@@ -31,6 +33,7 @@ public:
 
 private:
     std::string m_path;
+    FileWriter& m_writer;
     HANDLE m_file = INVALID_HANDLE_VALUE;
     std::mutex m_lock;
     bool m_unflushed = false;

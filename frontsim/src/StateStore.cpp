@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace frontsim {
@@ -188,16 +190,36 @@ std::string Plain(const std::string& token) {
     return token == "-" ? std::string() : token;
 }
 
-// Reads one state file into a broker; keeps the account and leg the following lines belong to.
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    return std::string(text);
+}
+
+// Reads a state file, or the journal's entries, into a broker; keeps the account and leg the following lines belong
+// to. A state file holds each record once; the journal holds an account or an order again at each change, but a
+// trade or a transfer only once, and never one that the broker has already.
 class StateReader {
 public:
-    explicit StateReader(Broker& broker) : m_broker(broker) {}
+    enum class Source { StateFile, Journal };
+
+    StateReader(Broker& broker, Source source);
 
     bool Line(const std::vector<std::string>& t);
     bool Ended() const { return m_ended; }
     std::uint64_t JournalSequence() const { return m_journalSequence; }
+    // Why the line that Line turned down is wrong.
+    std::string Fault() const { return m_fault.empty() ? "is not understood" : m_fault; }
 
 private:
+    // False, with the fault, for a record named before.
+    bool Fresh(bool fresh, const std::string& what);
+    // A record that a state file holds once.
+    bool Once(const std::string& what) {
+        return m_source == Source::Journal || Fresh(m_fileRecords.insert(what).second, what);
+    }
+
     bool Counters(const std::vector<std::string>& t);
     bool AccountLine(const std::vector<std::string>& t);
     bool BankBalance(const std::vector<std::string>& t);
@@ -209,15 +231,37 @@ private:
     bool StatementLine(const std::vector<std::string>& t);
 
     Broker& m_broker;
+    const Source m_source;
     Account* m_account = nullptr;
     PositionLeg* m_leg = nullptr;
     std::vector<std::string> m_statementsSeen;
+    std::set<std::string> m_fileRecords;
+    std::set<std::string> m_accountLegs;
+    std::unordered_set<std::string> m_tradeIds;
+    std::unordered_set<int> m_plateSerials;
+    std::string m_fault;
     std::uint64_t m_journalSequence = 0;
     bool m_ended = false;
 };
 
+StateReader::StateReader(Broker& broker, Source source) : m_broker(broker), m_source(source) {
+    for (const CThostFtdcTradeField& trade : broker.Trades()) {
+        m_tradeIds.emplace(FieldText(trade.TradeID));
+    }
+    for (const CThostFtdcTransferSerialField& serial : broker.Serials()) {
+        m_plateSerials.insert(serial.PlateSerial);
+    }
+}
+
+bool StateReader::Fresh(bool fresh, const std::string& what) {
+    if (!fresh) {
+        m_fault = "names " + what + " a second time";
+    }
+    return fresh;
+}
+
 bool StateReader::Counters(const std::vector<std::string>& t) {
-    if (t.size() != 9) {
+    if (t.size() != 9 || !Once("the counters")) {
         return false;
     }
     bool ok = true;
@@ -234,11 +278,12 @@ bool StateReader::Counters(const std::vector<std::string>& t) {
 }
 
 bool StateReader::AccountLine(const std::vector<std::string>& t) {
-    if (t.size() != 11 || !PasswordHash::IsWellFormed(t[2])) {
+    if (t.size() != 11 || !PasswordHash::IsWellFormed(t[2]) || !Once("account " + t[1])) {
         return false;
     }
     m_account = m_broker.Accounts().Find(t[1]);
     m_leg = nullptr;
+    m_accountLegs.clear();
     if (!m_account) {
         // No longer in the settings: its money and holdings stay.
         m_account = &m_broker.Accounts().AddRetired(t[1]);
@@ -284,6 +329,11 @@ bool StateReader::BankBalance(const std::vector<std::string>& t) {
 
 bool StateReader::Leg(const std::vector<std::string>& t) {
     if (t.size() != 5 || (t[2] != "L" && t[2] != "S") || t[3].size() != 1) {
+        return false;
+    }
+    // A leg listed twice would add its lots up twice.
+    const std::string leg = "leg " + t[1] + " " + t[2] + " " + t[3];
+    if (!Fresh(m_accountLegs.insert(leg).second, leg)) {
         return false;
     }
     m_leg = nullptr;
@@ -334,6 +384,9 @@ bool StateReader::Trade(const std::vector<std::string>& t) {
     if (t.size() != 5 || !RecordFromHex(t[1], trade)) {
         return false;
     }
+    if (!Fresh(m_tradeIds.emplace(FieldText(trade.TradeID)).second, "TradeID " + Trimmed(FieldText(trade.TradeID)))) {
+        return false;
+    }
     bool ok = true;
     const TradeCosts costs{ToDouble(t[2], ok), ToDouble(t[3], ok), ToDouble(t[4], ok)};
     m_broker.Trades().push_back(trade);
@@ -349,6 +402,19 @@ bool StateReader::Order(const std::vector<std::string>& t) {
     }
     bool ok = true;
     const long long index = ToInteger(t[1], ok);
+    if (!ok || index < 0) {
+        return false;
+    }
+    // A state file lists the orders by their indexes, each once; the journal tells an order again at each change.
+    const bool known = static_cast<std::size_t>(index) < m_broker.Orders().All().size();
+    if (!Fresh(m_source == Source::Journal || !known, "order " + std::to_string(index))) {
+        return false;
+    }
+    const std::string_view sysId = FieldText(r.OrderSysID);
+    const auto holder = sysId.empty() ? std::nullopt : m_broker.Orders().FindBySysId({}, sysId);
+    if (!Fresh(!holder || *holder == static_cast<std::size_t>(index), "OrderSysID " + Trimmed(sysId))) {
+        return false;
+    }
     order.contract = m_broker.Contracts().Find(FieldText(r.InstrumentID));
     order.investorId = std::string(FieldText(r.InvestorID));
     order.isBuy = r.Direction == THOST_FTDC_D_Buy;
@@ -362,13 +428,13 @@ bool StateReader::Order(const std::vector<std::string>& t) {
     order.cashPerLot = ToDouble(t[7], ok);
     order.commissionPerLot = ToDouble(t[8], ok);
     // An order of an instrument the table no longer has could not be cancelled or filled.
-    return ok && order.contract && index >= 0 && m_broker.Accounts().Find(order.investorId) &&
+    return ok && order.contract && m_broker.Accounts().Find(order.investorId) &&
            m_broker.Orders().Restore(static_cast<std::size_t>(index), std::move(order));
 }
 
 bool StateReader::StatementLine(const std::vector<std::string>& t) {
     std::string text;
-    if (t.size() != 4 || !FromHex(t[3], text)) {
+    if (t.size() != 4 || !FromHex(t[3], text) || !Once("statement " + t[1] + " " + t[2])) {
         return false;
     }
     // The statements in the file replace those written at start-up.
@@ -382,11 +448,11 @@ bool StateReader::StatementLine(const std::vector<std::string>& t) {
 
 bool StateReader::Line(const std::vector<std::string>& t) {
     const std::string& tag = t[0];
-    if (tag == "day" && t.size() == 2) {
+    if (tag == "day" && t.size() == 2 && Once("the trading day")) {
         m_broker.SetTradingDay(t[1]);
         return true;
     }
-    if (tag == "bank_service" && t.size() == 2) {
+    if (tag == "bank_service" && t.size() == 2 && Once("the bank service")) {
         m_broker.SetBankEnabled(t[1] == "1");
         return true;
     }
@@ -400,13 +466,14 @@ bool StateReader::Line(const std::vector<std::string>& t) {
     }
     if (tag == "serial" && t.size() == 2) {
         CThostFtdcTransferSerialField serial = {};
-        if (!RecordFromHex(t[1], serial)) {
+        if (!RecordFromHex(t[1], serial) || !Fresh(m_plateSerials.insert(serial.PlateSerial).second,
+                                                   "transfer serial " + std::to_string(serial.PlateSerial))) {
             return false;
         }
         m_broker.Serials().push_back(serial);
         return true;
     }
-    if (tag == "journal" && t.size() == 2) {
+    if (tag == "journal" && t.size() == 2 && Once("the journal's last entry")) {
         bool ok = true;
         m_journalSequence = static_cast<std::uint64_t>(ToInteger(t[1], ok));
         return ok;
@@ -447,7 +514,8 @@ bool StateReader::Line(const std::vector<std::string>& t) {
 
 } // namespace
 
-StateStore::StateStore(std::string path) : m_path(std::move(path)), m_journal(m_path + ".journal") {}
+StateStore::StateStore(std::string path, FileWriter& writer)
+    : m_path(std::move(path)), m_journal(m_path + ".journal", writer), m_writer(writer) {}
 
 std::string StateStore::Serialize(const Broker& broker, std::uint64_t journalSequence) {
     const auto& orders = broker.Orders().All();
@@ -554,7 +622,7 @@ bool IsJournalTag(const std::string& tag) {
 } // namespace
 
 bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error, std::uint64_t* journalSequence) {
-    StateReader reader(broker);
+    StateReader reader(broker, StateReader::Source::StateFile);
     int lineNumber = 0;
     bool sawHeader = false;
     for (std::string_view line; NextLine(text, line);) {
@@ -572,7 +640,7 @@ bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error
             continue;
         }
         if (reader.Ended() || !reader.Line(tokens)) {
-            error = "line " + std::to_string(lineNumber) + " is not understood";
+            error = "line " + std::to_string(lineNumber) + " " + reader.Fault();
             return false;
         }
     }
@@ -591,7 +659,7 @@ bool StateStore::Replay(Broker& broker, std::string_view journal, std::uint64_t 
                         std::string& error) {
     // The kill of a process in the middle of a write leaves at most the last line short.
     journal = journal.substr(0, journal.rfind('\n') + 1);
-    StateReader reader(broker);
+    StateReader reader(broker, StateReader::Source::Journal);
     std::vector<std::pair<int, std::vector<std::string>>> entry;
     sequence = folded;
     std::uint64_t last = 0;
@@ -620,7 +688,7 @@ bool StateStore::Replay(Broker& broker, std::string_view journal, std::uint64_t 
         // Entries the state file holds already are passed over.
         for (std::size_t i = 0; number > folded && i < entry.size(); ++i) {
             if (!reader.Line(entry[i].second)) {
-                error = "journal line " + std::to_string(entry[i].first) + " is not understood";
+                error = "journal line " + std::to_string(entry[i].first) + " " + reader.Fault();
                 return false;
             }
         }
@@ -682,16 +750,17 @@ bool StateStore::Load(Broker& broker, std::string& error) {
 }
 
 bool StateStore::Record(Broker& broker, std::string& error) {
-    if (m_saveOwed) {
-        return Save(broker, error);
-    }
     std::string entry = TakeChanges(broker);
     if (entry.empty()) {
         return true;
     }
+    if (m_saveOwed) {
+        return Save(broker, error);
+    }
     entry += "commit " + std::to_string(m_sequence + 1) + "\n";
     if (!m_journal.Append(entry, error)) {
-        // What this entry held is in memory only now: the whole state has to go to the file.
+        // What this entry held is in memory only now, and the journal may end in a piece of it: the whole state has
+        // to go to the file, and nothing more to the journal until it has.
         m_saveOwed = true;
         return Save(broker, error);
     }
@@ -719,10 +788,11 @@ bool StateStore::Save(Broker& broker, std::string& error) {
         m_saveOwed = true;
         return false;
     }
-    m_saveOwed = false;
     m_savedBytes = text.size();
     m_journalBytes = 0;
-    return m_journal.Reset(error);
+    // A journal that could not be emptied may end in a piece of a failed entry: nothing may follow it.
+    m_saveOwed = !m_journal.Reset(error);
+    return !m_saveOwed;
 }
 
 bool StateStore::Write(const std::string& text, std::string& error) const {
@@ -734,9 +804,7 @@ bool StateStore::Write(const std::string& text, std::string& error) const {
         error = "cannot write " + m_path + ".tmp";
         return false;
     }
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                    written == text.size() && FlushFileBuffers(file);
+    const bool ok = m_writer.Write(file, text) && FlushFileBuffers(file);
     CloseHandle(file);
     if (!ok || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temporary.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileWriter.h"
 #include "StateJournal.h"
 
 #include <atomic>
@@ -20,7 +21,7 @@ class Broker;
 // entry it holds, so a crash between the two replays nothing twice.
 class StateStore {
 public:
-    explicit StateStore(std::string path);
+    explicit StateStore(std::string path, FileWriter& writer = FileWriter::Disk());
 
     const std::string& Path() const { return m_path; }
 
@@ -39,17 +40,20 @@ public:
     // The state file (a missing one is a fresh start), then the journal; then the journal is opened for what comes.
     // False, with a message, for a state that cannot be read or a place where it cannot be kept.
     bool Load(Broker& broker, std::string& error);
-    // Under the broker's lock: what changed goes to the journal, on the disk once Flush has run. After a failed save
-    // (or flush), a save instead.
+    // Under the broker's lock: what changed goes to the journal, on the disk once Flush has run; while the state is
+    // not kept, a save instead. False when what changed could be kept neither way: it is in memory only.
     bool Record(Broker& broker, std::string& error);
-    // From any thread: every change recorded so far on the disk. A failure leaves a save owed.
+    // From any thread: every change recorded so far on the disk. A failure leaves the state not kept.
     bool Flush(std::string& error);
-    // Under the broker's lock: the whole state to the file, and the journal emptied.
+    // Under the broker's lock: the whole state to the file, and the journal emptied; the state is kept again.
     bool Save(Broker& broker, std::string& error);
+    // From any thread: whether the files hold every change so far, or will once the journal is flushed. False from
+    // a write that failed until a save succeeds.
+    bool Kept() const { return !m_saveOwed; }
     // Under the broker's lock: whether the clock's next save is due. A save writes the whole state, a journal entry
     // only what changed: saving once the journal has grown as large as the state file keeps the saves' share of the
     // work bounded however large the day's state grows (and the journal to replay after a crash no larger than the
-    // state). Also when a save is owed.
+    // state). Also while the state is not kept.
     bool SaveDue() const;
     // Under the broker's lock: whether the journal holds anything a save would fold.
     bool JournalHoldsEntries() const { return m_journalBytes > 0; }
@@ -64,7 +68,8 @@ private:
     // Under the broker's lock: the size of the state file, and what the journal has taken since.
     std::size_t m_savedBytes = 0;
     std::size_t m_journalBytes = 0;
-    // A save failed: the journal alone no longer holds what the file lacks.
+    FileWriter& m_writer;
+    // A write failed: the journal alone no longer holds what the file lacks.
     std::atomic<bool> m_saveOwed{false};
 };
 

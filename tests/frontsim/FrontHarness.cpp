@@ -56,6 +56,14 @@ std::string ArtifactPath(const std::string& name) {
     return folder + "\\" + name;
 }
 
+std::string FreshState(const std::string& name) {
+    const std::string state = ArtifactPath(name);
+    DeleteFileA(state.c_str());
+    DeleteFileA((state + ".journal").c_str());
+    RemoveDirectoryA((state + ".tmp").c_str());
+    return state;
+}
+
 std::string Utf8(const std::string& gbk) {
     return frontsim::GbkToUtf8(gbk);
 }
@@ -70,7 +78,8 @@ frontsim::FrontConfig TestConfig() {
     return config;
 }
 
-InProcessFront::InProcessFront(const std::string& statePath, const std::function<void(frontsim::FrontConfig&)>& adjust)
+InProcessFront::InProcessFront(const std::string& statePath, const std::function<void(frontsim::FrontConfig&)>& adjust,
+                               frontsim::FileWriter& writer)
     : m_config(TestConfig()) {
     if (adjust) {
         adjust(m_config);
@@ -84,7 +93,7 @@ InProcessFront::InProcessFront(const std::string& statePath, const std::function
         Note(error);
     }
     if (!statePath.empty()) {
-        m_state = std::make_unique<frontsim::StateStore>(statePath);
+        m_state = std::make_unique<frontsim::StateStore>(statePath, writer);
         if (!m_state->Load(*m_broker, error)) {
             Note(error);
         }

@@ -20,6 +20,8 @@ std::string NextFlowPath();
 // Folders the tests read and write.
 std::string DataDir();
 std::string ArtifactPath(const std::string& name);
+// The artifact path of a state file, with no state file, journal or temporary one left from an earlier run.
+std::string FreshState(const std::string& name);
 std::string Utf8(const std::string& gbk);
 
 // The built-in settings on free loopback ports, with a quote clock too slow to tick during a test: the book only
@@ -29,9 +31,10 @@ frontsim::FrontConfig TestConfig();
 // A frontsim running inside the test process.
 class InProcessFront {
 public:
-    // statePath empty: nothing is kept.
+    // statePath empty: nothing is kept; the state goes to the disk through writer.
     explicit InProcessFront(const std::string& statePath = {},
-                            const std::function<void(frontsim::FrontConfig&)>& adjust = {});
+                            const std::function<void(frontsim::FrontConfig&)>& adjust = {},
+                            frontsim::FileWriter& writer = frontsim::FileWriter::Disk());
     ~InProcessFront();
 
     // The first thing that went wrong while starting (the contract table of data\ not found, a port taken...);

@@ -256,6 +256,44 @@ TEST_F(FrontLimitsTest, TheControlPortServesEachClientOnItsOwn) {
     control.Stop();
 }
 
+struct ControlLineCase {
+    const char* what;
+    std::vector<std::string> pieces; // sent one after the other
+    const char* answer;
+};
+
+std::string StatusOfLength(std::size_t length) {
+    return "status" + std::string(length - 6, ' ');
+}
+
+TEST_F(FrontLimitsTest, TheControlPortRefusesEveryLineOverItsLimitFinishedOrNot) {
+    InProcessFront front;
+    frontsim::ControlChannel control(front.Server(), [](int) {});
+    std::string error;
+    ASSERT_TRUE(control.StartPort("127.0.0.1", 0, error)) << error;
+    const ControlLineCase cases[] = {
+        {"at the limit", {StatusOfLength(4096) + "\n"}, "ok day="},
+        {"at the limit with its carriage return", {StatusOfLength(4096) + "\r", "\n"}, "ok day="},
+        {"one byte over, whole", {StatusOfLength(4097) + "\n"}, "error line too long"},
+        {"twice the limit, whole", {StatusOfLength(8191) + "\n"}, "error line too long"},
+        {"over it in pieces", {StatusOfLength(3000), std::string(2000, ' ') + "\n"}, "error line too long"},
+        {"over it, its end long after", {StatusOfLength(5000), std::string(10000, ' '), "\n"}, "error line too long"},
+    };
+    for (const ControlLineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlClient client(control.Port());
+        for (const std::string& piece : c.pieces) {
+            client.Write(piece);
+            Sleep(50);
+        }
+        EXPECT_EQ(client.ReadLine().rfind(c.answer, 0), 0u);
+        // One answer a line, and the next line is a command of its own.
+        client.Write("status\n");
+        EXPECT_EQ(client.ReadLine().rfind("ok day=", 0), 0u);
+    }
+    control.Stop();
+}
+
 TEST_F(FrontLimitsTest, SessionsAreServedWhileTheMarketWalksManySteps) {
     InProcessFront front;
     frontsim::ControlChannel control(front.Server(), [](int) {});

@@ -160,14 +160,6 @@ struct ReadyFront {
     std::string TradeAddress() const { return "tcp://127.0.0.1:" + std::to_string(trade); }
 };
 
-std::string FreshState(const std::string& name) {
-    const std::string state = ArtifactPath(name);
-    DeleteFileA(state.c_str());
-    DeleteFileA((state + ".journal").c_str());
-    RemoveDirectoryA((state + ".tmp").c_str());
-    return state;
-}
-
 std::string FrontArguments(const std::string& state) {
     return "--trade-ports 0 --md-ports 0 --control-port 0 --quote-ms 60000 --state \"" + state + "\" --data \"" +
            DataDir() + "\"";

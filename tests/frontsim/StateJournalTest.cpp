@@ -9,9 +9,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -257,6 +259,86 @@ TEST_F(StateJournalTest, ChangesGoToTheJournalAndASaveFoldsThemIntoTheFile) {
     std::string error;
     ASSERT_TRUE(store.Load(*loaded, error)) << error;
     EXPECT_EQ(FirstDifference(frontsim::StateStore::Serialize(*loaded), expected), "");
+}
+
+struct DoubledRecord {
+    const char* line;  // the first line that begins so is written twice
+    const char* fault; // what the refusal says of the second
+};
+
+// The text with the first line that begins with start written a second time, right after it; the number of that
+// second line.
+std::pair<std::string, int> Doubled(const std::string& text, const std::string& start) {
+    const std::size_t at = text.find("\n" + start) + 1;
+    const std::size_t end = text.find('\n', at) + 1;
+    const int lineNumber = static_cast<int>(std::count(text.begin(), text.begin() + at, '\n')) + 2;
+    return {text.substr(0, end) + text.substr(at, end - at) + text.substr(end), lineNumber};
+}
+
+TEST_F(StateJournalTest, AStateFileThatNamesARecordTwiceIsRefusedWithTheLine) {
+    MakeFirstChanges();
+    CThostFtdcTransferSerialField serial = {};
+    serial.PlateSerial = 7;
+    std::strcpy(serial.AccountID, "000001");
+    broker->Serials().push_back(serial);
+    const std::string text = frontsim::StateStore::Serialize(*broker);
+    ASSERT_NE(text.find("\norder 1 "), std::string::npos);
+    const DoubledRecord cases[] = {
+        {"trade ", "names TradeID 1 a second time"},
+        {"order 0 ", "names order 0 a second time"},
+        {"serial ", "names transfer serial 7 a second time"},
+        {"account 000001 ", "names account 000001 a second time"},
+        {"statement 000001 ", "names statement 000001 "},
+        {"counters ", "names the counters a second time"},
+        {"leg ", "names leg "},
+        {"day ", "names the trading day a second time"},
+    };
+    for (const DoubledRecord& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto [doubled, lineNumber] = Doubled(text, c.line);
+        auto restored = FreshBroker(config);
+        std::string error;
+        EXPECT_FALSE(frontsim::StateStore::Apply(*restored, doubled, error));
+        EXPECT_EQ(error.find("line " + std::to_string(lineNumber) + " " + c.fault), 0u) << error;
+    }
+
+    // The filled order's OrderSysID under another index.
+    const std::size_t order = text.find("\norder 0 ") + 1;
+    std::string other = text.substr(order, text.find('\n', order) + 1 - order);
+    other.replace(0, 7, "order 2");
+    const std::size_t end = text.rfind("\nend\n") + 1;
+    auto restored = FreshBroker(config);
+    std::string error;
+    EXPECT_FALSE(frontsim::StateStore::Apply(*restored, text.substr(0, end) + other + "end\n", error));
+    EXPECT_NE(error.find(" names OrderSysID 1 a second time"), std::string::npos) << error;
+}
+
+TEST_F(StateJournalTest, AJournalNamesAnOrderAgainAtEachChangeButATradeOnlyOnce) {
+    const std::string changes = FirstChanges();
+    const std::string first = changes + "commit 1\n";
+    std::string orders;
+    int tradeLine = 0;
+    std::istringstream lines(first);
+    int lineNumber = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++lineNumber;
+        if (line.rfind("order ", 0) == 0) {
+            orders += line + "\n";
+        } else if (line.rfind("trade ", 0) == 0 && tradeLine == 0) {
+            tradeLine = lineNumber;
+        }
+    }
+    ASSERT_NE(orders, "");
+    ASSERT_NE(tradeLine, 0);
+    auto updated = AtTheStart();
+    std::uint64_t sequence = 0;
+    std::string error;
+    ASSERT_TRUE(frontsim::StateStore::Replay(*updated, first + orders + "commit 2\n", 0, sequence, error)) << error;
+    EXPECT_EQ(sequence, 2u);
+
+    auto twice = AtTheStart();
+    EXPECT_FALSE(frontsim::StateStore::Replay(*twice, first + changes + "commit 2\n", 0, sequence, error));
+    EXPECT_EQ(error, "journal line " + std::to_string(lineNumber + tradeLine) + " names TradeID 1 a second time");
 }
 
 } // namespace
