@@ -273,37 +273,6 @@ TEST_F(SettlementDialogTest, StatementAndQuestionInBothSkins) {
     }
 }
 
-// What the screen shows of the window, one 0x00RRGGBB value a pixel, rows from the top.
-std::vector<DWORD> ScreenPixels(HWND window) {
-    RECT rect{};
-    ::GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> shown(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (DWORD& pixel : shown) {
-        pixel &= 0xFFFFFF;
-    }
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    return shown;
-}
-
 // Dragged smaller step by step as a mouse drags its edge, then larger again, the dialog shows what it would paint
 // afresh: no piece of a button where it stood before, no footer or frame left at an old size.
 TEST_F(SettlementDialogTest, ADraggedEdgeLeavesNothingOfTheOldLayoutBehind) {
