@@ -15,8 +15,8 @@
 #include <vector>
 
 class CDlgSettlementConfirm;
-class CNrvDialog;
 class CLightCanvas;
+class CNrvDialog;
 namespace FundLogonLook {
 struct SkinColours;
 }
