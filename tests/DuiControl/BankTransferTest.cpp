@@ -397,9 +397,9 @@ TEST_F(BankTransferTest, TheAmountIsCheckedBeforeAnythingIsSent) {
         {L"0.00", L"转账金额必须大于0", nullptr},
         {L"1.234", L"转账金额最多保留两位小数", nullptr},
         // The request's amount is a double: an amount it does not hold to the cent is refused, never rounded.
-        {L"9999999999999999", L"转账金额超出允许的范围，请检查后重新输入", nullptr},
-        {L"9007199254740993", L"转账金额超出允许的范围，请检查后重新输入", nullptr},
-        {L"99999999999999.9", L"转账金额超出允许的范围，请检查后重新输入", nullptr},
+        {L"9999999999999999", L"转账金额超出允许的范围，请重新输入", nullptr},
+        {L"9007199254740993", L"转账金额超出允许的范围，请重新输入", nullptr},
+        {L"99999999999999.9", L"转账金额超出允许的范围，请重新输入", nullptr},
         {L"9007199254740992", nullptr, L"转账方向：银行转期货\n转账金额：9007199254740992.00元"},
         {L"99999999999999.5", nullptr, L"转账方向：银行转期货\n转账金额：99999999999999.50元"},
         {L"1000", nullptr, L"转账方向：银行转期货\n转账金额：1000.00元"},
@@ -499,14 +499,21 @@ TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAs
     EXPECT_TRUE(Sent("ReqFromFutureToBankByFuture").empty());
 }
 
-// Sixteen digits, as many as the edit takes: the request carries the very amount the question asked.
+// Sixteen digits, as many as the edit takes: one that a double does not hold is refused, and the request carries
+// the very amount the question asked.
 TEST_F(BankTransferTest, ALongAmountGoesOutAsItWasAsked) {
-    std::vector<std::wstring> question;
+    std::vector<std::wstring> refused, question;
     ModalScript script;
     Run(script,
-        {Ready(), Type(L"y2q_", L"111111", L"123456", L"1234567890123456"), Click(L"y2q_transButton"),
+        {Ready(), Type(L"y2q_", L"111111", L"123456", L"9999999999999999"), Click(L"y2q_transButton"),
+         [] {
+             HWND box = DialogProbe::FindThreadWindow(kNotice);
+             return box != nullptr && !SaveWindowPng(box, L"bank_transfer_amount_too_large").empty();
+         },
+         Answer(kNotice, refused), Type(L"y2q_", L"111111", L"123456", L"1234567890123456"), Click(L"y2q_transButton"),
          Answer(kQuestion, question), [this] { return m_api.Count("ReqFromBankToFutureByFuture") == 1; }, Close()});
     EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+    EXPECT_TRUE(DialogProbe::Shows(refused, L"转账金额超出允许的范围，请重新输入"));
     EXPECT_TRUE(DialogProbe::Shows(question, L"转账方向：银行转期货\n转账金额：1234567890123456.00元"));
     const std::vector<CThostFtdcReqTransferField> sent = Sent("ReqFromBankToFutureByFuture");
     ASSERT_EQ(sent.size(), 1u);

@@ -88,7 +88,7 @@ const wchar_t* TransferAmountMessage(TransferAmountCheck check) {
     case TransferAmountCheck::kTooManyPlaces:
         return L"转账金额最多保留两位小数";
     case TransferAmountCheck::kTooLarge:
-        return L"转账金额超出允许的范围，请检查后重新输入";
+        return L"转账金额超出允许的范围，请重新输入";
     }
     return L"";
 }
