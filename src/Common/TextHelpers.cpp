@@ -153,6 +153,15 @@ std::string GbkToUtf8(const char* text) {
     return WideToMulti(CP_UTF8, GbkToWide(text));
 }
 
+std::size_t GbkLength(std::wstring_view text) {
+    if (text.empty() || text.size() > INT_MAX / 4) {
+        return 0;
+    }
+    const int bytes =
+        WideCharToMultiByte(kGbkCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    return bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+}
+
 std::string CutToBytes(const std::string& text, size_t maxBytes, unsigned codePage) {
     const std::string_view source(text.c_str());
     size_t size = 0;

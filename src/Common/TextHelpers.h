@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Text of the user interface is UTF-16; text of the CTP records is code page 936 (GBK), whatever the system's
@@ -32,6 +33,10 @@ std::wstring ReplaceAll(const std::wstring& text, const std::wstring& search, co
 
 // Upper-case pinyin initials of a name, for the contract search: "螺纹2105" gives "LW2105".
 CString GetPinyinInitials(const wchar_t* name);
+
+// How many bytes the text takes in code page 936, as a CTP text field holds it (a character that has no GBK form
+// counts as the one byte it is replaced by). Nothing is converted into memory, so a password can be measured.
+std::size_t GbkLength(std::wstring_view text);
 
 // The longest head of text (in codePage) that has at most maxBytes bytes and ends on a whole character, so a
 // double-byte character is never split.

@@ -21,6 +21,7 @@
 #include "OpenUrlInBrowser.h"
 #include "ScopedHandle.h"
 #include "ScopedPackager.h"
+#include "SoftKeyboardPlace.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
 #include "TradeCom.h"
@@ -109,6 +110,7 @@ ON_WM_LBUTTONUP()
 ON_WM_MOUSELEAVE()
 ON_WM_TIMER()
 ON_WM_SHOWWINDOW()
+ON_WM_MOVE()
 ON_MESSAGE(WM_PRINTCLIENT, &CDlgFundLogon::OnPrintClient)
 ON_MESSAGE(WM_NCMOUSELEAVE, &CDlgFundLogon::OnNcMouseLeave)
 ON_MESSAGE(WM_TC_BUTTON_CLICK, &CDlgFundLogon::OnButtonClick)
@@ -687,20 +689,61 @@ void CDlgFundLogon::OnSoftKeyboard() {
     if (keyboard == nullptr) {
         return;
     }
-    CRect button;
-    m_btnKeyboard.GetWindowRect(&button);
-    CRect self;
-    GetWindowRect(&self);
+    HangSoftKeyboard(*keyboard);
+    if (keyboard->GetSafeHwnd() != nullptr) {
+        keyboard->ShowWindow(SW_SHOWNOACTIVATE);
+    }
+}
+
+void CDlgFundLogon::HangSoftKeyboard(CNrvDialog& keyboard) const {
+    const POINT corner = SoftKeyboardCorner(keyboard);
     LOCK_DLG_PARAM param;
-    param.x = button.left + Scale(33);
-    param.y = self.top + Scale(m_passwordLineY);
+    param.x = corner.x;
+    param.y = corner.y;
     param.callback = &CDlgFundLogon::OnSoftKeyInput;
     param.nShuffleDigits = 0;
     param.nKind = 2;
     const ScopedPackager<LOCK_DLG_PARAM> box(param);
-    keyboard->SetParam(box.Get());
-    if (keyboard->GetSafeHwnd() != nullptr) {
-        keyboard->ShowWindow(SW_SHOWNOACTIVATE);
+    keyboard.SetParam(box.Get());
+}
+
+POINT CDlgFundLogon::SoftKeyboardCorner(const CNrvDialog& keyboard) const {
+    CRect board;
+    if (keyboard.GetSafeHwnd() != nullptr) {
+        keyboard.GetWindowRect(&board);
+    }
+    CRect self;
+    GetWindowRect(&self);
+    CRect button;
+    m_btnKeyboard.GetWindowRect(&button);
+    CRect password;
+    m_editPassword.GetWindowRect(&password);
+    CRect bar = ProgressBarRect();
+    ClientToScreen(&bar);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    SoftKeyboardRoom room{};
+    room.work = monitor.rcWork;
+    room.board = SIZE{board.Width(), board.Height()};
+    // From the password row down to the login button and the bar under it: what the user types and clicks.
+    room.form = RECT{self.left + Scale(m_x0), password.top, button.right, bar.bottom};
+    room.beside = POINT{button.left + Scale(33), self.top + Scale(m_passwordLineY)};
+    // Placed elsewhere, it keeps from the form the distance it keeps from its button there.
+    room.gap = room.beside.x - button.right;
+    return PlaceSoftKeyboard(room);
+}
+
+void CDlgFundLogon::OnMove(int x, int y) {
+    CDialogBase::OnMove(x, y);
+    // The keyboard goes along with the dragged dialog, so that the form never comes to lie under it.
+    IDialogFactory* factory = TerminalDialogFactory();
+    if (factory == nullptr || !factory->IsOpen(DLG_SOFT_KEYBOARD, 0)) {
+        return;
+    }
+    CNrvDialog* keyboard = factory->CreateDialogObject(DLG_SOFT_KEYBOARD, 0, 0);
+    if (keyboard != nullptr && keyboard->IsWindowVisible()) {
+        HangSoftKeyboard(*keyboard);
     }
 }
 

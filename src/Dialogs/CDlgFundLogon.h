@@ -16,6 +16,7 @@
 
 class CDlgSettlementConfirm;
 class CLightCanvas;
+class CNrvDialog;
 namespace FundLogonLook {
 struct SkinColours;
 }
@@ -95,6 +96,7 @@ protected:
     afx_msg void OnMouseLeave();
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg void OnMove(int x, int y);
     afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnButtonClick(WPARAM wParam, LPARAM lParam);
@@ -128,6 +130,9 @@ private:
     // Tab and Shift+Tab: the next or previous input of the form that can take the focus.
     void MoveTabFocus(bool forward);
     void CloseSoftKeyboard();
+    // Hands the keyboard its place (clear of the form, inside the work area) and the password callback.
+    void HangSoftKeyboard(CNrvDialog& keyboard) const;
+    POINT SoftKeyboardCorner(const CNrvDialog& keyboard) const;
     // The password edit's text in GBK; the caller wipes it once handed over.
     std::string TypedPasswordGbk() const;
     bool CheckLogonInput();

@@ -437,6 +437,14 @@ void CDlgSettlementConfirm::LayoutControls() {
 void CDlgSettlementConfirm::OnSize(UINT nType, int cx, int cy) {
     CDialog::OnSize(nType, cx, cy);
     LayoutControls();
+    // The bars, the footer and the frame follow the size, and a button moved onto the other's old place takes along
+    // what was drawn there: all of it is painted afresh. The page repaints what its own resize asks for.
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    for (const int id : {IDC_DIALOG_CLOSE, IDC_SETTLEMENT_LATER, IDC_SETTLEMENT_CONFIRM}) {
+        if (HWND button = ::GetDlgItem(m_hWnd, id)) {
+            ::InvalidateRect(button, nullptr, FALSE);
+        }
+    }
 }
 
 void CDlgSettlementConfirm::OnShowWindow(BOOL bShow, UINT nStatus) {

@@ -3,6 +3,7 @@
 #include "CControlUI.h"
 #include "CCtpTradeDataMgr.h"
 #include "ColorConfig.h"
+#include "CtpRecords.h"
 #include "DialogMessages.h"
 #include "ResLoadColor.h"
 #include "TerminalDialogs.h"
@@ -13,8 +14,12 @@ namespace {
 
 constexpr wchar_t kIncomplete[] = L"还没有填写完整，请重新填写";
 constexpr wchar_t kMismatch[] = L"新密码与确认密码不一致，请重新输入";
+constexpr wchar_t kTooLong[] = L"您输入的新密码超过允许的最大长度，请检查后重新输入";
 constexpr wchar_t kChanged[] = L"交易密码修改成功, 请重新登录";
 constexpr wchar_t kNoFront[] = L"连接交易服务器失败";
+
+// The new password goes out in GBK, whole or not at all; its field keeps the last byte for the terminating zero.
+constexpr size_t kMaxPasswordBytes = sizeof(CThostFtdcUserPasswordUpdateField::NewPassword) - 1;
 
 } // namespace
 
@@ -135,6 +140,8 @@ bool DPasswordModifyFirst::ValidateNewPassword(std::wstring& newPassword) {
     const wchar_t* fault = nullptr;
     if (typed.empty() || again.empty()) {
         fault = kIncomplete;
+    } else if (GbkLength(typed) > kMaxPasswordBytes) {
+        fault = kTooLong;
     } else if (typed != again) {
         fault = kMismatch;
     }

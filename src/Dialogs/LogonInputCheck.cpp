@@ -1,11 +1,15 @@
 #include "LogonInputCheck.h"
 
+#include "CtpRecords.h"
+#include "TextHelpers.h"
+
 #include <cwctype>
 
 namespace {
 
 constexpr size_t kMaxAccount = 15;
-constexpr size_t kMaxPassword = 40;
+// The password goes out in GBK; its field keeps the last byte for the terminating zero.
+constexpr size_t kMaxPasswordBytes = sizeof(CThostFtdcReqUserLoginField::Password) - 1;
 
 bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) {
@@ -33,7 +37,7 @@ constexpr Check kChecks[] = {
     {LogonInputFault::AccountTooLong, L"资金账号长度超过系统限制，请检查后重新输入",
      [](const LogonInput& in) { return in.account.size() > kMaxAccount; }},
     {LogonInputFault::PasswordTooLong, L"您输入的交易密码超过允许的最大长度，请检查后重新输入",
-     [](const LogonInput& in) { return in.password.size() > kMaxPassword; }},
+     [](const LogonInput& in) { return GbkLength(in.password) > kMaxPasswordBytes; }},
     {LogonInputFault::NoCode, L"请输入验证码",
      [](const LogonInput& in) { return in.codeRowShown && in.typedCode.empty(); }},
     {LogonInputFault::WrongCode, L"验证码输入错误",

@@ -28,5 +28,6 @@ struct LogonInputResult {
     const wchar_t* message = nullptr;
 };
 
-// The checks in their fixed order; the first that fails decides. Lengths count UTF-16 characters.
+// The checks in their fixed order; the first that fails decides. The account's length counts UTF-16 characters,
+// the password's the bytes of its GBK form, which must fit the CTP field whole (40 bytes: 20 Chinese characters).
 LogonInputResult CheckLogonInputs(const LogonInput& input);

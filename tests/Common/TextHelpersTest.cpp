@@ -93,6 +93,22 @@ TEST(TextHelpers, CutsOnWholeCharactersOnly) {
     EXPECT_EQ(std::string(field, sizeof field), std::string("ab\0\0\0\0\0\0", 8));
 }
 
+// A CTP field holds the GBK bytes: a Chinese character takes two, a character without a GBK form the one of its '?'.
+TEST(TextHelpers, MeasuresTheGbkBytesOfAText) {
+    struct Case {
+        std::wstring text;
+        size_t bytes;
+    };
+    const Case cases[] = {
+        {L"", 0}, {L"123456", 6}, {L"密码", 4}, {L"a密b码c", 7}, {std::wstring(21, L'密'), 42}, {L"\u0E01", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+        EXPECT_EQ(GbkLength(c.text), c.bytes);
+        EXPECT_EQ(GbkLength(c.text), WideToGbk(c.text).size());
+    }
+}
+
 TEST(TextHelpers, SplitsIntoNonEmptyPieces) {
     struct Case {
         std::string text;

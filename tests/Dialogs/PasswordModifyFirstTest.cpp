@@ -26,6 +26,7 @@ using Step = ModalScript::Step;
 constexpr wchar_t kIncomplete[] = L"还没有填写完整，请重新填写";
 constexpr wchar_t kMismatch[] = L"新密码与确认密码不一致，请重新输入";
 constexpr wchar_t kChanged[] = L"交易密码修改成功, 请重新登录";
+constexpr wchar_t kTooLong[] = L"您输入的新密码超过允许的最大长度，请检查后重新输入";
 constexpr wchar_t kNewPw[] = L"password_modify_new_pw";
 constexpr wchar_t kConfirmPw[] = L"password_modify_confirm_pw";
 constexpr wchar_t kOldPw[] = L"password_modify_old_pw";
@@ -140,6 +141,10 @@ TEST_F(PasswordModifyTest, IncompleteOrDifferentInputsAreRefusedAndNothingIsSent
         {L"Nw8pass", L"Nw8pasS", kMismatch},
         {L"Nw8pass", L"Nw8pass ", kMismatch},
         {L"新密码1", L"新密码2", kMismatch},
+        // The CTP field holds 40 GBK bytes: 21 Chinese characters take 42, 20 and a letter 41.
+        {L"密密密密密密密密密密密密密密密密密密密密密", L"密密密密密密密密密密密密密密密密密密密密密", kTooLong},
+        {L"密密密密密密密密密密密密密密密密密密密密a", L"密密密密密密密密密密密密密密密密密密密密a", kTooLong},
+        {L"密密密密密密密密密密密密密密密密密密密密a", L"密", kTooLong},
     };
     std::vector<std::vector<std::wstring>> shown(std::size(cases));
     std::vector<Step> steps;
@@ -222,6 +227,24 @@ TEST_F(PasswordModifyTest, AnAcceptedChangeIsReportedAndClosesWithOne) {
     EXPECT_NE(trace.find("<OnRspUserPasswordUpdate>"), std::string::npos);
     EXPECT_EQ(trace.find(Gbk(typed.c_str())), std::string::npos);
     EXPECT_EQ(trace.find(kOldPassword), std::string::npos);
+}
+
+// The longest new password its field holds, 40 GBK bytes, goes out whole.
+TEST_F(PasswordModifyTest, APasswordThatFillsItsFieldGoesOutWhole) {
+    for (const std::wstring& typed :
+         {std::wstring(20, L'密'), std::wstring(19, L'密') + L"a1", std::wstring(40, L'p')}) {
+        SCOPED_TRACE(testing::Message() << "bytes " << Gbk(typed.c_str()).size());
+        std::vector<std::wstring> shown;
+        ModalScript script;
+        const INT_PTR result = RunWindow(script, {Fill(typed.c_str(), typed.c_str()), Click(L"password_modify_confirm"),
+                                                  Answer(0, L"正确"), AnswerBox(shown)});
+        EXPECT_FALSE(script.GaveUp());
+        EXPECT_EQ(result, 1);
+        EXPECT_TRUE(DialogProbe::Shows(shown, kChanged));
+        const auto request = m_api.Last<CThostFtdcUserPasswordUpdateField>("ReqUserPasswordUpdate");
+        EXPECT_EQ(FieldText(request.NewPassword), Gbk(typed.c_str()));
+        EXPECT_EQ(FieldText(request.NewPassword).size(), 40u);
+    }
 }
 
 TEST_F(PasswordModifyTest, ARefusedChangeShowsTheFrontsTextAndAllowsAnotherTry) {

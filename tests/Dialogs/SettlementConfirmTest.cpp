@@ -273,6 +273,68 @@ TEST_F(SettlementDialogTest, StatementAndQuestionInBothSkins) {
     }
 }
 
+// Dragged smaller step by step as a mouse drags its edge, then larger again, the dialog shows what it would paint
+// afresh: no piece of a button where it stood before, no footer or frame left at an old size.
+TEST_F(SettlementDialogTest, ADraggedEdgeLeavesNothingOfTheOldLayoutBehind) {
+    for (const int skin : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "skin " << skin);
+        SelectSkin(skin);
+        const std::wstring suffix = skin == 2 ? L"white" : L"dark";
+        CDlgSettlementConfirm dialog;
+        ModalScript script;
+        std::vector<size_t> stale;
+        std::vector<ModalScript::Step> steps{[&] { return PageShows(dialog, kStatement); }};
+        CRect start;
+        steps.push_back([&] {
+            ::GetWindowRect(dialog.GetSafeHwnd(), &start);
+            return ::UpdateWindow(dialog.GetSafeHwnd()) != FALSE;
+        });
+        // One drag a tick, so that the dialog paints before the next.
+        const auto drag = [&](int dx, int dy) {
+            steps.push_back([&, dx, dy] {
+                ::SetWindowPos(dialog.GetSafeHwnd(), nullptr, 0, 0, start.Width() - dx, start.Height() - dy,
+                               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                return true;
+            });
+            steps.push_back([] { return true; });
+        };
+        // What the screen shows against what the dialog paints once asked to paint all of itself.
+        const auto compare = [&](const std::wstring& name) {
+            steps.push_back([&, name] {
+                const std::vector<DWORD> dragged = ScreenPixels(dialog.GetSafeHwnd());
+                EXPECT_FALSE(SaveWindowPng(dialog.GetSafeHwnd(), (name + L"_" + suffix).c_str()).empty());
+                ::RedrawWindow(dialog.GetSafeHwnd(), nullptr, nullptr,
+                               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                const std::vector<DWORD> painted = ScreenPixels(dialog.GetSafeHwnd());
+                size_t differing = dragged.size() == painted.size() ? 0 : painted.size();
+                for (size_t i = 0; differing == 0 && i < painted.size(); ++i) {
+                    differing += dragged[i] != painted[i] ? 1 : 0;
+                }
+                stale.push_back(differing);
+                return true;
+            });
+        };
+        for (int step = 1; step <= 12; ++step) {
+            drag(22 * step, 0);
+        }
+        for (int step = 1; step <= 4; ++step) {
+            drag(22 * 12, 15 * step);
+        }
+        compare(L"settlement_narrowed");
+        for (int step = 1; step <= 4; ++step) {
+            drag(22 * 12 - 30 * step, 60 - 15 * step);
+        }
+        compare(L"settlement_widened");
+        steps.push_back([&] {
+            dialog.PostMessage(WM_SETTLEMENT_CLOSE);
+            return true;
+        });
+        RunModal(dialog, script, std::move(steps));
+        EXPECT_FALSE(script.GaveUp());
+        EXPECT_EQ(stale, (std::vector<size_t>{0, 0})) << "pixels left from an earlier size, narrowed and widened";
+    }
+}
+
 // The broker's statements are 120 half-width cells wide: rules of dashes and tables of Chinese headings.
 const std::wstring kWideStatement = std::wstring(120, L'-') + L"\r\n" + std::wstring(60, L'铜') + L"\r\n" + L"|" +
                                     std::wstring(118, L' ') + L"|\r\n" + std::wstring(120, L'-');

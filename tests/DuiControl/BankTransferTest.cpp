@@ -396,6 +396,12 @@ TEST_F(BankTransferTest, TheAmountIsCheckedBeforeAnythingIsSent) {
         {L"0", L"转账金额必须大于0", nullptr},
         {L"0.00", L"转账金额必须大于0", nullptr},
         {L"1.234", L"转账金额最多保留两位小数", nullptr},
+        // The request's amount is a double: an amount it does not hold to the cent is refused, never rounded.
+        {L"9999999999999999", L"转账金额超出允许的范围，请重新输入", nullptr},
+        {L"9007199254740993", L"转账金额超出允许的范围，请重新输入", nullptr},
+        {L"99999999999999.9", L"转账金额超出允许的范围，请重新输入", nullptr},
+        {L"9007199254740992", nullptr, L"转账方向：银行转期货\n转账金额：9007199254740992.00元"},
+        {L"99999999999999.5", nullptr, L"转账方向：银行转期货\n转账金额：99999999999999.50元"},
         {L"1000", nullptr, L"转账方向：银行转期货\n转账金额：1000.00元"},
         {L" 12.5 ", nullptr, L"转账方向：银行转期货\n转账金额：12.50元"},
         {L"0.01", nullptr, L"转账方向：银行转期货\n转账金额：0.01元"},
@@ -491,6 +497,88 @@ TEST_F(BankTransferTest, TheAmountEditsRefuseALongNumberVisiblyAndNothingCutIsAs
     }
     EXPECT_TRUE(Sent("ReqFromBankToFutureByFuture").empty());
     EXPECT_TRUE(Sent("ReqFromFutureToBankByFuture").empty());
+}
+
+// Sixteen digits, as many as the edit takes: one that a double does not hold is refused, and the request carries
+// the very amount the question asked.
+TEST_F(BankTransferTest, ALongAmountGoesOutAsItWasAsked) {
+    std::vector<std::wstring> refused, question;
+    ModalScript script;
+    Run(script,
+        {Ready(), Type(L"y2q_", L"111111", L"123456", L"9999999999999999"), Click(L"y2q_transButton"),
+         [] {
+             HWND box = DialogProbe::FindThreadWindow(kNotice);
+             return box != nullptr && !SaveWindowPng(box, L"bank_transfer_amount_too_large").empty();
+         },
+         Answer(kNotice, refused), Type(L"y2q_", L"111111", L"123456", L"1234567890123456"), Click(L"y2q_transButton"),
+         Answer(kQuestion, question), [this] { return m_api.Count("ReqFromBankToFutureByFuture") == 1; }, Close()});
+    EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+    EXPECT_TRUE(DialogProbe::Shows(refused, L"转账金额超出允许的范围，请重新输入"));
+    EXPECT_TRUE(DialogProbe::Shows(question, L"转账方向：银行转期货\n转账金额：1234567890123456.00元"));
+    const std::vector<CThostFtdcReqTransferField> sent = Sent("ReqFromBankToFutureByFuture");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].TradeAmount, 1234567890123456.0);
+}
+
+// A password goes out whole or not at all: its CTP field holds 40 GBK bytes, 20 Chinese characters. Longer ones
+// are refused in the window's words, for the transfer each way and for the bank-balance query.
+TEST_F(BankTransferTest, APasswordLongerThanItsFieldIsRefusedNeverCut) {
+    const std::wstring chinese20(20, L'密');
+    const std::wstring chinese21(21, L'密');
+    const std::wstring letters41(41, L'p');
+    struct Case {
+        const wchar_t* prefix;
+        const wchar_t* button;
+        std::wstring bankPassword;
+        std::wstring fundPassword;
+        const wchar_t* message; // null: the request goes out
+    };
+    const Case cases[] = {
+        {L"y2q_", L"y2q_transButton", chinese21, L"123456", L"银行密码过长，请重新输入"},
+        {L"y2q_", L"y2q_transButton", L"111111", letters41, L"资金密码过长，请重新输入"},
+        {L"q2y_", L"q2y_transButton", chinese20 + L"1", L"123456", L"银行密码过长，请重新输入"},
+        {L"q2y_", L"q2y_transButton", L"111111", chinese21, L"资金密码过长，请重新输入"},
+        {L"y2q_", L"y2q_cxyhye", chinese21, L"123456", L"银行密码过长，请重新输入"},
+        {L"y2q_", L"y2q_cxyhye", L"111111", chinese21, L"资金密码过长，请重新输入"},
+        // Still asked for first: a missing password, then a long one.
+        {L"y2q_", L"y2q_transButton", chinese21, L"", L"银行密码过长，请重新输入"},
+        {L"y2q_", L"y2q_transButton", L"", letters41, L"请输入银行密码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        std::vector<std::wstring> shown;
+        ModalScript script;
+        const bool q2y = std::wstring(c.prefix) == L"q2y_";
+        Run(script, {Ready(), Do([q2y] {
+                         static_cast<COptionUI*>(Control(q2y ? L"q2y_option" : L"y2q_option"))->Selected(true);
+                     }),
+                     Type(c.prefix, c.bankPassword.c_str(), c.fundPassword.c_str(), L"10"), Click(c.button),
+                     Answer(kNotice, shown), Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_TRUE(DialogProbe::Shows(shown, c.message));
+    }
+    EXPECT_TRUE(m_api.calls.empty());
+    EXPECT_EQ(std::ranges::count(m_probe->Unfinished(), CTP_QUERY_BANK_BALANCE), 0);
+
+    // The longest that fit go out whole, each way.
+    for (const wchar_t* prefix : {L"y2q_", L"q2y_"}) {
+        SCOPED_TRACE(testing::Message() << prefix);
+        const bool q2y = std::wstring(prefix) == L"q2y_";
+        const std::wstring button = std::wstring(prefix) + L"transButton";
+        const char* method = q2y ? "ReqFromFutureToBankByFuture" : "ReqFromBankToFutureByFuture";
+        std::vector<std::wstring> question;
+        ModalScript script;
+        Run(script, {Ready(), Do([q2y] {
+                         static_cast<COptionUI*>(Control(q2y ? L"q2y_option" : L"y2q_option"))->Selected(true);
+                     }),
+                     Type(prefix, chinese20.c_str(), std::wstring(40, L'p').c_str(), L"10"), Click(button.c_str()),
+                     Answer(kQuestion, question), [this, method] { return m_api.Count(method) == 1; }, Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        const std::vector<CThostFtdcReqTransferField> sent = Sent(method);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(FieldText(sent[0].BankPassWord), Gbk(chinese20.c_str()));
+        EXPECT_EQ(FieldText(sent[0].Password), std::string(40, 'p'));
+    }
 }
 
 TEST_F(BankTransferTest, TheMissingInputsAreNamedInTheirOrder) {

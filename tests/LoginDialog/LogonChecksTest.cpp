@@ -9,8 +9,15 @@ namespace {
 TEST(LogonChecks, TheFirstFailingCheckDecides) {
     const std::wstring account15(15, L'8');
     const std::wstring account16(16, L'8');
+    // Named: the cases only view their texts.
+    const std::wstring account16Ideographic = account16 + L"\u3000";
     const std::wstring password40(40, L'p');
     const std::wstring password41(41, L'p');
+    // The password's field holds 40 GBK bytes: 20 Chinese characters, or 19 and two letters.
+    const std::wstring chinese20(20, L'密');
+    const std::wstring chinese21(21, L'密');
+    const std::wstring chinese19AndTwo = std::wstring(19, L'密') + L"ab";
+    const std::wstring chinese19AndThree = std::wstring(19, L'密') + L"abc";
     struct Case {
         LogonInput input;
         LogonInputFault fault;
@@ -24,7 +31,7 @@ TEST(LogonChecks, TheFirstFailingCheckDecides) {
          LogonInputFault::AccountSpace,
          L"您输入的资金账号中含有空格，请检查后重新输入"},
         // The ideographic space is found before the length check.
-        {{account16 + L"\u3000", L"x", false, L"", L""},
+        {{account16Ideographic, L"x", false, L"", L""},
          LogonInputFault::AccountSpace,
          L"您输入的资金账号中含有空格，请检查后重新输入"},
         {{account15, L"x", false, L"", L""}, LogonInputFault::None, nullptr},
@@ -33,6 +40,14 @@ TEST(LogonChecks, TheFirstFailingCheckDecides) {
          L"资金账号长度超过系统限制，请检查后重新输入"},
         {{L"000001", password40, false, L"", L""}, LogonInputFault::None, nullptr},
         {{L"000001", password41, false, L"", L""},
+         LogonInputFault::PasswordTooLong,
+         L"您输入的交易密码超过允许的最大长度，请检查后重新输入"},
+        {{L"000001", chinese20, false, L"", L""}, LogonInputFault::None, nullptr},
+        {{L"000001", chinese21, false, L"", L""},
+         LogonInputFault::PasswordTooLong,
+         L"您输入的交易密码超过允许的最大长度，请检查后重新输入"},
+        {{L"000001", chinese19AndTwo, false, L"", L""}, LogonInputFault::None, nullptr},
+        {{L"000001", chinese19AndThree, false, L"", L""},
          LogonInputFault::PasswordTooLong,
          L"您输入的交易密码超过允许的最大长度，请检查后重新输入"},
         // Without the code row the code is not looked at.

@@ -538,6 +538,90 @@ TEST_F(LogonDialogTest, TheSoftKeyboardLeavesTheCodeRowAndTheLoginButtonFree) {
     }
 }
 
+// Wherever the dialog lies, the keyboard opens inside the work area, by the dialog and off the form: the password
+// row it types into, the code row, the check boxes and the login button. Open while the dialog is dragged there, it
+// goes along.
+TEST_F(LogonDialogTest, TheSoftKeyboardStaysOnTheScreenAndOffTheFormAtEveryEdge) {
+    ASSERT_TRUE(DialogTesting::InstallFactories());
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const int right = work.right - CDlgFundLogon::kWidth;
+    const int bottom = work.bottom - CDlgFundLogon::kHeight;
+    const int middleX = (work.left + right) / 2;
+    const int middleY = (work.top + bottom) / 2;
+    struct Place {
+        const char* what;
+        POINT at;
+        const wchar_t* picture;
+    };
+    const Place places[] = {
+        {"left edge", {work.left, middleY}, nullptr},
+        {"right edge", {right, middleY}, L"logon_keyboard_right_edge"},
+        {"top edge", {middleX, work.top}, nullptr},
+        {"bottom edge", {middleX, bottom}, nullptr},
+        {"top-left corner", {work.left, work.top}, nullptr},
+        {"top-right corner", {right, work.top}, nullptr},
+        {"bottom-left corner", {work.left, bottom}, nullptr},
+        {"bottom-right corner", {right, bottom}, L"logon_keyboard_bottom_right"},
+        {"half off the right edge", {work.right - 400, middleY}, nullptr},
+        {"partly below the bottom edge", {middleX, work.bottom - 300}, L"logon_keyboard_below_bottom"},
+    };
+    SelectSkin(1);
+    auto dialog = Open();
+    dialog->SendMessage(WM_LOGON_NEED_VERIFY);
+    HWND keyboard = nullptr;
+    const auto openKeyboard = [&] {
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGON_SOFT_KEYBOARD, BN_CLICKED), 0);
+        return LogonTesting::Pump([&keyboard] {
+            keyboard = GuiTesting::FindThreadWindow(L"软键盘");
+            return keyboard != nullptr && ::IsWindowVisible(keyboard);
+        });
+    };
+    const auto expectByTheDialogAndClear = [&] {
+        Settle();
+        CRect board;
+        ::GetWindowRect(keyboard, &board);
+        EXPECT_TRUE(::IsWindowVisible(keyboard));
+        EXPECT_GE(board.left, work.left);
+        EXPECT_GE(board.top, work.top);
+        EXPECT_LE(board.right, work.right);
+        EXPECT_LE(board.bottom, work.bottom);
+        CRect self;
+        dialog->GetWindowRect(&self);
+        CRect overlap;
+        EXPECT_TRUE(overlap.IntersectRect(&board, &self)) << "by the dialog, not where it was";
+        for (const int id : {IDC_LOGON_PASSWORD, IDC_LOGON_SOFT_KEYBOARD, IDC_LOGON_VERIFY_CODE, IDC_LOGON_REFRESH_CODE,
+                             IDC_LOGON_REMEMBER_ACCOUNT, IDC_LOGON_AGREE, IDC_LOGON_SUBMIT}) {
+            SCOPED_TRACE(testing::Message() << "control " << id);
+            CRect control;
+            ::GetWindowRect(Item(*dialog, id), &control);
+            EXPECT_FALSE(overlap.IntersectRect(&board, &control)) << board.left << "," << board.top;
+        }
+    };
+    ASSERT_TRUE(openKeyboard());
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        {
+            SCOPED_TRACE("dragged there with the keyboard open");
+            dialog->SetWindowPos(nullptr, place.at.x, place.at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            expectByTheDialogAndClear();
+        }
+        {
+            SCOPED_TRACE("opened there");
+            // Hidden, the dialog closes its keyboard; shown again, a click opens a new one.
+            dialog->ShowWindow(SW_HIDE);
+            dialog->ShowWindow(SW_SHOW);
+            ASSERT_TRUE(openKeyboard());
+            expectByTheDialogAndClear();
+        }
+        if (place.picture != nullptr) {
+            EXPECT_TRUE(LogonTesting::SaveComposedPng(dialog->GetSafeHwnd(), keyboard, place.picture));
+        }
+    }
+    dialog->ShowWindow(SW_HIDE);
+    dialog->DestroyWindow();
+}
+
 TEST_F(LogonDialogTest, DecliningTheRiskAgreementLeavesAgreeUnchecked) {
     ASSERT_TRUE(DialogTesting::InstallFactories());
     CTradeServerManager* servers = CTradeServerManager::GetInstance();

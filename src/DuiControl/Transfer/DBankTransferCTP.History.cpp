@@ -206,11 +206,7 @@ void DBankTransferCTP::QueryBankBalance() {
     CDuiString bankPassword = TakeText(Edit(L"y2q_yhmm"));
     CDuiString fundPassword = TakeText(Edit(L"y2q_zjmm"));
     CThostFtdcReqQueryAccountField query = {};
-    const wchar_t* fault = bankPassword.IsEmpty()   ? L"请输入银行密码"
-                           : fundPassword.IsEmpty() ? L"请输入资金密码"
-                           : !PutSecret(query.BankPassWord, bankPassword) || !PutSecret(query.Password, fundPassword)
-                               ? L"密码过长，请重新输入"
-                               : nullptr;
+    const wchar_t* fault = PutPasswords(query, bankPassword, fundPassword);
     WipeText(bankPassword);
     WipeText(fundPassword);
     if (fault != nullptr) {

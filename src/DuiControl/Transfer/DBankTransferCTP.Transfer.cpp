@@ -26,7 +26,6 @@ constexpr int kNoSignedBank = -212;
 constexpr int kItemHeight = 30;
 constexpr UINT kSignedBanksPauseMs = 1100;
 constexpr wchar_t kTimedOut[] = L"转账请求超时，请在转账记录中查看结果";
-constexpr wchar_t kSecretTooLong[] = L"密码过长，请重新输入";
 constexpr wchar_t kTransferAccountChanged[] = L"交易账号已变更，该转账未发送，请重新打开银期转账";
 
 // The controls of one direction.
@@ -145,7 +144,8 @@ void DBankTransferCTP::SubmitTransfer() {
     CDuiString bankPassword = TakeText(Edit(inputs.bankPassword));
     CDuiString fundPassword = TakeText(Edit(inputs.fundPassword));
     CThostFtdcReqTransferField request = {};
-    if (PrepareTransfer(*chosen, bankPassword, fundPassword, request) && ConfirmTransfer(request.TradeAmount) &&
+    TransferAmount amount;
+    if (PrepareTransfer(*chosen, bankPassword, fundPassword, request, amount) && ConfirmTransfer(amount.text) &&
         KeepsItsAccount(kTransferAccountChanged)) {
         SetTransferPending(true);
         CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
@@ -163,24 +163,16 @@ void DBankTransferCTP::SubmitTransfer() {
 }
 
 bool DBankTransferCTP::PrepareTransfer(const CThostFtdcAccountregisterField& account, const CDuiString& bankPassword,
-                                       const CDuiString& fundPassword, CThostFtdcReqTransferField& request) {
+                                       const CDuiString& fundPassword, CThostFtdcReqTransferField& request,
+                                       TransferAmount& amount) {
     const TransferInputs& inputs = InputsOf(m_nDirection);
-    if (bankPassword.IsEmpty()) {
-        PromptBox(m_hWnd, L"请输入银行密码");
+    if (const wchar_t* fault = PutPasswords(request, bankPassword, fundPassword)) {
+        PromptBox(m_hWnd, fault);
         return false;
     }
-    if (fundPassword.IsEmpty()) {
-        PromptBox(m_hWnd, L"请输入资金密码");
-        return false;
-    }
-    double amount = 0.0;
-    const TransferAmountCheck check = CheckTransferAmount(TakeText(Edit(inputs.amount)).str(), amount);
+    const TransferAmountCheck check = ReadTransferAmount(TakeText(Edit(inputs.amount)).str(), amount);
     if (check != TransferAmountCheck::kValid) {
         PromptBox(m_hWnd, TransferAmountMessage(check));
-        return false;
-    }
-    if (!PutSecret(request.BankPassWord, bankPassword) || !PutSecret(request.Password, fundPassword)) {
-        PromptBox(m_hWnd, kSecretTooLong);
         return false;
     }
     SetFieldText(request.TradeCode, inputs.tradeCode);
@@ -193,16 +185,14 @@ bool DBankTransferCTP::PrepareTransfer(const CThostFtdcAccountregisterField& acc
     SetFieldText(request.AccountID, account.AccountID);
     SetFieldText(request.UserID, account.AccountID);
     SetFieldText(request.CurrencyID, account.CurrencyID);
-    request.TradeAmount = amount;
+    request.TradeAmount = amount.value;
     return true;
 }
 
-bool DBankTransferCTP::ConfirmTransfer(double amount) {
-    // The amount as it goes out, not as it was typed.
-    CString sent;
-    sent.Format(L"%.2f", amount);
+bool DBankTransferCTP::ConfirmTransfer(const std::wstring& amount) {
+    // The amount's own decimal text, which the number sent reads back as.
     CString question;
-    question.Format(InputsOf(m_nDirection).question, sent.GetString());
+    question.Format(InputsOf(m_nDirection).question, amount.c_str());
     return DlgMessageBox(m_hWnd, question, L"系统提示", 1, 0, L"", 70, false) == 1;
 }
 

@@ -5,9 +5,11 @@
 #include "CtpRecords.h"
 #include "LoggedInAccount.h"
 #include "RspInfo.h"
+#include "TransferAmount.h"
 #include "relay.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 class CComboUI;
@@ -86,8 +88,8 @@ private:
     // The checks of the direction's inputs, then the request filled from them and the account; false with the user
     // told why.
     bool PrepareTransfer(const CThostFtdcAccountregisterField& account, const CDuiString& bankPassword,
-                         const CDuiString& fundPassword, CThostFtdcReqTransferField& request);
-    bool ConfirmTransfer(double amount);
+                         const CDuiString& fundPassword, CThostFtdcReqTransferField& request, TransferAmount& amount);
+    bool ConfirmTransfer(const std::wstring& amount);
     // The signed account of the chosen item of the direction's chooser, or null with the user told why.
     const CThostFtdcAccountregisterField* ChosenAccount(const wchar_t* combo);
     void SetTransferPending(bool pending);

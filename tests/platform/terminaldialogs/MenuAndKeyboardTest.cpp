@@ -299,4 +299,41 @@ TEST_F(MenuAndKeyboardTest, SoftKeyboardTypesIntoTheEdit) {
     }
 }
 
+// The keyboard hangs at its point, inside the work area in both directions; a new point while it shows moves it.
+TEST_F(MenuAndKeyboardTest, SoftKeyboardHangsInsideTheWorkAreaAndMovesToANewPoint) {
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    m_factory->Close(DLG_SOFT_KEYBOARD, 0);
+    CNrvDialog* keyboard = m_factory->CreateDialogObject(DLG_SOFT_KEYBOARD, 0, 0);
+    ASSERT_NE(keyboard, nullptr);
+    HWND window = keyboard->GetSafeHwnd();
+    const int width = Scaled(483);
+    const int height = Scaled(143);
+    struct Case {
+        POINT at;
+        POINT placed;
+    };
+    const Case cases[] = {
+        {{700, 120}, {700, 120}},
+        {{work.right - 10, 300}, {work.right - width, 300}},
+        {{400, work.bottom - 10}, {400, work.bottom - height}},
+        {{work.right + 50, work.bottom + 50}, {work.right - width, work.bottom - height}},
+        {{work.left - 80, work.top - 80}, {work.left, work.top}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "point " << c.at.x << "," << c.at.y);
+        LOCK_DLG_PARAM param;
+        param.x = c.at.x;
+        param.y = c.at.y;
+        ASSERT_TRUE(keyboard->SetParam(new CPackager<LOCK_DLG_PARAM>(param)));
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        Flush();
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        EXPECT_EQ(placed.left, c.placed.x);
+        EXPECT_EQ(placed.top, c.placed.y);
+    }
+    m_factory->Close(DLG_SOFT_KEYBOARD, 0);
+}
+
 } // namespace

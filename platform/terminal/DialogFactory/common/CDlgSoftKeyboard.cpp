@@ -64,6 +64,10 @@ BOOL CDlgSoftKeyboard::SetParam(IUnknown* pParam) {
         BuildKeys();
     }
     if (m_hWnd != nullptr) {
+        // A caller that moved hands a new point: a shown keyboard goes there at once.
+        if (IsWindowVisible()) {
+            HangAtPoint();
+        }
         Invalidate(FALSE);
     }
     return TRUE;
@@ -208,9 +212,12 @@ void CDlgSoftKeyboard::OnPaint() {
 
 void CDlgSoftKeyboard::OnShowWindow(BOOL bShow, UINT nStatus) {
     CNrvDialog::OnShowWindow(bShow, nStatus);
-    if (!bShow) {
-        return;
+    if (bShow) {
+        HangAtPoint();
     }
+}
+
+void CDlgSoftKeyboard::HangAtPoint() {
     const int width = MulDiv(kWidth, m_nScale, 100);
     const int height = MulDiv(kHeight, m_nScale, 100);
     // Hanging to the right of the point, the board leaves the caller's form below and beside it free to use; it

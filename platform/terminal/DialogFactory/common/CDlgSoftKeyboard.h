@@ -12,7 +12,7 @@
 // QWERTY keyboard, a case switch, 退格, 确定 and 关闭. Each key goes to the caller's callback as LOCK_DLG_PARAM
 // describes; 确定 and 关闭 hide the keyboard, and so does a click anywhere else (it loses the activation). The
 // factory makes it once and keeps it; SetParam places it (its top-left corner at the point, inside the screen's
-// work area) and takes the callback, the caller shows it.
+// work area, at once when it is shown) and takes the callback, the caller shows it.
 class CDlgSoftKeyboard : public CNrvDialog, public ITextBtnInterface {
 public:
     explicit CDlgSoftKeyboard(CWnd* pParentWnd);
@@ -52,6 +52,8 @@ private:
     void AddKey(KeyGroup& group, const CString& label, const CRect& rect);
     CRect Scaled(int left, int top, int right, int bottom) const;
     void Send(int code, const CString& text);
+    // Topmost at the parameter's point, moved inside the work area of its monitor in both directions.
+    void HangAtPoint();
     template <typename F> void ForVisibleKeys(F&& f);
 
     DialogSkin m_skin;
