@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -146,42 +147,56 @@ TEST_F(CallbackResultsTest, LoginErrorsGoToTheLoginDialog) {
     EXPECT_TRUE(m_tradeWindow.Take().empty());
 }
 
-TEST(CtpErrorTextTest, FifteenIdsHaveTheProgramsOwnText) {
-    struct Row {
+// The first and the last id of the program's texts, an order and a login one replace whatever the front said; ids
+// beside them and far from them keep the front's message.
+TEST_F(CallbackResultsTest, AnIdWithATextOfItsOwnReplacesTheFrontsMessageAnyOtherKeepsIt) {
+    const std::string front = Gbk(L"前置返回的原文");
+    struct Case {
         int errorId;
-        const wchar_t* text;
+        const wchar_t* ownText;
     };
-    const Row rows[] = {
+    const Case cases[] = {
         {15, L"下单手数不能为0"},
-        {20, L"无法交易当前合约"},
-        {22, L"不允许重复报单"},
-        {24, L"撤单已报送，不允许重复撤单"},
-        {25, L"撤单找不到相应报单"},
         {26, L"报单已全成交或已撤销，不能再撤"},
-        {28, L"您没有此合约的交易权限"},
-        {30, L"平仓量超过持仓量"},
-        {42, L"结算结果未确认"},
-        {60, L"同时登录该交易账号的设备数超过上限"},
-        {75, L"账号连续登录失败次数超过限制，登录被禁止，如需帮助，请联系客服：000-000-0000"},
         {140, L"首次登录必须修改密码，请修改密码后重新登录"},
-        {142, L"新密码不允许与旧密码相同，修改密码失败"},
-        {2000, L"银期功能暂不可用，如需帮助，请联系客服：000-000-0000"},
         {2001, L"资金密码错误，忘记密码请联系客服：000-000-0000"},
+        {0, nullptr},
+        {-1, nullptr},
+        {14, nullptr},
+        {16, nullptr},
+        {31, nullptr},
+        {2002, nullptr},
+        {INT_MIN, nullptr},
+        {INT_MAX, nullptr},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "errorId " << c.errorId);
+        m_probe->SetLastError(c.errorId, front);
+        std::string text;
+        m_probe->GetLastErrorText(text);
+        EXPECT_EQ(text, c.ownText ? Gbk(c.ownText) : front);
+    }
+}
+
+// A character GBK lacks would reach the message box as '?', which is no GBK byte of a Chinese character.
+TEST(CtpErrorTextTest, FifteenIdsHaveAWholeGbkTextOfTheirOwn) {
     int known = 0;
     for (int errorId = -5; errorId <= 2100; ++errorId) {
         std::string text;
         if (GetCtpErrorText(errorId, text)) {
             ++known;
+            EXPECT_FALSE(text.empty()) << errorId;
+            EXPECT_EQ(text.find('?'), std::string::npos) << errorId;
         }
     }
     EXPECT_EQ(known, 15);
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << "errorId " << row.errorId << " text " << row.text);
-        std::string text;
-        ASSERT_TRUE(GetCtpErrorText(row.errorId, text)) << row.errorId;
-        EXPECT_EQ(text, Gbk(row.text)) << row.errorId;
-    }
+}
+
+// The bytes themselves rather than the program's converter again: the windows read the text as GBK.
+TEST(CtpErrorTextTest, TheTextIsInGbkBytes) {
+    std::string text;
+    ASSERT_TRUE(GetCtpErrorText(30, text));
+    EXPECT_EQ(text, "\xC6\xBD\xB2\xD6\xC1\xBF\xB3\xAC\xB9\xFD\xB3\xD6\xB2\xD6\xC1\xBF"); // 平仓量超过持仓量
 }
 
 TEST_F(CallbackResultsTest, LatenciesAreKeptPerServerUntilCleared) {

@@ -1,7 +1,6 @@
 #include "DSuggestListWnd.h"
 
 #include "DSmartKeyBoardDlg.h"
-#include "DuiSuggestListWnd.h"
 #include "HotKeyService.h"
 #include "NrPaletteAccess.h"
 #include "ScopedSelection.h"
@@ -15,33 +14,15 @@
 
 namespace {
 
-bool IsContinuousName(const KeyboardItemInfo& item) {
-    const CString name(item.szName);
-    return name.Find(L"连续") >= 0 || name.Find(L"主力") >= 0;
-}
-
 Gdiplus::Color WithAlpha(COLORREF colour, BYTE alpha) {
     return Gdiplus::Color(alpha, GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(DSuggestListWnd, CWnd)
-ON_WM_CREATE()
-ON_WM_MOUSEACTIVATE()
-ON_WM_ERASEBKGND()
-ON_WM_PAINT()
-ON_WM_SIZE()
-ON_WM_KEYDOWN()
-ON_WM_MOUSEWHEEL()
-ON_WM_LBUTTONDOWN()
-ON_WM_LBUTTONUP()
-ON_WM_LBUTTONDBLCLK()
-ON_WM_MOUSEMOVE()
-ON_WM_MOUSELEAVE()
-END_MESSAGE_MAP()
-
-DSuggestListWnd::DSuggestListWnd(DSmartKeyBoardDlg* pOwner) : m_pOwner(pOwner) {
+DSuggestListWnd::DSuggestListWnd(DSmartKeyBoardDlg* pOwner)
+    : SuggestListWindow(kRowHeight, kBarWidth, 9), m_pOwner(pOwner) {
+    m_colours.promptText = RGB(110, 115, 125);
     ApplySkin();
 }
 
@@ -59,22 +40,16 @@ void DSuggestListWnd::ApplySkin() {
     m_colours.normalText = NrPaletteAccess::Colour(L"Frame.CommonText.Normal", m_colours.normalText);
     m_colours.promptText = NrPaletteAccess::Colour(L"DirozOvere.SmartKeyboard.RemindText", m_colours.promptText);
     m_colours.thumb = NrPaletteAccess::Colour(L"DirozOvere.SmartKeyboard.ScrollBar", m_colours.thumb);
-    m_colours.mainBadge = NrPaletteAccess::Colour(L"SmartKeyboard.Main.Bk", m_colours.mainBadge);
-    m_colours.subBadge = NrPaletteAccess::Colour(L"SmartKeyboard.SubMain.Bk", m_colours.subBadge);
+    m_badges.main = NrPaletteAccess::Colour(L"SmartKeyboard.Main.Bk", m_badges.main);
+    m_badges.sub = NrPaletteAccess::Colour(L"SmartKeyboard.SubMain.Bk", m_badges.sub);
     m_hFont = NrPaletteAccess::Font(L"DirozOvere.SmartKeyboard.Name");
+    if (m_hFont == nullptr) {
+        m_hFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    }
     Repaint();
 }
 
-int DSuggestListWnd::Search(const wchar_t* text, tagTradeStockName& out) {
-    const HotKeyService wizard;
-    if (!wizard) {
-        return 0;
-    }
-    out = tagTradeStockName{};
-    m_results.clear();
-    CString upper(text != nullptr ? text : L"");
-    upper.MakeUpper();
-
+int DSuggestListWnd::Collect(const HotKeyService& wizard, const CString& upper, tagTradeStockName& out) {
     int hit = 0;
     std::vector<KeyboardItemInfo> found;
     wizard.SearchFiltered(upper, m_markets, found);
@@ -85,10 +60,8 @@ int DSuggestListWnd::Search(const wchar_t* text, tagTradeStockName& out) {
         if (ListsMainsOnly() && IsContinuousName(item)) {
             continue;
         }
-        if (CString(item.szCode).CompareNoCase(upper) == 0) {
-            m_results = {item};
-            out = StockChoice::ToStockRecord(item);
-            hit = 1;
+        if (HasCode(item, upper)) {
+            hit = TakeHit(item, out);
             break;
         }
         const MarketCode code = StockChoice::ToMarketCode(item);
@@ -111,96 +84,15 @@ int DSuggestListWnd::Search(const wchar_t* text, tagTradeStockName& out) {
     if (!ListsMainsOnly()) {
         m_results.insert(m_results.end(), others.begin(), others.end());
     }
-    ShowResults();
     return hit;
 }
 
-void DSuggestListWnd::ShowResults() {
-    CRect client;
-    if (m_hWnd != nullptr) {
-        GetClientRect(&client);
-    }
-    m_paging.Reset(static_cast<int>(m_results.size()), client.Height());
-    LayoutBar();
-    Repaint();
+bool DSuggestListWnd::HasOwner() const {
+    return m_pOwner != nullptr && m_pOwner->m_hWnd != nullptr;
 }
 
-void DSuggestListWnd::LayoutBar() {
-    CRect client;
-    if (m_hWnd != nullptr) {
-        GetClientRect(&client);
-    }
-    m_paging.Layout(client, kBarWidth);
-}
-
-void DSuggestListWnd::Repaint() {
-    if (m_hWnd != nullptr) {
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    }
-}
-
-void DSuggestListWnd::HideList() {
-    if (m_hWnd != nullptr) {
-        ShowWindow(SW_HIDE);
-    }
-}
-
-void DSuggestListWnd::SelectCurrent() {
-    if (m_pOwner == nullptr || m_pOwner->m_hWnd == nullptr || !m_paging.HasSelection()) {
-        return;
-    }
-    const int cookie = StockChoice::Store(m_results[static_cast<size_t>(m_paging.SelectedIndex())]);
+void DSuggestListWnd::HandOver(int cookie) {
     m_pOwner->PostMessage(WM_SUGGEST_SELECTED, 0, cookie);
-    m_nHover = -1;
-    HideList();
-}
-
-int DSuggestListWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
-    if (CWnd::OnCreate(lpCreateStruct) == -1) {
-        return -1;
-    }
-    ModifyStyleEx(0, WS_EX_TOOLWINDOW);
-    return 0;
-}
-
-int DSuggestListWnd::OnMouseActivate(CWnd*, UINT, UINT) {
-    return MA_NOACTIVATE;
-}
-
-BOOL DSuggestListWnd::OnEraseBkgnd(CDC*) {
-    return TRUE;
-}
-
-void DSuggestListWnd::OnSize(UINT, int, int cy) {
-    m_paging.SetClientHeight(cy, kRowHeight);
-    LayoutBar();
-}
-
-void DSuggestListWnd::Navigate(UINT key) {
-    if (m_paging.OnKey(key, m_paging.VisibleRows())) {
-        LayoutBar();
-        Repaint();
-    }
-}
-
-void DSuggestListWnd::OnKeyDown(UINT nChar, UINT, UINT) {
-    switch (nChar) {
-    case VK_RETURN:
-        SelectCurrent();
-        break;
-    case VK_ESCAPE:
-        m_nHover = -1;
-        HideList();
-        break;
-    default:
-        Navigate(nChar);
-        break;
-    }
-}
-
-BOOL DSuggestListWnd::OnMouseWheel(UINT, short zDelta, CPoint) {
-    Navigate(zDelta > 0 ? VK_PRIOR : VK_NEXT);
-    return TRUE;
 }
 
 bool DSuggestListWnd::ClosesOnPressAt(CPoint point) {
@@ -221,145 +113,29 @@ bool DSuggestListWnd::ClosesOnPressAt(CPoint point) {
     return true;
 }
 
-void DSuggestListWnd::OnLButtonDown(UINT, CPoint point) {
-    if (ClosesOnPressAt(point)) {
-        return;
-    }
-    if (PtInRect(&m_paging.UpperTrack(), point)) {
-        Navigate(VK_PRIOR);
-    } else if (PtInRect(&m_paging.LowerTrack(), point)) {
-        Navigate(VK_NEXT);
-    } else if (PtInRect(&m_paging.Thumb(), point)) {
-        m_paging.BeginDrag(point.y);
-    } else {
-        PickRowAt(point);
-    }
-}
-
-void DSuggestListWnd::OnLButtonDblClk(UINT, CPoint point) {
-    if (!ClosesOnPressAt(point) && !m_paging.InBar(point)) {
-        PickRowAt(point);
-    }
-}
-
-void DSuggestListWnd::PickRowAt(CPoint point) {
-    CRect client;
-    GetClientRect(&client);
-    const int row = m_paging.RowAt(point, client, kRowHeight, kBarWidth);
-    if (row >= 0 && row < m_paging.VisibleRows()) {
-        m_paging.SelectRow(row);
-        SelectCurrent();
-    }
-}
-
-void DSuggestListWnd::OnLButtonUp(UINT, CPoint point) {
-    if (!m_paging.IsDragging()) {
-        return;
-    }
-    m_paging.DragTo(point.y);
-    m_paging.EndDrag();
-    LayoutBar();
-    Repaint();
-}
-
-void DSuggestListWnd::OnMouseMove(UINT, CPoint point) {
-    if (!m_bTracking) {
-        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
-        m_bTracking = TrackMouseEvent(&track) != FALSE;
-    }
-    bool repaint = false;
-    if (m_paging.IsDragging()) {
-        m_paging.DragTo(point.y);
-        LayoutBar();
-        repaint = true;
-    }
-    CRect client;
-    GetClientRect(&client);
-    const int hover = m_paging.HoverRowAt(point, client, kRowHeight, kBarWidth);
-    repaint = repaint || hover != m_nHover;
-    m_nHover = hover;
-    if (repaint) {
-        Repaint();
-    }
-}
-
-void DSuggestListWnd::OnMouseLeave() {
-    m_bTracking = false;
-    m_paging.EndDrag();
-    m_nHover = -1;
-}
-
-RECT DSuggestListWnd::RowRect(int row) const {
-    CRect client;
-    GetClientRect(&client);
-    const int right = client.right - 1 - (m_paging.IsBarShown() ? kBarWidth : 0);
-    const int top = client.top + 1 + row * kRowHeight;
-    return RECT{client.left + 1, top, right, top + kRowHeight};
-}
-
-void DSuggestListWnd::OnPaint() {
-    CPaintDC paint(this);
-    CRect clip;
-    if (paint.GetClipBox(&clip) == NULLREGION || clip.IsRectEmpty()) {
-        return;
-    }
-    CMemDC memory(paint, this);
-    CDC& dc = memory.GetDC();
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, m_colours.background);
-    CBrush border(m_colours.border);
-    dc.FrameRect(&client, &border);
-    dc.SetBkMode(TRANSPARENT);
-    const ScopedSelection font(dc.GetSafeHdc(), m_hFont != nullptr ? m_hFont : GetStockObject(DEFAULT_GUI_FONT));
-    const int first = m_paging.First();
-    for (int row = 0; row < m_paging.VisibleRows() && first + row < static_cast<int>(m_results.size()); ++row) {
-        PaintRow(dc, row, m_results[static_cast<size_t>(first + row)]);
-    }
-    PaintBadges(dc);
-    if (m_results.empty()) {
-        DuiSuggestListWnd::PaintPrompt(dc, RECT{client.left + 1, client.top + 1, client.right - 1, client.bottom},
-                                       m_colours.promptText);
-    }
-    if (m_paging.IsBarShown()) {
-        CBrush thumb(m_colours.thumb);
-        const ScopedSelection brush(dc.GetSafeHdc(), static_cast<HBRUSH>(thumb));
-        const ScopedSelection pen(dc.GetSafeHdc(), GetStockObject(NULL_PEN));
-        const RECT& rc = m_paging.Thumb();
-        dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 5, 5);
-    }
-}
-
-void DSuggestListWnd::PaintRow(CDC& dc, int row, const KeyboardItemInfo& item) {
-    const RECT rc = RowRect(row);
-    COLORREF text = m_colours.normalText;
-    if (row == m_paging.Selected()) {
-        dc.FillSolidRect(&rc, m_colours.selectedBk);
-        text = m_colours.selectedText;
-    } else if (row == m_nHover) {
-        dc.FillSolidRect(&rc, m_colours.hoverBk);
-        text = m_colours.hoverText;
-    }
-    dc.SetTextColor(text);
-    RECT code = rc;
-    code.left += 9;
-    CString codeText;
-    codeText.Format(L"%s", item.MarketByte() == 8 ? item.szName : item.szCode);
-    dc.DrawText(codeText, &code, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    RECT name = rc;
-    name.left = (rc.left + rc.right) / 2 + 20;
+void DSuggestListWnd::PaintRowDetails(CDC& dc, const RECT& row, const KeyboardItemInfo& item) {
+    RECT name = row;
+    name.left = (row.left + row.right) / 2 + 20;
     CString nameText;
     nameText.Format(L"%s", item.szName);
     dc.DrawText(nameText, &name, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOCLIP);
 }
 
-void DSuggestListWnd::PaintBadges(CDC& dc) {
+void DSuggestListWnd::PaintThumb(CDC& dc) {
+    CBrush thumb(m_colours.thumb);
+    const ScopedSelection brush(dc.GetSafeHdc(), static_cast<HBRUSH>(thumb));
+    const ScopedSelection pen(dc.GetSafeHdc(), GetStockObject(NULL_PEN));
+    const RECT& rc = m_paging.Thumb();
+    dc.RoundRect(rc.left, rc.top, rc.right, rc.bottom, 5, 5);
+}
+
+void DSuggestListWnd::PaintOverRows(CDC& dc) {
     CRect client;
     GetClientRect(&client);
     Gdiplus::Bitmap layer(client.Width(), client.Height(), PixelFormat32bppARGB);
     Gdiplus::Graphics graphics(&layer);
     graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    const Gdiplus::Font font(dc.GetSafeHdc(), m_hFont != nullptr ? m_hFont : HFONT(GetStockObject(DEFAULT_GUI_FONT)));
+    const Gdiplus::Font font(dc.GetSafeHdc(), m_hFont);
     // A character is about as wide as the badge: no padding, no wrapping, no clipping, or GDI+ draws nothing.
     Gdiplus::StringFormat centred(Gdiplus::StringFormat::GenericTypographic());
     centred.SetFormatFlags(centred.GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
@@ -375,7 +151,7 @@ void DSuggestListWnd::PaintBadges(CDC& dc) {
         if (!main && !TradeCom::IsCodeSubMainContract(code)) {
             continue;
         }
-        const COLORREF colour = main ? m_colours.mainBadge : m_colours.subBadge;
+        const COLORREF colour = main ? m_badges.main : m_badges.sub;
         const RECT rc = RowRect(row);
         const Gdiplus::Rect badge(rc.left + badgeLeft, rc.top - 1 + (kRowHeight - 16) / 2, 14, 16);
         const Gdiplus::SolidBrush fill(WithAlpha(colour, 0x26));
