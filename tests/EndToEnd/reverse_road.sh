@@ -117,6 +117,16 @@ reverse() { # instrument [command while confirming...]
     click_ok "$confirmation"
     wait_window_gone '反手确认' 10 || fail "the reverse's confirmation stayed"
 }
+# The reverse of the chosen position while the market moves away from the price during the confirmation: its close
+# rests at that price, and after a while the trader is told the reverse is under way.
+reverse_resting() { # instrument close-direction offset-pattern lots price away-bid away-ask step
+    reverse "$1" book_quoted "$1" "$6" 100 "$7" 100
+    wait_until 20 has_return "$1" 3 || fail "the close of $1 did not rest"
+    order_is "$1" 1 "$2" "$3" "$4" "$5"
+    tell 20 "${8}_under_way" || fail "the resting close of $1 was not told"
+    says 反手进行中 "全部平仓后将反向开仓$4手"
+    sent_count_is "$1" 1
+}
 # Checks the n-th order of the reverse (1 its close, 2 its open).
 order_is() { # instrument n direction offset-pattern lots price
     local order
@@ -209,12 +219,7 @@ settled m2705 3 0
 echo "$road: 4 the close rests while the market falls, then trades as it rises: m2705 long 3"
 book_quoted m2705 2945 100 2946 100
 choose m2705 || fail "no row of the list chose m2705"
-reverse m2705 book_quoted m2705 2935 100 2936 100
-wait_until 20 has_return m2705 3 || fail "the close of m2705 did not rest"
-order_is m2705 1 1 1 3 2945
-tell 20 4_under_way || fail "the resting close was not told"
-says 反手进行中 全部平仓后将反向开仓3手
-sent_count_is m2705 1
+reverse_resting m2705 1 1 3 2945 2935 2936 4
 book m2705 2947 100 2948 100
 wait_until 20 opened m2705 || fail "the reverse of m2705 did not open once its close had traded"
 # The fill and the quote of the same move leave the front on two connections: the open may have found the quote
@@ -228,11 +233,7 @@ settled m2705 0 3
 echo "$road: 5 the exchange refuses the open: m2705 short 3"
 book_quoted m2705 2945 100 2946 100
 choose m2705 || fail "no row of the list chose m2705"
-reverse m2705 book_quoted m2705 2955 100 2956 100
-wait_until 20 has_return m2705 3 || fail "the close of m2705 did not rest"
-order_is m2705 1 0 1 3 2946
-tell 20 5_under_way || fail "the resting close was not told"
-says 反手进行中 全部平仓后将反向开仓3手
+reverse_resting m2705 0 1 3 2946 2955 2956 5
 [ "$(front_command "reject-orders 1")" = ok ] || fail "the front did not take reject-orders"
 book m2705 2940 100 2941 100
 tell 20 5_open_refused || fail "the refused open was not told"
@@ -244,12 +245,8 @@ settled m2705 0 0
 
 echo "$road: 6 the front drops the session between close and open: cu2702 long 2"
 choose cu2702 || fail "no row of the list chose cu2702"
-reverse cu2702 book_quoted cu2702 85900 100 85910 100
-wait_until 20 has_return cu2702 3 || fail "the close of cu2702 did not rest"
 # Lots of earlier days on SHFE: closed as yesterday's.
-order_is cu2702 1 1 '[14]' 2 86000
-tell 20 6_under_way || fail "the resting close was not told"
-says 反手进行中 全部平仓后将反向开仓2手
+reverse_resting cu2702 1 '[14]' 2 86000 85900 85910 6
 connects="$(trade_connects)"
 [[ "$(front_command 'drop trade')" == ok* ]] || fail "the front did not drop the session"
 logon="$(wait_window 'CTP交易登录' 20)" || fail "the login dialog did not come back"

@@ -6,6 +6,7 @@
 #include "TerminalText.h"
 #include "TradeDataId.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
