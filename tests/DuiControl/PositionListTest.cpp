@@ -40,8 +40,24 @@ namespace {
 constexpr int kFrontId = 1;
 constexpr int kSessionId = 7001;
 
-// The front's last answer to an order of a reverse, all traded unless traded says how many lots did.
-void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded = -1);
+// The front's last answer to an order of a reverse: all traded, or cancelled with that many lots traded; then the
+// service looks again. The order went out on the session the fixture logged in on.
+void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded = -1) {
+    CThostFtdcOrderField order = {};
+    memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
+    memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
+    // The session tells returns apart by the exchange's local id: one of its own for each order.
+    memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
+    order.FrontID = kFrontId;
+    order.SessionID = kSessionId;
+    order.Direction = sent.Direction;
+    order.OrderStatus = traded < 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_Canceled;
+    order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
+    order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
+    order.VolumeTraded = traded < 0 ? sent.VolumeTotalOriginal : traded;
+    manager.UpdateOrderFromReturn(order);
+    FUTURES::BackHandInterface::GetInstance()->FollowRequests();
+}
 
 class PositionListTest : public TradeWindowTest {
 protected:
@@ -53,6 +69,7 @@ protected:
         TradeModule::SetUser(user);
     }
     void TearDown() override {
+        FUTURES::BackHandInterface::GetInstance()->SetClock(nullptr);
         TradeModule::ClearUser();
         CPositionListSetData::GetInstance()->SetColumns(0, CPositionListSetData::DefaultColumns());
         TradeWindowTest::TearDown();
@@ -569,25 +586,6 @@ TEST_F(PositionListTest, TheCloseButtonAsksForAPositionThenClosesTheChosenOne) {
 
 // --- Close and reverse ---
 
-// The front's last answer to an order of a reverse: all traded, or cancelled with that many lots traded; then the
-// service looks again. The order went out on the session the fixture logged in on.
-void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded) {
-    CThostFtdcOrderField order = {};
-    memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
-    memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
-    // The session tells returns apart by the exchange's local id: one of its own for each order.
-    memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
-    order.FrontID = kFrontId;
-    order.SessionID = kSessionId;
-    order.Direction = sent.Direction;
-    order.OrderStatus = traded < 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_Canceled;
-    order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
-    order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
-    order.VolumeTraded = traded < 0 ? sent.VolumeTotalOriginal : traded;
-    manager.UpdateOrderFromReturn(order);
-    FUTURES::BackHandInterface::GetInstance()->FollowRequests();
-}
-
 // The close at the price of the confirmation, the open once it has traded, at the ask of that moment.
 TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
     ReadyToTrade();
@@ -670,7 +668,6 @@ TEST_F(PositionListTest, AReverseStillUnderWayIsToldSoAndItsOutcomeAfter) {
     ASSERT_EQ(SentOrders().size(), 2u);
     RunAnswering([&] { FillLastOrder(*m_probe, SentOrders()[1]); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手完成：平仓2手，反向开仓2手已成交"));
-    service->SetClock(nullptr);
 }
 
 // Today's and earlier days' lots are reversed together: the close goes out per day, the open for them all.
