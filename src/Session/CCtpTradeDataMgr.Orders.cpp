@@ -22,26 +22,30 @@ bool IsSameOrderOfSession(const CThostFtdcOrderField& a, const CThostFtdcOrderFi
 
 } // namespace
 
-void CCtpTradeDataMgr::BuyOpen(const std::string& code, double price, int volume) {
+int CCtpTradeDataMgr::BuyOpen(const std::string& code, double price, int volume) {
     if (m_pTradeHandler == nullptr) {
-        return;
+        return 0;
     }
     const std::string instrumentId = GetCtpCode(code);
     CThostFtdcInstrumentField instrument = {};
     GetInstrument(instrumentId, instrument);
-    m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kBuyOpen, THOST_FTDC_OF_Close,
-                                     FieldText(instrument.ExchangeID));
+    return m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kBuyOpen, THOST_FTDC_OF_Close,
+                                            FieldText(instrument.ExchangeID)) == 0
+               ? CTradeHandler::LastOrderRef()
+               : 0;
 }
 
-void CCtpTradeDataMgr::SellOpen(const std::string& code, double price, int volume) {
+int CCtpTradeDataMgr::SellOpen(const std::string& code, double price, int volume) {
     if (m_pTradeHandler == nullptr) {
-        return;
+        return 0;
     }
     const std::string instrumentId = GetCtpCode(code);
     CThostFtdcInstrumentField instrument = {};
     GetInstrument(instrumentId, instrument);
-    m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kSellOpen, THOST_FTDC_OF_Close,
-                                     FieldText(instrument.ExchangeID));
+    return m_pTradeHandler->SendOrderInsert(instrumentId, price, volume, kSellOpen, THOST_FTDC_OF_Close,
+                                            FieldText(instrument.ExchangeID)) == 0
+               ? CTradeHandler::LastOrderRef()
+               : 0;
 }
 
 std::vector<int> CCtpTradeDataMgr::CloseLong(const std::string& code, double price, int volume) {

@@ -4,6 +4,7 @@
 #include "CtpQueryRequest.h"
 #include "MoxCCHZCXRes_FT30014.h"
 #include "OrderIndex.h"
+#include "RunOrders.h"
 #include "TradingAccountEx.h"
 
 #include "CThostFtdcMdApi.h"
@@ -237,8 +238,9 @@ public:
 
     // --- Orders (UI thread) ---
 
-    void BuyOpen(const std::string& code, double price, int volume);
-    void SellOpen(const std::string& code, double price, int volume);
+    // The opens answer the OrderRef of the order that went out, 0 when it could not go out.
+    int BuyOpen(const std::string& code, double price, int volume);
+    int SellOpen(const std::string& code, double price, int volume);
     // The closes answer the OrderRefs of the orders that went out (one, or two when a close is split).
     std::vector<int> CloseLong(const std::string& code, double price, int volume);
     std::vector<int> CloseShort(const std::string& code, double price, int volume);
@@ -249,6 +251,7 @@ public:
     // (same FrontID, SessionID and OrderRef) and still working: the list may have been replaced meanwhile.
     void CancelOrderByIndex(int index, const CThostFtdcOrderField& confirmed);
     bool IsOrderActive(const CThostFtdcOrderField& order) const;
+    RunOrders& OwnOrders() { return m_ownOrders; }
     void QueryMaxOrderVolume(const std::string& instrumentId);
     // An answer that reports an error stores nothing.
     void StoreMaxOrderVolume(const std::string& instrumentId, int maxVolume,
@@ -443,6 +446,7 @@ protected:
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
     std::vector<CThostFtdcOrderField> m_vecTodayOrders;
     OrderIndex m_todayOrderIndex; // follows every change of m_vecTodayOrders
+    RunOrders m_ownOrders;
     std::vector<CThostFtdcOrderField> m_vecWorkingOrders;
     int m_nOrdersVersion = 0;
     mutable SlimMutex m_lockAccount;

@@ -2,6 +2,7 @@
 
 #include "CCtpTradeDataMgr.h"
 #include "CtpFieldText.h"
+#include "CtpLoginIdentity.h"
 #include "CtpPriceValue.h"
 
 #include "FuturesInterface.h"
@@ -14,6 +15,12 @@ constexpr int kAnswerIds[] = {FT_RSP_QUERY_ORDERS, FT_RSP_QUERY_TRADES, FT_RSP_Q
 
 double PriceOrZero(double price) {
     return IsValidPrice(price) ? price : 0.0;
+}
+
+// Nothing more of an order in such a state will trade: all traded, cancelled or refused, or out of the queue.
+bool IsFinishedStatus(char status) {
+    return status == THOST_FTDC_OST_AllTraded || status == THOST_FTDC_OST_Canceled ||
+           status == THOST_FTDC_OST_PartTradedNotQueueing || status == THOST_FTDC_OST_NoTradeNotQueueing;
 }
 
 } // namespace
@@ -96,6 +103,14 @@ bool CFuturesSessionLink::GetQuote(const std::string& code, QuoteStockInfo& out)
     return true;
 }
 
+bool CFuturesSessionLink::IsReady() {
+    return m_manager.IsSessionReady();
+}
+
+std::string CFuturesSessionLink::GetUserId() {
+    return FieldText(CtpLoginIdentity::Get().UserID);
+}
+
 std::vector<int> CFuturesSessionLink::ClosePosition(const std::string& instrumentId, char posiDirection, double price,
                                                     int volume) {
     return posiDirection == THOST_FTDC_PD_Long ? m_manager.CloseLong(instrumentId, price, volume)
@@ -105,24 +120,34 @@ std::vector<int> CFuturesSessionLink::ClosePosition(const std::string& instrumen
 bool CFuturesSessionLink::GetOrderState(int orderRef, const std::string& instrumentId,
                                         FUTURES::SessionOrderState& out) {
     const std::string ref = std::to_string(orderRef);
-    const auto orders = m_manager.AllOrders();
-    // The newest return of the reference: OrderRefs are unique within the run, and the instrument keeps another
-    // session's order of the same number apart.
-    for (auto it = orders->rbegin(); it != orders->rend(); ++it) {
-        if (FieldText(it->OrderRef) == ref && FieldText(it->InstrumentID) == instrumentId) {
-            out.finished = it->OrderStatus == THOST_FTDC_OST_AllTraded || it->OrderStatus == THOST_FTDC_OST_Canceled;
-            out.traded = it->VolumeTraded;
-            out.statusMsg = FieldText(it->StatusMsg);
-            return true;
+    const RunOrders& own = m_manager.OwnOrders();
+    {
+        const auto orders = m_manager.AllOrders();
+        // The newest return of the reference: OrderRefs are unique within the run, and the sessions the run logged
+        // in on keep an earlier run's order of the same number apart.
+        for (auto it = orders->rbegin(); it != orders->rend(); ++it) {
+            if (FieldText(it->OrderRef) == ref && FieldText(it->InstrumentID) == instrumentId &&
+                own.IsOwnSession(it->FrontID, it->SessionID)) {
+                out.finished = IsFinishedStatus(it->OrderStatus);
+                out.volume = it->VolumeTotalOriginal;
+                out.traded = it->VolumeTraded;
+                out.statusMsg = FieldText(it->StatusMsg);
+                return true;
+            }
         }
     }
-    return false;
+    RunOrders::Refusal refusal;
+    if (!own.FindRefusal(ref, instrumentId, refusal)) {
+        return false;
+    }
+    out.finished = true;
+    out.volume = refusal.volume;
+    out.traded = 0;
+    out.statusMsg = refusal.reason;
+    return true;
 }
 
-void CFuturesSessionLink::OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) {
-    if (posiDirection == THOST_FTDC_PD_Long) {
-        m_manager.BuyOpen(instrumentId, price, volume);
-    } else {
-        m_manager.SellOpen(instrumentId, price, volume);
-    }
+int CFuturesSessionLink::OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) {
+    return posiDirection == THOST_FTDC_PD_Long ? m_manager.BuyOpen(instrumentId, price, volume)
+                                               : m_manager.SellOpen(instrumentId, price, volume);
 }

@@ -25,9 +25,11 @@ public:
     std::vector<FUTURES::MoxCCHZCXRes_FT30014> GetPositions() override;
     int GetServerIndex() override;
     bool GetQuote(const std::string& code, QuoteStockInfo& out) override;
+    bool IsReady() override;
+    std::string GetUserId() override;
     std::vector<int> ClosePosition(const std::string& instrumentId, char posiDirection, double price,
                                    int volume) override;
-    void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
+    int OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override;
     bool GetOrderState(int orderRef, const std::string& instrumentId, FUTURES::SessionOrderState& out) override;
 
 private:

@@ -159,6 +159,9 @@ void CTradeHandler::OnRspUserLogin(CThostFtdcRspUserLoginField* pRspUserLogin, C
         Manager().PostLoginError(errorId, message);
         return;
     }
+    if (pRspUserLogin != nullptr) {
+        Manager().OwnOrders().AddSession(pRspUserLogin->FrontID, pRspUserLogin->SessionID);
+    }
     Manager().OnLoginSucceeded();
 }
 
@@ -222,8 +225,14 @@ int CTradeHandler::SendUserPasswordUpdate(const std::string& oldPassword, const 
 
 void CTradeHandler::OnRspOrderInsert(CThostFtdcInputOrderField* pInputOrder, CThostFtdcRspInfoField* pRspInfo,
                                      int nRequestID, bool bIsLast) {
-    if (IsOwnInvestor(pInputOrder)) {
-        CTraderSpi::OnRspOrderInsert(pInputOrder, pRspInfo, nRequestID, bIsLast);
+    if (!IsOwnInvestor(pInputOrder)) {
+        return;
+    }
+    CTraderSpi::OnRspOrderInsert(pInputOrder, pRspInfo, nRequestID, bIsLast);
+    // Such an insert has no order return: its refusal is all that tells how it ended.
+    if (pInputOrder != nullptr && pRspInfo != nullptr && pRspInfo->ErrorID != 0) {
+        Manager().OwnOrders().AddRefusal(FieldText(pInputOrder->OrderRef), FieldText(pInputOrder->InstrumentID),
+                                         {pInputOrder->VolumeTotalOriginal, FieldText(pRspInfo->ErrorMsg)});
     }
 }
 

@@ -37,6 +37,28 @@
 
 namespace {
 
+constexpr int kFrontId = 1;
+constexpr int kSessionId = 7001;
+
+// The front's last answer to an order of a reverse: all traded, or cancelled with that many lots traded; then the
+// service looks again. The order went out on the session the fixture logged in on.
+void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded = -1) {
+    CThostFtdcOrderField order = {};
+    memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
+    memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
+    // The session tells returns apart by the exchange's local id: one of its own for each order.
+    memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
+    order.FrontID = kFrontId;
+    order.SessionID = kSessionId;
+    order.Direction = sent.Direction;
+    order.OrderStatus = traded < 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_Canceled;
+    order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
+    order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
+    order.VolumeTraded = traded < 0 ? sent.VolumeTotalOriginal : traded;
+    manager.UpdateOrderFromReturn(order);
+    FUTURES::BackHandInterface::GetInstance()->FollowRequests();
+}
+
 class PositionListTest : public TradeWindowTest {
 protected:
     void SetUp() override {
@@ -47,6 +69,7 @@ protected:
         TradeModule::SetUser(user);
     }
     void TearDown() override {
+        FUTURES::BackHandInterface::GetInstance()->SetClock(nullptr);
         TradeModule::ClearUser();
         CPositionListSetData::GetInstance()->SetColumns(0, CPositionListSetData::DefaultColumns());
         TradeWindowTest::TearDown();
@@ -100,6 +123,18 @@ protected:
     }
     FUTURES::MoxCCHZCXRes_FT30014 Row(const wchar_t* code, char direction) {
         return List()->GetRows()[static_cast<size_t>(RowOf(code, direction) - 1)];
+    }
+    // The session is logged in on kFrontId / kSessionId and may send orders, as the reverse's open needs.
+    void ReadyToTrade() {
+        m_probe->OwnOrders().AddSession(kFrontId, kSessionId);
+        m_probe->SetSessionReady(true);
+    }
+    // Fills every order sent from the first'th on, one return at a time, as the front answers a split close, and
+    // then the open that the whole close lets go out.
+    void FillOrdersFrom(size_t first) {
+        for (size_t i = first; i < SentOrders().size(); ++i) {
+            FillLastOrder(*m_probe, SentOrders()[i]);
+        }
     }
     int SentVolume() const {
         int volume = 0;
@@ -551,24 +586,9 @@ TEST_F(PositionListTest, TheCloseButtonAsksForAPositionThenClosesTheChosenOne) {
 
 // --- Close and reverse ---
 
-// The front's last answer to the close of a reverse: its order all traded, or cancelled with that many lots traded;
-// then the service looks again.
-void FillLastOrder(CCtpTradeDataMgr& manager, const CThostFtdcInputOrderField& sent, int traded = -1) {
-    CThostFtdcOrderField order = {};
-    memcpy(order.InstrumentID, sent.InstrumentID, sizeof order.InstrumentID);
-    memcpy(order.OrderRef, sent.OrderRef, sizeof order.OrderRef);
-    // The session tells returns apart by the exchange's local id: one of its own for each order.
-    memcpy(order.OrderLocalID, sent.OrderRef, sizeof order.OrderLocalID);
-    order.Direction = sent.Direction;
-    order.OrderStatus = traded < 0 ? THOST_FTDC_OST_AllTraded : THOST_FTDC_OST_Canceled;
-    order.OrderSubmitStatus = THOST_FTDC_OSS_Accepted;
-    order.VolumeTotalOriginal = sent.VolumeTotalOriginal;
-    order.VolumeTraded = traded < 0 ? sent.VolumeTotalOriginal : traded;
-    manager.UpdateOrderFromReturn(order);
-    FUTURES::BackHandInterface::GetInstance()->CheckPendingCloses();
-}
-
+// The close at the price of the confirmation, the open once it has traded, at the ask of that moment.
 TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
+    ReadyToTrade();
     StoreQuote("sc2703", 482.1, 482.3, 482.2);
     Load({{"sc2703", "INE", '3', '1', 2, 964000}});
     Answers answers;
@@ -578,6 +598,7 @@ TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
     EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"空反多"));
     // The open waits for the close.
     ASSERT_EQ(SentOrders().size(), 1u);
+    StoreQuote("sc2703", 482.5, 482.7, 482.6);
     FillLastOrder(*m_probe, SentOrders()[0]);
     const auto orders = SentOrders();
     ASSERT_EQ(orders.size(), 2u);
@@ -585,15 +606,19 @@ TEST_F(PositionListTest, AReverseClosesAndOpensTheOppositeAtTheTick) {
     EXPECT_EQ(orders[0].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
     EXPECT_EQ(orders[1].Direction, THOST_FTDC_D_Buy);
     EXPECT_EQ(orders[1].CombOffsetFlag[0], THOST_FTDC_OF_Open);
+    // Not 482.29998779 as the float of the record holds it.
+    EXPECT_NEAR(orders[0].LimitPrice, 482.3, 1e-9);
+    EXPECT_NEAR(orders[1].LimitPrice, 482.7, 1e-9);
     for (const auto& order : orders) {
         EXPECT_EQ(order.VolumeTotalOriginal, 2);
-        // Not 482.29998779 as the float of the record holds it.
-        EXPECT_NEAR(order.LimitPrice, 482.3, 1e-9);
     }
+    RunAnswering([&] { FillLastOrder(*m_probe, orders[1]); }, answers);
+    EXPECT_TRUE(answers.messages.empty()) << "a reverse done without a wait is told by its fills alone";
 }
 
 // Two reverses wait for their closes at once: the outcome of each is told, the earlier one's too.
 TEST_F(PositionListTest, EachReverseThatFallsShortIsToldAlsoWhenAnotherWasAskedForAfterIt) {
+    ReadyToTrade();
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreQuote("sc2703", 482.1, 482.3, 482.2);
     Load({{"cu2702", "SHFE", '2', '2', 2, 1720000}, {"sc2703", "INE", '3', '1', 3, 1446000}});
@@ -604,31 +629,50 @@ TEST_F(PositionListTest, EachReverseThatFallsShortIsToldAlsoWhenAnotherWasAskedF
     ASSERT_EQ(closes.size(), 2u);
     EXPECT_TRUE(answers.messages.empty());
     RunAnswering([&] { FillLastOrder(*m_probe, closes[0], 1); }, answers);
-    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手未全部完成：平仓成交1手（共2手），反向开仓1手"));
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手未完成：平仓成交1手（共2手），未开新仓"));
     RunAnswering([&] { FillLastOrder(*m_probe, closes[1], 0); }, answers);
     EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手失败：平仓委托未成交，未开新仓"));
-    // The one lot that closed is opened on the other side; nothing of sc2703.
-    const auto orders = SentOrders();
-    ASSERT_EQ(orders.size(), 3u);
-    EXPECT_STREQ(orders[2].InstrumentID, "cu2702");
-    EXPECT_EQ(orders[2].Direction, THOST_FTDC_D_Sell);
-    EXPECT_EQ(orders[2].CombOffsetFlag[0], THOST_FTDC_OF_Open);
-    EXPECT_EQ(orders[2].VolumeTotalOriginal, 1);
+    EXPECT_EQ(SentOrders().size(), 2u) << "a close that ended short opens nothing";
     // Told once: later looks say nothing more.
     const size_t told = answers.messages.size();
-    RunAnswering([] { FUTURES::BackHandInterface::GetInstance()->CheckPendingCloses(); }, answers);
+    RunAnswering([] { FUTURES::BackHandInterface::GetInstance()->FollowRequests(); }, answers);
     EXPECT_EQ(answers.messages.size(), told);
 }
 
-// Fills every order sent from the first'th on, one return at a time, as the front answers a split close.
-void FillOrdersFrom(CCtpTradeDataMgr& manager, const std::vector<CThostFtdcInputOrderField>& sent, size_t first) {
-    for (size_t i = first; i < sent.size(); ++i) {
-        FillLastOrder(manager, sent[i]);
-    }
+DWORD g_serviceNow = 0;
+DWORD WINAPI ServiceClock() {
+    return g_serviceNow;
+}
+
+// A reverse whose close works for a while is told as still under way, never as failed; its outcome is told when it
+// comes, a success too.
+TEST_F(PositionListTest, AReverseStillUnderWayIsToldSoAndItsOutcomeAfter) {
+    ReadyToTrade();
+    FUTURES::BackHandInterface* service = FUTURES::BackHandInterface::GetInstance();
+    service->SetClock(ServiceClock);
+    StoreQuote("sc2703", 482.1, 482.3, 482.2);
+    Load({{"sc2703", "INE", '3', '1', 2, 964000}});
+    Answers answers;
+    RunAnswering([&] { List()->Backhand(Row(L"sc2703", '3'), 0); }, answers);
+    ASSERT_EQ(SentOrders().size(), 1u);
+    g_serviceNow += FUTURES::BackHandInterface::kWorkingNoticeMilliseconds;
+    RunAnswering([&] { service->FollowRequests(); }, answers);
+    const std::wstring working = L"反手进行中：平仓委托尚未全部成交，全部平仓后将反向开仓2手";
+    EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), working), 1);
+    g_serviceNow += 10000;
+    RunAnswering([&] { service->FollowRequests(); }, answers);
+    EXPECT_EQ(std::count(answers.messages.begin(), answers.messages.end(), working), 1) << "told once";
+    EXPECT_FALSE(std::any_of(answers.messages.begin(), answers.messages.end(),
+                             [](const std::wstring& text) { return text.find(L"失败") != std::wstring::npos; }));
+    RunAnswering([&] { FillLastOrder(*m_probe, SentOrders()[0]); }, answers);
+    ASSERT_EQ(SentOrders().size(), 2u);
+    RunAnswering([&] { FillLastOrder(*m_probe, SentOrders()[1]); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"反手完成：平仓2手，反向开仓2手已成交"));
 }
 
 // Today's and earlier days' lots are reversed together: the close goes out per day, the open for them all.
 TEST_F(PositionListTest, AReverseTakesTodaysAndEarlierDaysLots) {
+    ReadyToTrade();
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreQuote("sc2703", 482.1, 482.3, 482.2);
     struct Case {
@@ -673,7 +717,7 @@ TEST_F(PositionListTest, AReverseTakesTodaysAndEarlierDaysLots) {
         EXPECT_EQ(closes[first].VolumeTotalOriginal, c.today);
         EXPECT_EQ(closes[first + 1].CombOffsetFlag[0], THOST_FTDC_OF_CloseYesterday);
         EXPECT_EQ(closes[first + 1].VolumeTotalOriginal, c.earlier);
-        FillOrdersFrom(*m_probe, closes, first);
+        FillOrdersFrom(first);
         const auto orders = SentOrders();
         ASSERT_EQ(orders.size(), first + 3);
         EXPECT_EQ(orders.back().CombOffsetFlag[0], THOST_FTDC_OF_Open);
@@ -689,6 +733,7 @@ TEST_F(PositionListTest, AReverseTakesTodaysAndEarlierDaysLots) {
 // The user's preferred reverse price, as the settings number it (0 queue, 1 counterparty, 2 market, 3 and 4 last,
 // 5 over), priced on the side of the new position: a long becomes short and sells, a short becomes long and buys.
 TEST_F(PositionListTest, TheReverseAtThePreferredPriceTakesThePriceOfTheNewSide) {
+    ReadyToTrade();
     // cu2702: bid 86090, ask 86110, last 86100, limits 80000 and 92000, tick 10; sc2703: 482.1, 482.3, 482.2,
     // tick 0.1.
     StoreQuote("cu2702", 86090, 86110, 86100);
@@ -722,8 +767,8 @@ TEST_F(PositionListTest, TheReverseAtThePreferredPriceTakesThePriceOfTheNewSide)
         ASSERT_EQ(sent.size(), first + 1);
         EXPECT_NEAR(sent.back().LimitPrice, c.price, 1e-9);
         EXPECT_EQ(sent.back().Direction, c.direction == '2' ? THOST_FTDC_D_Sell : THOST_FTDC_D_Buy);
-        // Settled, so that the next reverse starts from nothing pending.
-        FillOrdersFrom(*m_probe, sent, first);
+        // Settled, so that the next reverse starts from nothing under way.
+        FillOrdersFrom(first);
     }
     WritePrivateProfileStringW(L"Prefer.000001", L"ReverseOrderPrice", nullptr, settings.c_str());
 }
@@ -785,6 +830,7 @@ TEST_F(PositionListTest, TheReverseConfirmationEstimatesItsLotsMarginAndShowsIts
 // Another account logged in while the reverse confirmation stayed open: the position and its lots were the first
 // account's, so nothing goes out; the same account logged in again still reverses.
 TEST_F(PositionListTest, AReverseConfirmationOutlivingItsAccountSendsNothing) {
+    ReadyToTrade();
     StoreQuote("sc2703", 482.1, 482.3, 482.2);
     Load({{"sc2703", "INE", '3', '1', 2, 964000}});
     struct Case {
@@ -804,10 +850,14 @@ TEST_F(PositionListTest, AReverseConfirmationOutlivingItsAccountSendsNothing) {
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(SentOrders().size(), c.sent);
         EXPECT_EQ(DialogProbe::Shows(answers.messages, L"交易账号已变更，该反手委托未发送，请重新反手"), c.sent == 0);
+        if (c.sent > 0) {
+            RunAnswering([&] { FillLastOrder(*m_probe, SentOrders().back(), 0); }, answers);
+        }
     }
 }
 
 TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {
+    ReadyToTrade();
     StoreQuote("cu2702", 86090, 86110, 86100);
     Load({{"cu2702", "SHFE", '2', '1', 1, 430000}});
     ChooseRow(1);
@@ -826,6 +876,7 @@ TEST_F(PositionListTest, TheReverseButtonReversesTheChosenPosition) {
     EXPECT_EQ(orders[0].CombOffsetFlag[0], THOST_FTDC_OF_CloseToday);
     EXPECT_EQ(orders[1].Direction, THOST_FTDC_D_Sell);
     EXPECT_EQ(orders[1].CombOffsetFlag[0], THOST_FTDC_OF_Open);
+    FillLastOrder(*m_probe, orders[1]);
 }
 
 // --- Menus and further actions ---

@@ -1,7 +1,9 @@
 #include "ErrorRecord.h"
 #include "LoginTesting.h"
 
+#include "CFuturesSessionLink.h"
 #include "CtpLoginIdentity.h"
+#include "GbkTestText.h"
 #include "TraceBlock.h"
 #include "TradeMessages.h"
 
@@ -219,6 +221,69 @@ TEST_F(TradeHandlerTest, TheMonitoringCentreLinkNeverShowsTheToken) {
 
 // The authentication answer: no result record or ErrorID 0 sends the login with the identity; any other id goes to
 // the login dialog, negative ones included.
+// The close-and-reverse service follows this run's own orders: OrderRefs start again with every run of the program,
+// so an earlier run's order of the same reference is not one of them; an insert that the front refused has ended,
+// with the front's reason.
+TEST_F(TradeHandlerTest, TheTradeLibraryFollowsThisRunsOrdersAndTheInsertsTheFrontRefused) {
+    CFuturesSessionLink link(*m_probe);
+    CThostFtdcRspUserLoginField login = {};
+    login.FrontID = 1;
+    login.SessionID = 7001;
+    m_handler->OnRspUserLogin(&login, nullptr, 2, true);
+    struct Case {
+        const char* what;
+        int sessionId;
+        char status;
+        int traded;
+        bool known;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"an earlier run's order, all traded", 5000, '0', 2, false, false},
+        {"this run's, resting", 7001, '3', 0, true, false},
+        {"this run's, part traded and queueing", 7001, '1', 1, true, false},
+        {"this run's, part traded and out of the queue", 7001, '2', 1, true, true},
+        {"this run's, cancelled", 7001, '5', 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CThostFtdcOrderField order = {};
+        SetFieldText(order.InvestorID, std::string("000001"));
+        SetFieldText(order.InstrumentID, std::string("cu2702"));
+        SetFieldText(order.OrderRef, std::string("1"));
+        SetFieldText(order.StatusMsg, Gbk(L"已撤单"));
+        order.FrontID = 1;
+        order.SessionID = c.sessionId;
+        order.OrderStatus = c.status;
+        order.VolumeTotalOriginal = 2;
+        order.VolumeTraded = c.traded;
+        m_handler->OnRtnOrder(&order);
+        FUTURES::SessionOrderState state;
+        ASSERT_EQ(link.GetOrderState(1, "cu2702", state), c.known);
+        if (c.known) {
+            EXPECT_EQ(state.finished, c.finished);
+            EXPECT_EQ(state.volume, 2);
+            EXPECT_EQ(state.traded, c.traded);
+            EXPECT_EQ(state.statusMsg, Gbk(L"已撤单"));
+        }
+    }
+    CThostFtdcInputOrderField insert = {};
+    SetFieldText(insert.InvestorID, std::string("000001"));
+    SetFieldText(insert.InstrumentID, std::string("cu2702"));
+    SetFieldText(insert.OrderRef, std::string("2"));
+    insert.VolumeTotalOriginal = 1;
+    CThostFtdcRspInfoField refused = ErrorRecord(51, Gbk(L"CTP:平昨仓位不足"));
+    m_handler->OnRspOrderInsert(&insert, &refused, 3, true);
+    FUTURES::SessionOrderState state;
+    ASSERT_TRUE(link.GetOrderState(2, "cu2702", state));
+    EXPECT_TRUE(state.finished);
+    EXPECT_EQ(state.volume, 1);
+    EXPECT_EQ(state.traded, 0);
+    EXPECT_EQ(state.statusMsg, Gbk(L"CTP:平昨仓位不足"));
+    EXPECT_FALSE(link.GetOrderState(2, "m2705", state)) << "another instrument's reference";
+    EXPECT_FALSE(link.GetOrderState(3, "cu2702", state));
+}
+
 TEST_F(TradeHandlerTest, ACancelledLoginIsCarriedNoFurtherByItsLateAnswers) {
     ASSERT_TRUE(m_probe->StartLogin("000001", "secret"));
     m_probe->EnqueueQuery(CTP_QUERY_CONTRACTS, {});

@@ -192,10 +192,14 @@ void DPosition::OnOrderPush(const RspInfo& reply) {
 void DPosition::OnTradePush(const RspInfo&) {}
 
 void DPosition::OnBackhandSaveReply(const RspInfo& reply) {
-    // The service answers each request once: at once while it is handed over, or when its close is done.
-    const bool ours = m_bBackhandRequesting || m_backhandRequests.erase(reply.nRequestId) > 0;
+    // The service answers each request's outcome once: at once while it is handed over, or when its orders have
+    // ended. Before that it may say that the request is still under way: the outcome is still to be told then,
+    // also a success, which the service words only after such a word.
+    const bool working = reply.nResult == FUTURES::BackHandInterface::kWorking;
+    const bool ours = m_bBackhandRequesting || (working ? m_backhandRequests.count(reply.nRequestId)
+                                                        : m_backhandRequests.erase(reply.nRequestId)) > 0;
     m_bBackhandAnswered = m_bBackhandAnswered || m_bBackhandRequesting;
-    if (reply.nResult != 1 && !reply.strMessage.IsEmpty() && ours) {
+    if (!reply.strMessage.IsEmpty() && ours) {
         PromptBox(Window(), reply.strMessage);
     }
 }

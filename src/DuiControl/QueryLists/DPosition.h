@@ -161,8 +161,8 @@ private:
     CString m_sParentCtrl;
     DSimTradeEmpty* m_pPlaceholder = nullptr;
     int m_nOrderRequestId = 0;
-    // The list's reverses that the service has not answered yet: several may wait for their closes at once, and
-    // each one's outcome is told.
+    // The list's reverses whose outcome the service has not told yet: several may be under way at once, and each
+    // one's outcome is told.
     std::set<int> m_backhandRequests;
     // While a request is handed to the back-hand service: it answers refusals before it returns the number.
     bool m_bBackhandRequesting = false;

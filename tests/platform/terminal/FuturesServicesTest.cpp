@@ -10,6 +10,7 @@
 #include "FuturesText.h"
 #include "QuoteCenter.h"
 #include "RiskWarning.h"
+#include "TerminalText.h"
 #include "TestFiles.h"
 #include "TradeCom.h"
 #include "TradeDataId.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,17 +63,28 @@ public:
         out = found->second;
         return true;
     }
-    // A close goes out as one order whose OrderRef is its place among the orders, or is refused at once.
+    bool IsReady() override { return ready; }
+    std::string GetUserId() override { return userId; }
+    // A close goes out as one order a leg (one of the whole volume unless legs says how it splits), each with its
+    // place among the orders as its OrderRef, or is refused at once.
     std::vector<int> ClosePosition(const std::string& instrumentId, char posiDirection, double price,
                                    int volume) override {
         if (refuseCloses) {
             return {};
         }
-        orders.push_back({"close", instrumentId, posiDirection, price, volume});
-        return {static_cast<int>(orders.size())};
+        std::vector<int> refs;
+        for (const int leg : legs.empty() ? std::vector<int>{volume} : legs) {
+            orders.push_back({"close", instrumentId, posiDirection, price, leg});
+            refs.push_back(static_cast<int>(orders.size()));
+        }
+        return refs;
     }
-    void OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+    int OpenPosition(const std::string& instrumentId, char posiDirection, double price, int volume) override {
+        if (!opensGoOut) {
+            return 0;
+        }
         orders.push_back({"open", instrumentId, posiDirection, price, volume});
+        return static_cast<int>(orders.size());
     }
     bool GetOrderState(int orderRef, const std::string&, FUTURES::SessionOrderState& out) override {
         const auto found = states.find(orderRef);
@@ -92,6 +105,10 @@ public:
     std::vector<Order> orders;
     std::map<int, FUTURES::SessionOrderState> states;
     bool refuseCloses = false;
+    std::vector<int> legs;
+    bool opensGoOut = true;
+    bool ready = true;
+    std::string userId = "8001";
     std::vector<std::string> queries;
     std::map<std::string, double> ratios;
     std::vector<MoxCCHZCXRes_FT30014> positions;
@@ -413,9 +430,11 @@ bool WaitForAnswer(const BackHandReplies& replies, int requestId) {
         &wait, 5000);
 }
 
-FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price, int today, int earlier) {
+FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price, int today, int earlier,
+                              const char* user = "8001") {
     FUTURES::BackHandSave request;
     strncpy(request.szInstrument, instrument, sizeof request.szInstrument - 1);
+    strncpy(request.szUser, user, sizeof request.szUser - 1);
     request.nLong = longFlag;
     request.fPrice = price;
     request.nAvailable1 = today;
@@ -423,121 +442,289 @@ FUTURES::BackHandSave Reverse(const char* instrument, int longFlag, float price,
     return request;
 }
 
-FUTURES::SessionOrderState Done(int traded, const char* statusMsg = "") {
+// An order's latest return: traded of volume lots, with the exchange's status text.
+FUTURES::SessionOrderState State(bool finished, int traded, int volume, const wchar_t* statusMsg) {
     FUTURES::SessionOrderState state;
-    state.finished = true;
+    state.finished = finished;
     state.traded = traded;
-    state.statusMsg = statusMsg;
+    state.volume = volume;
+    state.statusMsg = TerminalText::WideToGbk(statusMsg);
     return state;
 }
+FUTURES::SessionOrderState Done(int traded, int volume, const wchar_t* statusMsg = L"") {
+    return State(true, traded, volume, statusMsg);
+}
+FUTURES::SessionOrderState Working(int traded, int volume) {
+    return State(false, traded, volume, L"");
+}
 
-// The close goes first and alone; the opposite position is opened only once the close is done, for the lots it
-// traded: the trader never holds both sides.
-TEST_F(FuturesServiceTest, AReverseOpensOnlyWhatItsCloseTraded) {
+DWORD g_now = 0;
+DWORD WINAPI TestClock() {
+    return g_now;
+}
+
+// The service on the test's session and clock. sc2703 (tick 0.1) is quoted 482.1 / 482.3.
+class BackHandTest : public FuturesServiceTest {
+protected:
+    void SetUp() override {
+        FuturesServiceTest::SetUp();
+        g_now = 0;
+        Backhand()->SetClock(TestClock);
+        Quote("sc2703", 482.1, 482.3);
+    }
+    void TearDown() override {
+        Backhand()->SetClock(nullptr);
+        FuturesServiceTest::TearDown();
+    }
+    static FUTURES::BackHandInterface* Backhand() { return FUTURES::BackHandInterface::GetInstance(); }
+    void Quote(const char* code, double bid, double ask) {
+        QuoteStockInfo quote;
+        quote.bidPrice1 = bid;
+        quote.askPrice1 = ask;
+        quote.lastPrice = bid;
+        session.quotes[code] = quote;
+    }
+    static std::vector<std::pair<int, std::wstring>> Told(const BackHandReplies& replies) {
+        std::vector<std::pair<int, std::wstring>> told;
+        for (const RspInfo& reply : replies.received) {
+            told.emplace_back(reply.nResult, reply.strMessage.GetString());
+        }
+        return told;
+    }
+};
+
+constexpr int kWorking = FUTURES::BackHandInterface::kWorking;
+constexpr int kDone = FUTURES::BackHandInterface::kDone;
+constexpr int kFailed = FUTURES::BackHandInterface::kFailed;
+
+// The service follows the close as long as it works and opens the opposite position only once all of it has closed:
+// for the whole position, at the price of that moment. A close that ends short opens nothing, so the trader never
+// holds both sides; each request is answered once its outcome is known, the reason being that of the order that
+// failed, and a stage that works for a while is told as such first.
+TEST_F(BackHandTest, AReverseOpensThePositionsSizeOnlyOnceAllOfItHasClosed) {
+    // Where the orders stand at one look of the service (by OrderRef: the close's legs from 1, then the open),
+    // and the milliseconds since the look before.
+    struct Look {
+        std::map<int, FUTURES::SessionOrderState> states;
+        DWORD elapsed = 0;
+    };
     struct Case {
         const char* name;
-        std::vector<FUTURES::SessionOrderState> states; // the close's returns, one a check
-        int opened;                                     // lots of the opposite open, 0 none
-        int result;
-        const wchar_t* message;
+        std::vector<int> legs; // the close's orders, one of all 3 lots unless told
+        std::vector<Look> looks;
+        bool opens;
+        std::vector<std::pair<int, std::wstring>> told;
     };
-    FUTURES::SessionOrderState working;
-    working.traded = 1;
+    const std::wstring done = L"反手完成：平仓3手，反向开仓3手已成交";
     const Case cases[] = {
-        {"filled", {Done(3)}, 3, FUTURES::BackHandInterface::kDone, L""},
-        {"filled after resting part-filled", {working, Done(3)}, 3, FUTURES::BackHandInterface::kDone, L""},
-        {"refused by the exchange",
-         {Done(0, "\xbc\xdb\xb8\xf1\xb3\xac\xb9\xfd\xd5\xc7\xcd\xa3\xb0\xe5")},
-         0,
-         FUTURES::BackHandInterface::kFailed,
-         L"反手失败：平仓委托未成交，未开新仓。原因:价格超过涨停板"},
-        {"part-filled, then cancelled",
-         {working, Done(1)},
-         1,
-         FUTURES::BackHandInterface::kFailed,
-         L"反手未全部完成：平仓成交1手（共3手），反向开仓1手"},
+        {"close and open filled", {}, {{{{1, Done(3, 3)}}}, {{{2, Done(3, 3)}}}}, true, {{kDone, L""}}},
+        {"close resting part-filled, then filled",
+         {},
+         {{{{1, Working(1, 3)}}}, {{{1, Done(3, 3)}}}, {{{2, Done(3, 3)}}}},
+         true,
+         {{kDone, L""}}},
+        {"close refused by the exchange",
+         {},
+         {{{{1, Done(0, 3, L"价格超过涨停板")}}}},
+         false,
+         {{kFailed, L"反手失败：平仓委托未成交，未开新仓。原因:价格超过涨停板"}}},
+        {"close part-filled, the rest cancelled",
+         {},
+         {{{{1, Working(1, 3)}}}, {{{1, Done(1, 3, L"已撤单")}}}},
+         false,
+         {{kFailed, L"反手未完成：平仓成交1手（共3手），未开新仓。原因:已撤单"}}},
+        {"today's leg filled, the earlier days' refused",
+         {2, 1},
+         {{{{1, Done(2, 2, L"全部成交")}, {2, Done(0, 1, L"平昨仓位不足")}}}},
+         false,
+         {{kFailed, L"反手未完成：平仓成交2手（共3手），未开新仓。原因:平昨仓位不足"}}},
+        {"today's leg refused, the earlier days' filled",
+         {2, 1},
+         {{{{1, Done(0, 2, L"平今仓位不足")}, {2, Done(1, 1, L"全部成交")}}}},
+         false,
+         {{kFailed, L"反手未完成：平仓成交1手（共3手），未开新仓。原因:平今仓位不足"}}},
+        {"the close's returns come after 10 s",
+         {},
+         {{{}, 3000}, {{}, 8000}, {{{1, Done(3, 3)}}, 1000}, {{{2, Done(3, 3)}}}},
+         true,
+         {{kWorking, L"反手进行中：平仓委托尚未全部成交，全部平仓后将反向开仓3手"}, {kDone, done}}},
+        {"the open refused",
+         {},
+         {{{{1, Done(3, 3)}}}, {{{2, Done(0, 3, L"已撤单报单被拒绝INE:交易所拒绝报单")}}}},
+         true,
+         {{kFailed, L"反手失败：平仓已成交3手，反向开仓委托未成交。原因:已撤单报单被拒绝INE:交易所拒绝报单"}}},
+        {"the open resting, then filled",
+         {},
+         {{{{1, Done(3, 3)}}}, {{{2, Working(0, 3)}}, 3000}, {{{2, Done(3, 3)}}}},
+         true,
+         {{kWorking, L"反手进行中：平仓已成交3手，反向开仓3手的委托尚未成交"}, {kDone, done}}},
+        {"the open part-filled, its rest cancelled",
+         {},
+         {{{{1, Done(3, 3)}}}, {{{2, Done(2, 3, L"已撤单")}}}},
+         true,
+         {{kFailed, L"反手未完成：平仓已成交3手，反向开仓成交2手（共3手）。原因:已撤单"}}},
     };
-    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BackHandReplies replies;
         session.orders.clear();
         session.states.clear();
-        // sc moves by 0.1: the float of 482.3 is 482.29998779, which the exchange would refuse.
-        const int id = backhand->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
-        ASSERT_EQ(session.orders.size(), 1u);
-        EXPECT_EQ(session.orders[0].kind, "close");
-        EXPECT_EQ(session.orders[0].posiDirection, '3');
-        EXPECT_EQ(session.orders[0].volume, 3);
-        EXPECT_NEAR(session.orders[0].price, 482.3, 1e-9);
-        // No return yet: nothing more goes out.
-        backhand->CheckPendingCloses();
-        EXPECT_EQ(session.orders.size(), 1u);
-        for (const FUTURES::SessionOrderState& state : c.states) {
-            session.states[1] = state;
-            backhand->CheckPendingCloses();
+        session.legs = c.legs;
+        Quote("sc2703", 482.1, 482.3);
+        // A short of 2 lots today and 1 earlier, reversed at the counterparty price of the request: a buy at 482.3,
+        // whose float is 482.29998779, which the exchange would refuse.
+        const int id = Backhand()->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
+        const size_t closes = c.legs.empty() ? 1 : c.legs.size();
+        ASSERT_EQ(session.orders.size(), closes);
+        int closing = 0;
+        for (const TestSession::Order& close : session.orders) {
+            EXPECT_EQ(close.kind, "close");
+            EXPECT_EQ(close.posiDirection, '3');
+            EXPECT_NEAR(close.price, 482.3, 1e-9);
+            closing += close.volume;
         }
-        ASSERT_EQ(session.orders.size(), c.opened > 0 ? 2u : 1u);
-        if (c.opened > 0) {
-            EXPECT_EQ(session.orders[1].kind, "open");
-            EXPECT_EQ(session.orders[1].posiDirection, '2');
-            EXPECT_EQ(session.orders[1].volume, c.opened);
-            EXPECT_NEAR(session.orders[1].price, 482.3, 1e-9);
+        EXPECT_EQ(closing, 3);
+        // The market moves while the close works.
+        Quote("sc2703", 482.6, 482.7);
+        for (const Look& look : c.looks) {
+            g_now += look.elapsed;
+            for (const auto& [ref, state] : look.states) {
+                session.states[ref] = state;
+            }
+            Backhand()->FollowRequests();
+            bool closeEnded = true;
+            for (int ref = 1; ref <= static_cast<int>(closes); ++ref) {
+                const auto at = session.states.find(ref);
+                closeEnded = closeEnded && at != session.states.end() && at->second.finished;
+            }
+            EXPECT_EQ(session.orders.size(), closes + (closeEnded && c.opens ? 1 : 0))
+                << "the open waits for the close";
         }
+        if (c.opens) {
+            ASSERT_EQ(session.orders.size(), closes + 1);
+            EXPECT_EQ(session.orders.back().kind, "open");
+            EXPECT_EQ(session.orders.back().posiDirection, '2');
+            EXPECT_EQ(session.orders.back().volume, 3) << "the position's size";
+            EXPECT_NEAR(session.orders.back().price, 482.7, 1e-9) << "the ask when the open went out";
+        }
+        EXPECT_EQ(Told(replies), c.told);
+        for (const RspInfo& reply : replies.received) {
+            EXPECT_EQ(reply.nRequestId, id);
+        }
+        // Settled once: later looks send and say nothing more.
+        g_now += 60000;
+        Backhand()->FollowRequests();
+        EXPECT_EQ(replies.received.size(), c.told.size());
+        EXPECT_EQ(session.orders.size(), closes + (c.opens ? 1 : 0));
+    }
+}
+
+// A session lost once the close has ended holds the open back until the same user trades again; an open that the
+// library could not send goes at the next look, at the quote of that moment.
+TEST_F(BackHandTest, TheOpenWaitsForTheUsersSessionAndGoesAtTheQuoteOfItsMoment) {
+    BackHandReplies replies;
+    Backhand()->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
+    session.ready = false;
+    session.states[1] = Done(3, 3);
+    Backhand()->FollowRequests();
+    g_now += 3000;
+    Backhand()->FollowRequests();
+    EXPECT_EQ(session.orders.size(), 1u) << "no open while logged out";
+    session.ready = true;
+    session.opensGoOut = false;
+    Backhand()->FollowRequests();
+    Quote("sc2703", 483.0, 483.2);
+    session.opensGoOut = true;
+    Backhand()->FollowRequests();
+    ASSERT_EQ(session.orders.size(), 2u);
+    EXPECT_EQ(session.orders[1].kind, "open");
+    EXPECT_NEAR(session.orders[1].price, 483.2, 1e-9);
+    session.states[2] = Done(3, 3);
+    Backhand()->FollowRequests();
+    EXPECT_EQ(Told(replies), (std::vector<std::pair<int, std::wstring>>{
+                                 {kWorking, L"反手进行中：平仓已成交3手，交易连接恢复后将反向开仓"},
+                                 {kDone, L"反手完成：平仓3手，反向开仓3手已成交"}}));
+}
+
+// What ends a reverse whose close has ended whole with nothing more opened: another account logged in (whose
+// session cannot follow the first one's orders), or no price to open at.
+TEST_F(BackHandTest, AReverseThatCannotGoOnEndsWithNothingMoreOpened) {
+    struct Case {
+        const char* name;
+        int looksBefore; // looks of the service before the change
+        std::function<void(TestSession&)> change;
+        size_t orders;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"another account", 0, [](TestSession& s) { s.userId = "8002"; }, 1, L"反手中止：交易账号已变更，未开新仓"},
+        {"no quote", 0, [](TestSession& s) { s.quotes.clear(); }, 1,
+         L"反手失败：平仓已成交3手，没有有效的行情价格，未开新仓"},
+        {"another account once the open went out", 1, [](TestSession& s) { s.userId = "8002"; }, 2,
+         L"反手中止：交易账号已变更，反向开仓委托的结果请在原账号查看"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackHandReplies replies;
+        session.orders.clear();
+        session.states.clear();
+        session.userId = "8001";
+        Quote("sc2703", 482.1, 482.3);
+        const int id = Backhand()->RequestBackHandSave(Reverse("sc2703", 0, 482.3f, 2, 1));
+        session.states[1] = Done(3, 3);
+        for (int i = 0; i < c.looksBefore; ++i) {
+            Backhand()->FollowRequests();
+        }
+        c.change(session);
+        Backhand()->FollowRequests();
+        EXPECT_EQ(session.orders.size(), c.orders);
         ASSERT_EQ(replies.received.size(), 1u);
         EXPECT_EQ(replies.received[0].nRequestId, id);
-        EXPECT_EQ(replies.received[0].nResult, c.result);
+        EXPECT_EQ(replies.received[0].nResult, kFailed);
         EXPECT_EQ(std::wstring(replies.received[0].strMessage.GetString()), c.message);
-        // Settled once: later checks send and say nothing more.
-        backhand->CheckPendingCloses();
-        EXPECT_EQ(replies.received.size(), 1u);
     }
 }
 
 // The trader's message box of one reverse runs a message loop in which the service's timer ticks again: the
-// reverses still waited for are looked at on after the box has gone.
-TEST_F(FuturesServiceTest, AReverseToldInABoxLeavesTheOthersWaitedFor) {
-    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+// reverses still under way are looked at on after the box has gone.
+TEST_F(BackHandTest, AReverseToldInABoxLeavesTheOthersUnderWay) {
     BackHandReplies replies;
     replies.modalMilliseconds = 3 * FUTURES::BackHandInterface::kCheckMilliseconds;
-    session.orders.clear();
-    session.states.clear();
-    const int partly = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86000.0f, 0, 2));
-    const int later = backhand->RequestBackHandSave(Reverse("m2705", 0, 2941.0f, 5, 0));
+    Quote("cu2702", 86000, 86010);
+    Quote("m2705", 2940, 2941);
+    const int partly = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86000.0f, 0, 2));
+    const int later = Backhand()->RequestBackHandSave(Reverse("m2705", 0, 2941.0f, 5, 0));
     ASSERT_EQ(session.orders.size(), 2u);
-    FUTURES::SessionOrderState working;
-    working.traded = 2;
-    session.states[1] = Done(1);
-    session.states[2] = working;
+    session.states[1] = Done(1, 2, L"已撤单");
+    session.states[2] = Working(2, 5);
     ASSERT_TRUE(WaitForAnswer(replies, partly));
-    session.states[2] = Done(5);
+    session.states[2] = Done(5, 5);
+    // The open is the third order.
+    session.states[3] = Done(5, 5);
     ASSERT_TRUE(WaitForAnswer(replies, later)) << "the reverse of m2705 was never settled";
-    ASSERT_EQ(session.orders.size(), 4u);
-    EXPECT_EQ(session.orders[2].instrumentId, "cu2702");
-    EXPECT_EQ(session.orders[2].volume, 1);
-    EXPECT_EQ(session.orders[3].instrumentId, "m2705");
-    EXPECT_EQ(session.orders[3].kind, "open");
-    EXPECT_EQ(session.orders[3].posiDirection, '2');
-    EXPECT_EQ(session.orders[3].volume, 5);
-    EXPECT_EQ(replies.received.back().nResult, FUTURES::BackHandInterface::kDone);
+    ASSERT_EQ(session.orders.size(), 3u) << "nothing opened for cu2702";
+    EXPECT_EQ(session.orders[2].instrumentId, "m2705");
+    EXPECT_EQ(session.orders[2].kind, "open");
+    EXPECT_EQ(session.orders[2].posiDirection, '2');
+    EXPECT_EQ(session.orders[2].volume, 5);
+    EXPECT_EQ(replies.received.back().nResult, kDone);
 }
 
-TEST_F(FuturesServiceTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
+TEST_F(BackHandTest, AReverseThatCannotGoOutIsAnsweredWithItsReason) {
     BackHandReplies replies;
-    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
-    const int noVolume = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 0, 0));
-    const int noPrice = backhand->RequestBackHandSave(Reverse("cu2702", 1, 0.0f, 1, 0));
+    const int noVolume = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 0, 0));
+    const int noPrice = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 0.0f, 1, 0));
     session.refuseCloses = true;
-    const int closeRefused = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
+    const int closeRefused = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
     service->SetSession(nullptr);
-    const int noSession = backhand->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
+    const int noSession = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86010.0f, 1, 0));
     EXPECT_TRUE(session.orders.empty());
     ASSERT_EQ(replies.received.size(), 4u);
     const int ids[] = {noVolume, noPrice, closeRefused, noSession};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(::testing::Message() << "i " << i);
         EXPECT_EQ(replies.received[i].nRequestId, ids[i]);
-        EXPECT_EQ(replies.received[i].nResult, FUTURES::BackHandInterface::kFailed);
+        EXPECT_EQ(replies.received[i].nResult, kFailed);
         EXPECT_FALSE(replies.received[i].strMessage.IsEmpty());
     }
 }
@@ -556,23 +743,20 @@ private:
     relay::delegate Delegate() { return relay::delegate(this, &BackHandSelectReplies::OnReply, false); }
 };
 
-FUTURES::BackHandSave ReverseOf(const char* user, const char* instrument, int longFlag, int today, int earlier) {
-    FUTURES::BackHandSave request = Reverse(instrument, longFlag, 86010.0f, today, earlier);
-    strncpy(request.szUser, user, sizeof request.szUser - 1);
-    return request;
-}
-
-// The records query answers a user's own requests, newest first, with the close's orders and the lots opened
-// once the close was done; another user's requests stay out.
-TEST_F(FuturesServiceTest, TheRecordsQueryAnswersTheUsersRequestsAndTheirOrders) {
-    FUTURES::BackHandInterface* backhand = FUTURES::BackHandInterface::GetInstance();
+// The records query answers a user's own requests, newest first, each as it really stands: its close's orders,
+// the lots closed, the open and the lots it traded, the result and what the trader was told; another user's
+// requests stay out.
+TEST_F(BackHandTest, TheRecordsQueryAnswersTheUsersRequestsAsTheyStand) {
     BackHandSelectReplies answers;
-    const int partly = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2702", 1, 2, 1));
-    const int other = backhand->RequestBackHandSave(ReverseOf("select-b", "m2705", 0, 1, 0));
-    const int empty = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2702", 1, 0, 0));
-    const int waiting = backhand->RequestBackHandSave(ReverseOf("select-a", "cu2703", 0, 4, 0));
-    session.states[1] = Done(2);
-    backhand->CheckPendingCloses();
+    session.userId = "select-a";
+    Quote("cu2702", 86000, 86010);
+    Quote("cu2703", 86090, 86100);
+    const int partly = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86000.0f, 2, 1, "select-a"));
+    const int other = Backhand()->RequestBackHandSave(Reverse("m2705", 0, 2941.0f, 1, 0, "select-b"));
+    const int empty = Backhand()->RequestBackHandSave(Reverse("cu2702", 1, 86000.0f, 0, 0, "select-a"));
+    const int waiting = Backhand()->RequestBackHandSave(Reverse("cu2703", 0, 86100.0f, 4, 0, "select-a"));
+    session.states[1] = Done(2, 3, L"已撤单");
+    Backhand()->FollowRequests();
 
     struct Case {
         const char* user;
@@ -589,40 +773,57 @@ TEST_F(FuturesServiceTest, TheRecordsQueryAnswersTheUsersRequestsAndTheirOrders)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.user << " " << c.first << " " << c.count);
         answers.received.clear();
-        const int query = backhand->RequestBackHandSelect(c.user, c.first, c.count);
+        const int query = Backhand()->RequestBackHandSelect(c.user, c.first, c.count);
         ASSERT_EQ(answers.received.size(), 1u);
         EXPECT_EQ(answers.received[0].nRequestId, query);
         EXPECT_EQ(answers.received[0].nResult, 1);
         EXPECT_EQ(answers.received[0].nValue1, static_cast<int>(c.ids.size()));
         std::vector<int> ids;
-        for (const FUTURES::BackHandRecord& record : backhand->GetSelectedRecords()) {
+        for (const FUTURES::BackHandRecord& record : Backhand()->GetSelectedRecords()) {
             ids.push_back(record.requestId);
         }
         EXPECT_EQ(ids, c.ids);
     }
-    backhand->RequestBackHandSelect("select-a", 0, 10000);
-    const std::vector<FUTURES::BackHandRecord>& records = backhand->GetSelectedRecords();
+    Backhand()->RequestBackHandSelect("select-b", 0, 1);
+    ASSERT_EQ(Backhand()->GetSelectedRecords().size(), 1u);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].result, kFailed) << "the session is another user's";
+    Backhand()->RequestBackHandSelect("select-a", 0, 10000);
+    const std::vector<FUTURES::BackHandRecord>& records = Backhand()->GetSelectedRecords();
     ASSERT_EQ(records.size(), 3u);
-    // Three lots closed short of the whole 3: the open follows the 2 the close traded.
+    // Two of the three lots closed: nothing opened.
     EXPECT_EQ(records[2].instrumentId, "cu2702");
     EXPECT_EQ(records[2].closeRefs, std::vector<int>{1});
     EXPECT_EQ(records[2].reverse, '3');
     EXPECT_EQ(records[2].volume, 3);
-    EXPECT_EQ(records[2].opened, 2);
-    EXPECT_EQ(records[2].result, FUTURES::BackHandInterface::kFailed);
+    EXPECT_EQ(records[2].closed, 2);
+    EXPECT_EQ(records[2].openRef, 0);
+    EXPECT_EQ(records[2].result, kFailed);
+    EXPECT_EQ(records[2].message, L"反手未完成：平仓成交2手（共3手），未开新仓。原因:已撤单");
     EXPECT_TRUE(records[1].closeRefs.empty());
-    EXPECT_EQ(records[1].result, FUTURES::BackHandInterface::kFailed);
+    EXPECT_EQ(records[1].result, kFailed);
     EXPECT_EQ(records[0].closeRefs, std::vector<int>{3});
     EXPECT_EQ(records[0].reverse, '2');
-    EXPECT_EQ(records[0].opened, 0);
-    EXPECT_EQ(records[0].result, 0) << "its close is still waited for";
-    session.states[2] = Done(1);
-    session.states[3] = Done(4);
-    backhand->CheckPendingCloses();
-    backhand->RequestBackHandSelect("select-a", 0, 1);
-    ASSERT_EQ(backhand->GetSelectedRecords().size(), 1u);
-    EXPECT_EQ(backhand->GetSelectedRecords()[0].opened, 4);
-    EXPECT_EQ(backhand->GetSelectedRecords()[0].result, FUTURES::BackHandInterface::kDone);
+    EXPECT_EQ(records[0].result, kWorking) << "its close is still working";
+    EXPECT_TRUE(records[0].message.IsEmpty());
+    session.states[3] = Done(4, 4);
+    Backhand()->FollowRequests();
+    Backhand()->RequestBackHandSelect("select-a", 0, 1);
+    ASSERT_EQ(Backhand()->GetSelectedRecords().size(), 1u);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].closed, 4);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].openRef, 4);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].opened, 0);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].result, kWorking) << "its open is still working";
+    session.states[4] = Working(1, 4);
+    g_now += FUTURES::BackHandInterface::kWorkingNoticeMilliseconds;
+    Backhand()->FollowRequests();
+    Backhand()->RequestBackHandSelect("select-a", 0, 1);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].opened, 1);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].message, L"反手进行中：平仓已成交4手，反向开仓4手的委托尚未成交");
+    session.states[4] = Done(4, 4);
+    Backhand()->FollowRequests();
+    Backhand()->RequestBackHandSelect("select-a", 0, 1);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].opened, 4);
+    EXPECT_EQ(Backhand()->GetSelectedRecords()[0].result, kDone);
 }
 
 TEST(ReversePriceTest, PricesByKindAndDirection) {
