@@ -33,10 +33,13 @@ bool StateJournal::ReadAll(const std::string& path, std::string& text, bool& fou
     return true;
 }
 
-bool StateJournal::Open(std::string& error) {
+bool StateJournal::Open(std::size_t length, std::string& error) {
     m_file = CreateFileW(Utf8ToWide(m_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (m_file == INVALID_HANDLE_VALUE || SetFilePointer(m_file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER) {
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(length);
+    if (m_file == INVALID_HANDLE_VALUE || !SetFilePointerEx(m_file, end, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(m_file)) {
         error = "cannot write " + m_path;
         return false;
     }

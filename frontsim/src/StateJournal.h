@@ -22,8 +22,9 @@ public:
     const std::string& Path() const { return m_path; }
     // The whole of a file; a missing one reads as empty, found false.
     static bool ReadAll(const std::string& path, std::string& text, bool& found, std::string& error);
-    // Opens (or creates) the file to append to; false, with the reason, when the folder cannot take it.
-    bool Open(std::string& error);
+    // Opens (or creates) the file to append to after its first length bytes, which it cut back to; false, with the
+    // reason, when the folder cannot take it.
+    bool Open(std::size_t length, std::string& error);
     // Written, not yet on the disk: Flush puts it there.
     bool Append(const std::string& entry, std::string& error);
     // From any thread: everything appended so far to the disk; nothing to do when that was done already.

@@ -656,9 +656,13 @@ bool StateStore::Apply(Broker& broker, std::string_view text, std::string& error
 }
 
 bool StateStore::Replay(Broker& broker, std::string_view journal, std::uint64_t folded, std::uint64_t& sequence,
-                        std::string& error) {
+                        std::string& error, std::size_t* committed) {
     // The kill of a process in the middle of a write leaves at most the last line short.
     journal = journal.substr(0, journal.rfind('\n') + 1);
+    const std::size_t whole = journal.size();
+    if (committed) {
+        *committed = 0;
+    }
     StateReader reader(broker, StateReader::Source::Journal);
     std::vector<std::pair<int, std::vector<std::string>>> entry;
     sequence = folded;
@@ -694,6 +698,9 @@ bool StateStore::Replay(Broker& broker, std::string_view journal, std::uint64_t 
         }
         sequence = std::max(sequence, number);
         entry.clear();
+        if (committed) {
+            *committed = whole - journal.size();
+        }
     }
     return true;
 }
@@ -732,17 +739,19 @@ bool StateStore::Load(Broker& broker, std::string& error) {
     if (!StateJournal::ReadAll(m_journal.Path(), text, found, error)) {
         return false;
     }
-    if (!Replay(broker, text, folded, m_sequence, error)) {
+    std::size_t committed = 0;
+    if (!Replay(broker, text, folded, m_sequence, error, &committed)) {
         error = m_journal.Path() + ": " + error + " (move it away, with the state file, to start afresh)";
         return false;
     }
-    m_journalBytes = text.size();
+    m_journalBytes = committed;
     MatchingEngine(broker).Reinstate();
     TakeChanges(broker);
     if (m_sequence > folded) {
         broker.MarkDirty();
     }
-    if (!m_journal.Open(error)) {
+    // What follows the last commit is the piece of an entry a crash cut off: the next entry must not run on from it.
+    if (!m_journal.Open(committed, error)) {
         error = "cannot keep the state in " + m_path + ": the folder cannot be written";
         return false;
     }

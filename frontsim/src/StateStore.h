@@ -31,9 +31,10 @@ public:
     static bool Apply(Broker& broker, std::string_view text, std::string& error,
                       std::uint64_t* journalSequence = nullptr);
     // The journal's entries after folded, in order; a torn last line and an entry without its commit line are what a
-    // crash leaves and are passed over, anything else that does not read refuses the whole. sequence: the last entry.
+    // crash leaves and are passed over, anything else that does not read refuses the whole. sequence: the last entry;
+    // committed: the bytes up to the end of its commit line.
     static bool Replay(Broker& broker, std::string_view journal, std::uint64_t folded, std::uint64_t& sequence,
-                       std::string& error);
+                       std::string& error, std::size_t* committed = nullptr);
     // Under the broker's lock: the journal lines of what changed since the last call, empty when nothing did.
     static std::string TakeChanges(Broker& broker);
 

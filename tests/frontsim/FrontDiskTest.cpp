@@ -267,6 +267,28 @@ TEST_F(FrontDiskTest, WhatTheFullDiskCannotKeepIsNeverToldAndAKillOrAQuitLosesNo
     ExpectEveryToldFillOnce(state, told);
 }
 
+TEST_F(FrontDiskTest, AFrontStartedOverWhatAKillLeftKeepsItsNextFillsThroughTheNextKill) {
+    TradeBeforeTheDiskFills();
+    AnOrderTheDiskCannotTake();
+    const std::string killed = WhatAKillLeaves(state);
+    Quit(false);
+    std::string killedAgain;
+    {
+        // The journal the kill left ends in a piece of the entry that did not fit.
+        InProcessFront restarted(killed);
+        ASSERT_EQ(restarted.Error(), "");
+        ASSERT_TRUE(restarted.SetBook("m2705", 2949, 1000, 2950, 1000));
+        TraderProbe probe(restarted.TradeAddress());
+        ASSERT_TRUE(probe.Ready("000003", "888888"));
+        const auto fill = probe.Order("m2705", kBuy, kOpen, 2950, 1);
+        ASSERT_EQ(OrderSteps(fill).back(), "trade 1");
+        told.Add(fill);
+        killedAgain = WhatAKillLeaves(killed);
+        restarted.Server().Stop();
+    }
+    ExpectEveryToldFillOnce(killedAgain, told);
+}
+
 class FrontDiskRoomAgainTest : public FrontDiskTest {
 protected:
     FrontDiskRoomAgainTest() : FrontDiskTest(50, "frontsim_disk_room.state") {}

@@ -169,8 +169,12 @@ TEST_F(StateJournalTest, AnEntryWithoutItsCommitAndEntriesTheStateHoldsArePassed
     auto restored = AtTheStart();
     std::uint64_t sequence = 0;
     std::string error;
-    ASSERT_TRUE(frontsim::StateStore::Replay(*restored, first + uncommitted, 0, sequence, error)) << error;
+    std::size_t committed = 0;
+    // The piece of a second entry, torn in its last line.
+    const std::string torn = first + uncommitted.substr(0, uncommitted.size() - 3);
+    ASSERT_TRUE(frontsim::StateStore::Replay(*restored, torn, 0, sequence, error, &committed)) << error;
     EXPECT_EQ(FirstDifference(frontsim::StateStore::Serialize(*restored), afterFirst), "");
+    EXPECT_EQ(committed, first.size());
 
     auto folded = AtTheStart();
     ASSERT_TRUE(frontsim::StateStore::Replay(*folded, first, 1, sequence, error)) << error;
