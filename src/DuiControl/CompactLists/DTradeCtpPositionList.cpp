@@ -262,7 +262,7 @@ void DTradeCtpPositionList::OnCloseMenuCommand(const CString& text) {
                      [&word](const wchar_t* known) { return word == known; })) {
         return;
     }
-    if (!m_menuAccount.StillLoggedIn(m_hOwner, OrderRoad::kAccountChanged)) {
+    if (!m_menuAccount.IsSameAccount(m_hOwner, OrderRoad::kAccountChanged)) {
         return;
     }
     // The position the menu was opened on, as the latest refresh has it; gone, it has nothing to close.

@@ -115,14 +115,12 @@ bool DPosition::ShowListSettingsMenu(int x, int y) {
 }
 
 bool DPosition::MenuKeepsItsAccount(const CString& itemText) const {
-    // The quote and the list's own settings belong to no account; every other entry acts for the chosen row's.
-    if (itemText == L"查看行情" || itemText == L"列表设置,>") {
+    // Only the orders and the order panels act for the chosen row's account; the other entries belong to none.
+    const bool reverse = itemText.Find(L"反手,>") == 0;
+    if (!reverse && itemText.Find(L"平仓,>") != 0 && itemText != L"新建条件单" && itemText != L"新建止盈止损") {
         return true;
     }
-    const wchar_t* refusal = itemText.Find(L"反手,>") == 0 ? kBackhandAccountChanged
-                             : itemText == L"挂单全撤"     ? WorkingOrderCancel::kAccountChanged
-                                                           : OrderRoad::kAccountChanged;
-    return m_selectionAccount.StillLoggedIn(Window(), refusal);
+    return m_selectionAccount.IsSameAccount(Window(), reverse ? kBackhandAccountChanged : OrderRoad::kAccountChanged);
 }
 
 void DPosition::OnMenuItem(CString text, int) {

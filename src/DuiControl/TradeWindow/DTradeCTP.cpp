@@ -503,7 +503,7 @@ void DTradeCTP::ConfirmCancelRequest(int index) {
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", GbkToWide(order.InstrumentID).GetString());
     const LoggedInAccount account;
     if (PromptBox(m_hWnd, question, PromptButtons::OkCancel) &&
-        account.StillLoggedIn(m_hWnd, WorkingOrderCancel::kAccountChanged)) {
+        account.CanSend(m_hWnd, WorkingOrderCancel::kAccountChanged)) {
         manager->CancelOrderByIndex(index, order);
     }
 }

@@ -170,7 +170,7 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {
         return false;
     }
-    if (!m_account.StillLoggedIn(m_hOwner, kAccountChanged)) {
+    if (!m_account.CanSend(m_hOwner, kAccountChanged)) {
         return false;
     }
     Send(ticket);

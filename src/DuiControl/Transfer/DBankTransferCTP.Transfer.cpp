@@ -254,7 +254,7 @@ bool DBankTransferCTP::KeepsItsAccount(const wchar_t* refusal) {
     if (m_bLeaving) {
         return false;
     }
-    if (m_account.StillLoggedIn()) {
+    if (m_account.IsSameAccount()) {
         return true;
     }
     // Its title, banks and balance are the other account's: it goes rather than show or send for the new one. No
