@@ -2,10 +2,8 @@
 
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
-#include "CPaintManagerUI.h"
 #include "CTradeLog.h"
 #include "ConditionInterface.h"
-#include "DHangOrder.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "IDialogFactory.h"
@@ -19,7 +17,6 @@
 #include "StyleManager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
-#include "WorkingOrderCancel.h"
 #include "tagMenuQuoteListParam.h"
 
 #include <algorithm>
@@ -145,8 +142,6 @@ void DPosition::OnMenuItem(CString text, int) {
         OpenStopLossPanel();
     } else if (text == L"查看行情") {
         ViewQuote();
-    } else if (text == L"挂单全撤") {
-        CancelAllWorkingOrders();
     } else if (text.Find(L"平仓,>") == 0) {
         MonitorLog::GetInstance()->RecordEventInfo(233, L"CTP.chicang.menu.ping");
         CloseByMenu(text);
@@ -158,14 +153,6 @@ void DPosition::OnMenuItem(CString text, int) {
         BackhandByMenu(text);
     } else if (text == L"列表设置,>") {
         ApplyColumns(false);
-    }
-}
-
-void DPosition::CancelAllWorkingOrders() {
-    // The working-orders list's own cancel-all, with its one question, so that both menus cancel alike.
-    auto* hang = m_pManager != nullptr ? dynamic_cast<DHangOrder*>(m_pManager->FindControl(L"hang_order")) : nullptr;
-    if (hang != nullptr) {
-        hang->CancelOrders(true);
     }
 }
 
