@@ -162,6 +162,12 @@ private:
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, OrderKind kind) const;
     bool HasRealOrderPrice(const CString& priceText, OrderKind kind);
+    // The price an order of the price text goes out at: a price word resolved from the quote, a typed number as it
+    // is, also without a quote.
+    double OrderPrice(const CString& text, OrderKind kind, CString& display);
+    double ReadLimitPrice(const CString& text, CString& display) const;
+    // At the contract's decimals, and at as many more as the price has.
+    CString FormatLimitPrice(double price) const;
     bool HasInstrumentAndQuote() const;
     // The long margin by money of lots of the current futures contract at its last price; false without a margin
     // rate, a last price, or a margin to speak of.
