@@ -97,8 +97,6 @@ void DTradeCtpPositionList::SetData(const std::vector<CThostFtdcInvestorPosition
     if (&records != &m_records) {
         m_records = records;
     }
-    // A position closed today stays in the day's answer with no lots: nothing to show or close.
-    std::erase_if(m_records, [](const CThostFtdcInvestorPositionField& position) { return position.Position == 0; });
     InvalidateList();
 }
 

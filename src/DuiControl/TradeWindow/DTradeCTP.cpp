@@ -275,19 +275,6 @@ void DTradeCTP::RefreshPositionList() {
     }
 }
 
-bool DTradeCTP::AreCompactListsShown() const {
-    const CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
-    return strip != nullptr && strip->IsVisible();
-}
-
-void DTradeCTP::RefreshCompactLists() {
-    if (AreCompactListsShown()) {
-        RefreshDealList();
-        RefreshHangList();
-        RefreshPositionList();
-    }
-}
-
 LRESULT DTradeCTP::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     WindowImplBase::OnSize(uMsg, wParam, lParam, bHandled);
     CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
@@ -301,10 +288,7 @@ LRESULT DTradeCTP::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandle
     if (show) {
         strip->SetFixedHeight(extra);
     }
-    if (show != strip->IsVisible()) {
-        strip->SetVisible(show);
-        RefreshCompactLists();
-    }
+    strip->SetVisible(show);
     return 0;
 }
 
@@ -353,7 +337,6 @@ LRESULT DTradeCTP::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
         UpdateMarketSubscription();
     }
     RefreshAccountHeader();
-    RefreshCompactLists();
     return 0;
 }
 

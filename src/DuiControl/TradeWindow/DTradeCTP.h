@@ -72,9 +72,6 @@ public:
     void RefreshDealList();
     void RefreshHangList();
     void RefreshPositionList();
-    // The three, while the window is tall enough to show them.
-    void RefreshCompactLists();
-    bool AreCompactListsShown() const;
 
     const std::string& GetCurrentCode() const { return m_strCurrentCode; }
     int GetHitCode() const { return m_nHitCode; }
@@ -85,7 +82,8 @@ public:
     static constexpr int kMinimumWidth = 541;
     static SIZE ScaledSize(int width, int height);
     static constexpr UINT kRefreshTimer = 1010;
-    // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %).
+    // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %). Nothing feeds
+    // the lists: they stay empty.
     static constexpr const wchar_t* kCompactListsName = L"compact_lists";
     static constexpr int kCompactListsMinHeight = 100;
 
