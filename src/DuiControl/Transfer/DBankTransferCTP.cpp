@@ -241,6 +241,7 @@ void DBankTransferCTP::RefreshFromSession() {
     if (!KeepsItsAccount(L"交易账号已变更，请重新打开银期转账")) {
         return;
     }
+    FollowAskedTransfer();
     if (!m_bBanksLoaded && FillBankCombos()) {
         m_bBanksLoaded = true;
     }
