@@ -251,9 +251,21 @@ TEST_F(LostFrontWindowsTest, TheTransferWindowAndTheChosenPositionOutliveALostFr
     EXPECT_TRUE(HoldsFor([&] { return IsWindow(m_transfer) && m_program->Window(kNoticeTitle) == nullptr; }, 2000))
         << "the transfer window closed or spoke";
     EXPECT_TRUE(IsWindowVisible(m_transfer));
+    // On top of the trading window again, where the user left it.
+    RECT host{};
+    GetWindowRect(m_transfer, &host);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const HWND top = WindowFromPoint(POINT{(host.left + host.right) / 2, (host.top + host.bottom) / 2});
+            return GetAncestor(top, GA_ROOT) == m_transfer;
+        },
+        kStepTimeout))
+        << "the transfer window is behind another";
+    Save(m_transfer, L"lost_front_transfer_after");
+    // Moved off the trading window, as a user drags it, to see the positions list.
+    SetWindowPos(m_transfer, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     EXPECT_TRUE(WaitUntil([&] { return FirstRowColour() == selected; }, kStepTimeout))
         << "the chosen position lost its selection";
-    Save(m_transfer, L"lost_front_transfer_after");
     Save(Frame(*m_program), L"lost_front_positions_after");
     ClickAt(content, kCloseButton);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(m_transfer); }, kStepTimeout));

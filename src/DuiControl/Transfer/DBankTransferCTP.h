@@ -97,6 +97,8 @@ private:
     void OnTransferTimeout();
     // The asked transfer's answer will not come on this login: the user is told its result is unknown.
     void MarkOutcomeUnknown();
+    // After a lost front, the next login brings the window back over the trading window.
+    void ComeBackWithTheLogin();
     // While a transfer is asked: a lost front, the next login and the day's records, each on a refresh.
     void FollowAskedTransfer();
     void SettleFromRecords();
@@ -135,6 +137,8 @@ private:
     std::vector<CThostFtdcAccountregisterField> m_vecChoices;
     int m_nDropBorder = 0;
     bool m_bTransferPending = false;
+    // The session as the last refresh saw it: logged in and ready, or with its front lost.
+    bool m_bSessionReady = true;
     // The transfer asked last, and what is known of its fate while it has no answer.
     AskedTransfer m_asked;
     int m_nAskedDirection = kBankToFuture;
