@@ -22,6 +22,7 @@
 #include "DialogTesting.h"
 #include "GuiTesting.h"
 #include "LoginTesting.h"
+#include "LoggedInAccount.h"
 #include "LogonTesting.h"
 #include "ModalScript.h"
 #include "TradeDataId.h"
@@ -77,6 +78,15 @@ CThostFtdcTransferSerialField Serial(const char* day, const char* time, const ch
     serial.AvailabilityFlag = flag;
     serial.ErrorID = error;
     SetFieldText(serial.ErrorMsg, Gbk(message));
+    return serial;
+}
+
+// The record of a transfer with that bank account, numbered by the platform.
+CThostFtdcTransferSerialField OfAccount(CThostFtdcTransferSerialField serial, const char* bankId, const char* account,
+                                        int plateSerial) {
+    SetFieldText(serial.BankID, std::string(bankId));
+    SetFieldText(serial.BankAccount, std::string(account));
+    serial.PlateSerial = plateSerial;
     return serial;
 }
 
@@ -183,10 +193,7 @@ protected:
         m_probe->SetTradeWindow(m_loop.Handle());
         m_managersBefore = CPaintManagerUI::GetPaintManagers().size();
         StoreAccount("000001", 12345.6);
-        StoreBanks(
-            {Bank("1", L"工商银行"), Bank("2", L"农业银行"), Bank("3", L"中国农业银行"), Bank("4", L"建设银行")});
-        StoreRegistrations({Registration("1", "6222021001000000001"), Registration("1", "6222021001000000099"),
-                            Registration("3", "6228001001000000003"), Registration("2", "62284810")});
+        StoreBanksAndRegistrations();
         StoreSerials({});
         m_api.calls.clear();
     }
@@ -204,6 +211,12 @@ protected:
     void StoreAccount(const char* accountId, double withdrawQuota) {
         const CThostFtdcTradingAccountField account = AccountRecord::Bare(accountId).WithdrawQuota(withdrawQuota);
         m_probe->StoreTradingAccount(&account);
+    }
+    void StoreBanksAndRegistrations() {
+        StoreBanks(
+            {Bank("1", L"工商银行"), Bank("2", L"农业银行"), Bank("3", L"中国农业银行"), Bank("4", L"建设银行")});
+        StoreRegistrations({Registration("1", "6222021001000000001"), Registration("1", "6222021001000000099"),
+                            Registration("3", "6228001001000000003"), Registration("2", "62284810")});
     }
     void StoreBanks(const std::vector<CThostFtdcTransferBankField>& banks) {
         StoreList(banks, &CCtpTradeDataMgr::StoreTransferBanks, *m_probe);
@@ -669,9 +682,9 @@ TEST_F(BankTransferTest, TheChosenItemsAccountGoesOutWithItsFields) {
     EXPECT_NE(trace.find("\tBankPassWord [******]"), std::string::npos);
 }
 
-// The front lost and another account logged in with the window open: its title and banks are the first account's,
-// so neither a transfer confirmed meanwhile, nor a transfer or balance query asked for afterwards, goes out; the
-// user is told and the window closes. A new login of the same account still sends.
+// Another account logged in with the window open: its title and banks are the first account's, so neither a
+// transfer confirmed meanwhile, nor a transfer or balance query asked for afterwards, goes out; the user is told and
+// the window closes. A new login of the same account still sends.
 TEST_F(BankTransferTest, AWindowOutlivingItsAccountSendsNothingAndCloses) {
     enum When { kWhileConfirming, kBeforeTheClick, kWhileOpen };
     struct Case {
@@ -752,13 +765,65 @@ TEST_F(BankTransferTest, AWindowOutlivingItsAccountSendsNothingAndCloses) {
     }
 }
 
-// While a transfer waits for its reply neither button sends another; the reply or the time-out frees them.
+// The front lost with the window open: the account is the same, so the window stays with what it shows; nothing
+// goes out until the next login, a transfer confirmed meanwhile neither, and the user is told why. Logged in again,
+// it sends.
+TEST_F(BankTransferTest, ALostFrontKeepsTheWindowAndSendsNothingUntilTheNextLogin) {
+    std::vector<std::wstring> transfer, balance, confirmed, question, done;
+    std::wstring title;
+    bool boxSeen = false;
+    ModalScript script;
+    Run(script, {Ready(),
+                 Do([&] { m_probe->SetSessionReady(false); }),
+                 NoBoxFor(6, boxSeen),
+                 Type(L"y2q_", L"111111", L"123456", L"10"),
+                 Click(L"y2q_transButton"),
+                 Answer(kNotice, transfer),
+                 Click(L"y2q_cxyhye"),
+                 Answer(kNotice, balance),
+                 Do([&] { m_probe->SetSessionReady(true); }),
+                 Type(L"y2q_", L"111111", L"123456", L"10"),
+                 Click(L"y2q_transButton"),
+                 [&] {
+                     HWND box = DialogProbe::FindThreadWindow(kQuestion);
+                     if (box != nullptr) {
+                         m_probe->SetSessionReady(false);
+                         ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+                     }
+                     return box != nullptr;
+                 },
+                 Answer(kNotice, confirmed),
+                 Do([&] {
+                     m_probe->SetSessionReady(true);
+                     title = Text(L"bank_transfer_account");
+                 }),
+                 Type(L"y2q_", L"111111", L"123456", L"10"),
+                 Click(L"y2q_transButton"),
+                 Answer(kQuestion, question),
+                 Reply(CTP_RSP_BANK_TO_FUTURE, 0, L""),
+                 Answer(kNotice, done),
+                 Close()});
+    EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+    EXPECT_FALSE(boxSeen) << "the loss alone tells nothing";
+    EXPECT_TRUE(DialogProbe::Shows(transfer, LoggedInAccount::kConnectionLost));
+    EXPECT_TRUE(DialogProbe::Shows(balance, LoggedInAccount::kConnectionLost));
+    EXPECT_TRUE(DialogProbe::Shows(confirmed, LoggedInAccount::kConnectionLost));
+    EXPECT_EQ(title, L"银期转账(交易账号：00**01)");
+    EXPECT_TRUE(DialogProbe::Shows(done, L"转账成功"));
+    EXPECT_EQ(Sent("ReqFromBankToFutureByFuture").size(), 1u);
+    const std::vector<int> queries = m_probe->Unfinished();
+    EXPECT_EQ(std::count(queries.begin(), queries.end(), CTP_QUERY_BANK_BALANCE), 0);
+}
+
+// While a transfer waits for its reply neither button sends another; the reply frees them. Past its time the result
+// is unknown: the buttons stay disabled and the day's records are asked for.
 TEST_F(BankTransferTest, OneTransferAtATime) {
     std::vector<std::wstring> done, timedOut;
     bool secondClickSent = true;
     bool enabledAfterReply = false;
-    bool enabledAfterTimeout = false;
+    bool enabledAfterTimeout = true;
     bool boxSeen = false;
+    std::vector<int> queriesAfterTimeout;
     ModalScript script;
     Run(script,
         {Ready(), Type(L"y2q_", L"111111", L"123456", L"10"), Click(L"y2q_transButton"), Answer(kQuestion, done),
@@ -773,19 +838,166 @@ TEST_F(BankTransferTest, OneTransferAtATime) {
          NoBoxFor(4, boxSeen), Do([&] { secondClickSent = m_api.Count("ReqFromBankToFutureByFuture") != 1; }),
          Reply(CTP_RSP_BANK_TO_FUTURE, 0, L""), Answer(kNotice, done),
          Do([&] { enabledAfterReply = Control(L"y2q_transButton")->IsEnabled(); }),
-         Type(L"y2q_", L"111111", L"123456", L"10"), Click(L"y2q_transButton"), Answer(kQuestion, done),
-         Do([] { ::PostMessageW(Window()->GetPaintWindow(), WM_TIMER, DBankTransferCTP::kTimerTransferTimeout, 0); }),
+         Type(L"y2q_", L"111111", L"123456", L"10"), Click(L"y2q_transButton"), Answer(kQuestion, done), Do([&] {
+             m_probe->ClearQueries();
+             ::PostMessageW(Window()->GetPaintWindow(), WM_TIMER, DBankTransferCTP::kTimerTransferTimeout, 0);
+         }),
          Answer(kNotice, timedOut), Do([&] {
-             enabledAfterTimeout = Control(L"y2q_transButton")->IsEnabled() && Control(L"q2y_transButton")->IsEnabled();
+             enabledAfterTimeout = Control(L"y2q_transButton")->IsEnabled() || Control(L"q2y_transButton")->IsEnabled();
+             queriesAfterTimeout = m_probe->Unfinished();
          }),
          Close()});
     EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
     EXPECT_FALSE(boxSeen);
     EXPECT_FALSE(secondClickSent);
     EXPECT_TRUE(enabledAfterReply);
-    EXPECT_TRUE(DialogProbe::Shows(timedOut, L"转账请求超时，请在转账记录中查看结果"));
-    EXPECT_TRUE(enabledAfterTimeout);
+    EXPECT_TRUE(DialogProbe::Shows(timedOut, L"转账结果未知，请在转账记录中查看后再操作"));
+    EXPECT_FALSE(enabledAfterTimeout);
+    EXPECT_EQ(queriesAfterTimeout, std::vector<int>{CTP_QUERY_TRANSFER_SERIAL});
     EXPECT_EQ(m_api.Count("ReqFromBankToFutureByFuture"), 2);
+}
+
+// A transfer asked for and not answered when the front is lost: its result is unknown, and the window sends nothing
+// more until the records of the next login tell what became of it: its own record (one that was not there when it
+// was asked) is told as its reply would have told it; no record of it frees the buttons with the money unmoved; a
+// record like it when none were known at the ask leaves the user to look.
+TEST_F(BankTransferTest, ATransferLostWithTheFrontIsToldUnknownUntilTheNextLoginsRecordsTell) {
+    const std::string today = DateText(LocalDaysAgo(0));
+    const CThostFtdcTransferSerialField earlier =
+        OfAccount(Serial(today.c_str(), "09:00:00", "202001", 10, '0'), "1", "6222021001000000001", 1);
+    const CThostFtdcTransferSerialField itsOwn =
+        OfAccount(Serial(today.c_str(), "10:00:00", "202001", 10, '0'), "1", "6222021001000000001", 2);
+    const CThostFtdcTransferSerialField refused = OfAccount(
+        Serial(today.c_str(), "10:00:00", "202001", 10, '0', 2002, L"CTP:银行密码错误"), "1", "6222021001000000001", 2);
+    const CThostFtdcTransferSerialField otherAccount =
+        OfAccount(Serial(today.c_str(), "10:00:00", "202001", 10, '0'), "1", "6222021001000000099", 2);
+    const CThostFtdcTransferSerialField otherAmount =
+        OfAccount(Serial(today.c_str(), "10:00:00", "202001", 11, '0'), "1", "6222021001000000001", 2);
+    const CThostFtdcTransferSerialField otherWay =
+        OfAccount(Serial(today.c_str(), "10:00:00", "202002", 10, '0'), "1", "6222021001000000001", 2);
+    struct Case {
+        const char* name;
+        bool recordsKnownAtTheAsk;
+        std::vector<CThostFtdcTransferSerialField> before;
+        std::vector<CThostFtdcTransferSerialField> after; // the next login's records
+        const wchar_t* told;
+        bool freed;
+    };
+    const Case cases[] = {
+        {"done", true, {earlier}, {earlier, itsOwn}, L"转账成功", true},
+        {"refused", true, {earlier}, {earlier, refused}, L"CTP:银行密码错误", true},
+        {"not there", true, {earlier}, {earlier}, L"结果未知的转账不在转账记录中，资金未划转，可重新转账", true},
+        {"only others",
+         true,
+         {},
+         {otherAccount, otherAmount, otherWay},
+         L"结果未知的转账不在转账记录中，资金未划转，可重新转账",
+         true},
+        {"records unknown at the ask",
+         false,
+         {},
+         {earlier},
+         L"转账记录已更新，请在转账记录中查看结果未知的转账后再操作",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_api.calls.clear();
+        m_probe->SetSessionReady(true);
+        // Each login empties the stores the window opens with.
+        m_probe->EmptyTransferStores();
+        StoreBanksAndRegistrations();
+        if (c.recordsKnownAtTheAsk) {
+            StoreSerials(c.before);
+        }
+        std::vector<std::wstring> question, unknown, told;
+        bool boxWhileLost = false;
+        bool boxBeforeRecords = false;
+        bool enabledWhileUnknown = true;
+        bool enabledAfter = false;
+        std::vector<int> queriesOfTheLogin;
+        ModalScript script;
+        Run(script, {Ready(), Type(L"y2q_", L"111111", L"123456", L"10"), Click(L"y2q_transButton"),
+                     Answer(kQuestion, question), [&] { return m_api.Count("ReqFromBankToFutureByFuture") == 1; },
+                     Do([&] { m_probe->SetSessionReady(false); }), Answer(kNotice, unknown), Do([&] {
+                         enabledWhileUnknown =
+                             Control(L"y2q_transButton")->IsEnabled() || Control(L"q2y_transButton")->IsEnabled();
+                     }),
+                     // The same transfer asked again straight at the handler while its result is unknown.
+                     Type(L"y2q_", L"111111", L"123456", L"10"), Later([&] {
+                         TNotifyUI click;
+                         click.sType = DUI_MSGTYPE_CLICK;
+                         click.pSender = Control(L"y2q_transButton");
+                         Content()->Notify(click);
+                     }),
+                     NoBoxFor(4, boxWhileLost), Do([&] {
+                         m_probe->EmptyTransferStores();
+                         m_probe->ClearQueries();
+                         m_probe->SetSessionReady(true);
+                     }),
+                     // The login's first refresh asks for the day's records; until they are in, nothing is told.
+                     [&] {
+                         queriesOfTheLogin = m_probe->Unfinished();
+                         return !queriesOfTheLogin.empty();
+                     },
+                     NoBoxFor(6, boxBeforeRecords), Do([&] { StoreSerials(c.after); }), Answer(kNotice, told), Do([&] {
+                         enabledAfter =
+                             Control(L"y2q_transButton")->IsEnabled() && Control(L"q2y_transButton")->IsEnabled();
+                     }),
+                     Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_TRUE(DialogProbe::Shows(unknown, L"转账结果未知，请在转账记录中查看后再操作"));
+        EXPECT_FALSE(enabledWhileUnknown);
+        EXPECT_FALSE(boxWhileLost);
+        EXPECT_FALSE(boxBeforeRecords);
+        EXPECT_EQ(std::count(queriesOfTheLogin.begin(), queriesOfTheLogin.end(), CTP_QUERY_TRANSFER_SERIAL), 1);
+        EXPECT_TRUE(DialogProbe::Shows(told, c.told));
+        EXPECT_EQ(enabledAfter, c.freed);
+        EXPECT_EQ(m_api.Count("ReqFromBankToFutureByFuture"), 1);
+    }
+}
+
+// A transfer past its time on the same login: the records tell once its own record is among them, and a late reply
+// tells it too; records without it leave the result unknown, for the reply may still come.
+TEST_F(BankTransferTest, ATransferPastItsTimeIsSettledByItsRecordOrItsReply) {
+    const std::string today = DateText(LocalDaysAgo(0));
+    const CThostFtdcTransferSerialField itsOwn =
+        OfAccount(Serial(today.c_str(), "10:00:00", "202002", 10, '0'), "1", "6222021001000000001", 5);
+    struct Case {
+        const char* name;
+        bool recorded;
+    };
+    for (const Case& c : {Case{"its record", true}, Case{"its late reply", false}}) {
+        SCOPED_TRACE(c.name);
+        m_api.calls.clear();
+        StoreSerials({});
+        std::vector<std::wstring> question, unknown, told;
+        bool boxSeen = false;
+        bool enabledAfter = false;
+        ModalScript script;
+        Run(script,
+            {Ready(), Do([] { static_cast<COptionUI*>(Control(L"q2y_option"))->Selected(true); }),
+             Type(L"q2y_", L"111111", L"123456", L"10"), Click(L"q2y_transButton"), Answer(kQuestion, question),
+             [&] { return m_api.Count("ReqFromFutureToBankByFuture") == 1; }, Do([] {
+                 ::PostMessageW(Window()->GetPaintWindow(), WM_TIMER, DBankTransferCTP::kTimerTransferTimeout, 0);
+             }),
+             Answer(kNotice, unknown), Do([this] { StoreSerials({}); }), NoBoxFor(6, boxSeen), Do([&] {
+                 if (c.recorded) {
+                     StoreSerials({itsOwn});
+                 } else {
+                     m_probe->PushRspInfo(CTP_RSP_FUTURE_TO_BANK, 0, "");
+                 }
+             }),
+             Answer(kNotice, told), Do([&] {
+                 enabledAfter = Control(L"y2q_transButton")->IsEnabled() && Control(L"q2y_transButton")->IsEnabled();
+             }),
+             Close()});
+        EXPECT_FALSE(script.GaveUp()) << "steps done: " << script.Done();
+        EXPECT_TRUE(DialogProbe::Shows(unknown, L"转账结果未知，请在转账记录中查看后再操作"));
+        EXPECT_FALSE(boxSeen) << "records without it tell nothing";
+        EXPECT_TRUE(DialogProbe::Shows(told, L"转账成功"));
+        EXPECT_TRUE(enabledAfter);
+    }
 }
 
 // A refusal is told once, in the front's words; an expired login opens the terminal's dialog instead; the inputs go

@@ -1,5 +1,6 @@
-// The compact lists of positions, orders and fills of the trading window: built by its skin, fed by its
-// once-a-second refresh while the window is tall enough to show them, driven with real messages.
+// The compact lists of positions, orders and fills of the trading window: built by its skin and shown below the
+// panels of a taller window, fed by nothing in the program; what they show once handed records through the window's
+// standby feeding operations, driven with real messages.
 #include "PositionRecord.h"
 #include "TradeRecord.h"
 #include "OrderRecord.h"
@@ -70,7 +71,7 @@ protected:
         TradeWindowTest::SetUp();
         // Taller than the window's own height: the strip of the compact lists shows below the panels.
         ShowTaller(1180, 305 + 300);
-        ASSERT_TRUE(m_window->AreCompactListsShown());
+        ASSERT_TRUE(Control(L"compact_lists")->IsVisible());
         positions = dynamic_cast<DTradeCtpPositionList*>(Control(L"trade_position_list"));
         orders = dynamic_cast<DTradeCtpHangList*>(Control(L"trade_hang_list"));
         deals = dynamic_cast<DTradeCtpDealList*>(Control(L"trade_deal_list"));
@@ -100,9 +101,11 @@ protected:
             m_probe->StoreTrades(&records[i], i + 1 == records.size());
         }
     }
-    // The window's once-a-second refresh, and the paint that places the rows.
-    void Tick() {
-        SendMessageW(m_window->GetHWND(), WM_TIMER, DTradeCTP::kRefreshTimer, 0);
+    // The window's standby operations hand the lists the session's records, and the paint places the rows.
+    void Feed() {
+        m_window->RefreshPositionList();
+        m_window->RefreshHangList();
+        m_window->RefreshDealList();
         GuiTesting::Flush();
     }
 
@@ -161,22 +164,30 @@ protected:
     DTradeCtpDealList* deals = nullptr;
 };
 
-TEST_F(CompactListsTest, ShowOnlyWhenTheWindowIsMadeTaller) {
+// The lists stand by: the window's refresh and a taller window show them, but nothing hands them a record.
+TEST_F(CompactListsTest, ShowWhenTheWindowIsMadeTallerAndStayEmpty) {
     CreateWindowInHost(1180, 305);
-    EXPECT_FALSE(m_window->AreCompactListsShown());
+    EXPECT_FALSE(Control(L"compact_lists")->IsVisible());
+    StoreRawPositions({Position("cu2702", "SHFE", '2', 2, 2 * 86000.0 * 5)});
     StoreOrderList({Order("cu2702", '0', '0', '3', '3', 2, 0)});
-    Tick();
-    auto* hidden = dynamic_cast<DTradeCtpHangList*>(Control(L"trade_hang_list"));
-    ASSERT_NE(hidden, nullptr);
-    // Hidden lists are not fed.
-    EXPECT_EQ(hidden->GetItemCount(), 0);
+    StoreTradeList({Trade("cu2702", "SHFE", '0', '0')});
     SetWindowPos(m_host, nullptr, 0, 0, 1180, 305 + 200, SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(m_window->GetHWND(), nullptr, 0, 0, 1180, 305 + 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(m_window->GetHWND(), WM_TIMER, DTradeCTP::kRefreshTimer, 0);
     GuiTesting::Flush();
-    EXPECT_TRUE(m_window->AreCompactListsShown());
-    EXPECT_EQ(hidden->GetItemCount(), 1) << "shown, the lists are filled at once";
+    EXPECT_TRUE(Control(L"compact_lists")->IsVisible());
     // The panels keep their height.
     EXPECT_EQ(Control(L"trade_panel")->GetPos().bottom, Control(L"compact_lists")->GetPos().top);
+    const auto count = [this](const wchar_t* name) { return dynamic_cast<DListEx*>(Control(name))->GetItemCount(); };
+    EXPECT_EQ(count(L"trade_position_list"), 0);
+    EXPECT_EQ(count(L"trade_hang_list"), 0);
+    EXPECT_EQ(count(L"trade_deal_list"), 0);
+    EXPECT_FALSE(SaveWindowPng(m_window->GetHWND(), L"CompactListsStandingBy").empty());
+    // Handed the records, they show one row each.
+    Feed();
+    EXPECT_EQ(count(L"trade_position_list"), 1);
+    EXPECT_EQ(count(L"trade_hang_list"), 1);
+    EXPECT_EQ(count(L"trade_deal_list"), 1);
 }
 
 TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
@@ -208,9 +219,9 @@ TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
     shortFutures.UseMargin = 15000;
     auto closed = Position("cu2702", "SHFE", '3', 0, 0);
     StoreRawPositions({today, history, shortOption, shortFutures, closed});
-    Tick();
-    // The position closed for the day has no lots: no row.
-    ASSERT_EQ(positions->GetItemCount(), 4);
+    Feed();
+    // One row a record handed in, the position closed for the day too.
+    ASSERT_EQ(positions->GetItemCount(), 5);
 
     const std::wstring shfe = ExchangeNameMap::Lookup(L"SHFE").GetString();
     ExpectRow(positions, 0,
@@ -256,6 +267,12 @@ TEST_F(CompactListsTest, PositionRowsShowTheirOwnRecords) {
                {L"item_label_market_name", ExchangeNameMap::Lookup(L"DCE").GetString()}});
     EXPECT_EQ(ColourOf(positions, 3, L"item_label_profit"), RiseColour());
     EXPECT_EQ(ColourOf(positions, 3, L"item_label_direction"), FallColour());
+    // Closed, it has no lots and no average price.
+    ExpectRow(positions, 4,
+              {{L"item_label_direction", L"空"},
+               {L"item_label_num", L"0"},
+               {L"item_label_canuse", L"0"},
+               {L"item_label_openavg", L"--"}});
 }
 
 // Floating profits of a million and more keep their cents. A 32-bit float holds 24 bits: 1,234,567.89 becomes
@@ -292,7 +309,7 @@ TEST_F(CompactListsTest, LargeFloatingProfitsKeepTheirCents) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         StoreRawPositions({c.record});
-        Tick();
+        Feed();
         ExpectRow(positions, 0, {{L"item_label_profit", c.profit}});
         EXPECT_EQ(ColourOf(positions, 0, L"item_label_profit"), c.profit[0] == L'-' ? FallColour() : RiseColour());
     }
@@ -303,11 +320,11 @@ TEST_F(CompactListsTest, AReusedPositionRowShowsItsNewRecordOrNothing) {
     auto copper = Position("cu2702", "SHFE", '2', 1, 86000.0 * 5);
     copper.UseMargin = 40000;
     StoreRawPositions({copper});
-    Tick();
+    Feed();
     ExpectRow(positions, 0, {{L"item_label_code", L"cu2702"}, {L"item_label_profit", L"500.00"}});
     // The same row control now stands for a contract the session does not know: nothing of the copper is left.
     StoreRawPositions({Position("zz9999", "XYZ", '2', 4, 1000)});
-    Tick();
+    Feed();
     ASSERT_NE(RowShowing(positions, 0), nullptr);
     for (const wchar_t* name : {L"item_label_name", L"item_label_code", L"item_label_direction", L"item_label_num",
                                 L"item_label_profit", L"item_label_market_name", L"item_label_market_type"}) {
@@ -315,7 +332,7 @@ TEST_F(CompactListsTest, AReusedPositionRowShowsItsNewRecordOrNothing) {
     }
     // A contract without a quote has no profit to show.
     StoreRawPositions({Position("m2705", "DCE", '2', 3, 3 * 2980.0 * 10)});
-    Tick();
+    Feed();
     ExpectRow(positions, 0,
               {{L"item_label_code", L"m2705"},
                {L"item_label_num", L"3"},
@@ -331,7 +348,7 @@ TEST_F(CompactListsTest, OrderRowsShowStatusVolumesAndTheirColourClass) {
     auto partial = Order("m2705", '1', '0', '1', '3', 10, 4);
     auto unknown = Order("zz9999", '0', '0', '3', '3', 1, 0);
     StoreOrderList({rejected, cancelled, closing, partial, unknown});
-    Tick();
+    Feed();
     ASSERT_EQ(orders->GetItemCount(), 5);
     ExpectRow(orders, 0,
               {{L"item_label_time", L"09:31:05"},
@@ -371,7 +388,7 @@ TEST_F(CompactListsTest, DoubleClickingAWorkingOrderAsksAndCancelsThatOrder) {
     SetFieldText(third.OrderRef, "31");
     third.SessionID = 78;
     StoreOrderList({first, second, third});
-    Tick();
+    Feed();
     Answers answers;
     RunAnswering(
         [&] {
@@ -392,7 +409,7 @@ TEST_F(CompactListsTest, ADoubleClickOnARowTheSessionNoLongerHasThereAsksNothing
     auto second = Order("cu2702", '1', '0', '3', '3', 2, 0);
     auto third = Order("m2705", '0', '0', '3', '3', 3, 0);
     StoreOrderList({first, second, third});
-    Tick();
+    Feed();
     // The session's list changed after the last refresh: index 2 is gone, index 1 is now the m2705 order.
     StoreOrderList({first, third});
     Answers answers;
@@ -412,7 +429,7 @@ TEST_F(CompactListsTest, ADoubleClickOnARowTheSessionNoLongerHasThereAsksNothing
 TEST_F(CompactListsTest, FillRowsShowDirectionOffsetAndExchange) {
     StoreTradeList(
         {Trade("cu2702", "SHFE", '1', '3'), Trade("cu2702", "SHFE", '0', '0'), Trade("m2705", "XYZ", '0', '0')});
-    Tick();
+    Feed();
     ASSERT_EQ(deals->GetItemCount(), 3);
     ExpectRow(deals, 0,
               {{L"item_label_time", L"10:02:33"},
@@ -443,7 +460,7 @@ TEST_F(CompactListsTest, ARowClickSelectsItsPositionBeforeTheWindowLoadsIt) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreQuote("m2705", 2949, 2951, 2950);
     StoreRawPositions({Position("cu2702", "SHFE", '2', 1, 86000.0 * 5), Position("m2705", "DCE", '3', 2, 59600)});
-    Tick();
+    Feed();
     TypeCode(L"cu2702");
     ClickRow(positions, 1);
     GuiTesting::Flush();
@@ -489,7 +506,7 @@ TEST_F(CompactListsTest, QuickCloseSendsTheClosableVolumeAtThePriceOfTheWord) {
                                c.position, 1000);
         (c.direction == '2' ? record.ShortFrozen : record.LongFrozen) = c.frozen;
         StoreRawPositions({record});
-        Tick();
+        Feed();
         const size_t sentBefore = SentOrders().size();
         Answers answers;
         RunAnswering(
@@ -524,7 +541,7 @@ TEST_F(CompactListsTest, QuickCloseSendsTheClosableVolumeAtThePriceOfTheWord) {
 TEST_F(CompactListsTest, QuickCloseSendsNothingWhenTheConfirmationIsCancelledOrTheEntryIsUnknown) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreRawPositions({Position("cu2702", "SHFE", '2', 2, 1000)});
-    Tick();
+    Feed();
     Answers cancelled;
     cancelled.confirm = false;
     RunAnswering(
@@ -549,7 +566,7 @@ TEST_F(CompactListsTest, TheMenuClosesThePositionItWasOpenedOnAfterTheRowsMoved)
     const auto copper = Position("cu2702", "SHFE", '2', 2, 1000);
     const auto meal = Position("m2705", "DCE", '3', 4, 1000);
     StoreRawPositions({copper});
-    Tick();
+    Feed();
     // The menu as the terminal shows it: its record is kept in the environment, and its entry reports back.
     positions->OnItemRightClick(0);
     CGlobalEnv* env = CGlobalEnv::GetGlobalEnv();
@@ -576,7 +593,7 @@ TEST_F(CompactListsTest, TheMenuClosesThePositionItWasOpenedOnAfterTheRowsMoved)
     GuiTesting::Flush();
     // A refresh puts another position in the row before the entry is chosen.
     StoreRawPositions({meal, copper});
-    Tick();
+    Feed();
     Answers answers;
     RunAnswering([&] { menu.itemCallback(L"平仓,>,对手价", 0); }, answers);
     const std::vector<CThostFtdcInputOrderField> sent = SentOrders();
@@ -601,7 +618,7 @@ TEST_F(CompactListsTest, AMenuEntryChosenAfterAnotherInvestorsLoginClosesNothing
         SetIdentity("000001");
         StoreRawPositions(
             {PositionRecord().Account("9999", "000001").Instrument("cu2702", "SHFE").Side('2').Volume(5)});
-        Tick();
+        Feed();
         positions->OnItemRightClick(0);
         if (HWND popup = GuiTesting::FindThreadWindow(L"CONTEXT_MENU_WEB_KLINE")) {
             ::PostMessageW(popup, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -610,7 +627,7 @@ TEST_F(CompactListsTest, AMenuEntryChosenAfterAnotherInvestorsLoginClosesNothing
         SetIdentity(c.loggedInMeanwhile);
         StoreRawPositions(
             {PositionRecord().Account("9999", c.loggedInMeanwhile).Instrument("cu2702", "SHFE").Side('2').Volume(2)});
-        Tick();
+        Feed();
         const size_t before = SentOrders().size();
 
         Answers answers;
@@ -630,7 +647,7 @@ TEST_F(CompactListsTest, AMenuEntryChosenAfterAnotherInvestorsLoginClosesNothing
 TEST_F(CompactListsTest, TheTerminalMenuChosenWithTheKeysClosesThePosition) {
     StoreQuote("cu2702", 86090, 86110, 86100);
     StoreRawPositions({Position("cu2702", "SHFE", '2', 2, 1000)});
-    Tick();
+    Feed();
     Answers answers;
     RunAnswering(
         [&] {
@@ -665,7 +682,7 @@ TEST_F(CompactListsTest, CellsLineUpWithTheirHeadersAtEveryScale) {
         StoreRawPositions({Position("cu2702", "SHFE", '2', 5, 5 * 86000.0 * 5)});
         StoreOrderList({Order("cu2702", '0', '0', '3', '3', 2, 0)});
         StoreTradeList({Trade("cu2702", "SHFE", '0', '0')});
-        Tick();
+        Feed();
         const std::pair<const wchar_t*, const wchar_t*> lists[] = {{L"position_container", L"trade_position_list"},
                                                                    {L"hang_container", L"trade_hang_list"},
                                                                    {L"deal_container", L"trade_deal_list"}};
@@ -706,7 +723,7 @@ TEST_P(CompactListsLooks, ShownWithRows) {
     StoreOrderList({Order("cu2702", '0', '0', '3', '3', 2, 0), Order("cu2702", '1', '1', '1', '3', 5, 2),
                     Order("m2705", '0', '0', '5', '4', 1, 0)});
     StoreTradeList({Trade("cu2702", "SHFE", '0', '0'), Trade("cu2702", "SHFE", '1', '3')});
-    Tick();
+    Feed();
     ClickRow(dynamic_cast<DTradeCtpPositionList*>(Control(L"trade_position_list")), 0);
     InvalidateRect(m_window->GetHWND(), nullptr, TRUE);
     GuiTesting::Flush();

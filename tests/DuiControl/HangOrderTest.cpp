@@ -285,21 +285,17 @@ TEST_F(HangOrderTest, NoCallbackOfADestroyedListIsLeftWithTheTradeLibrary) {
     EXPECT_TRUE(List()->Orders().size() == 1u) << "the new list refreshes itself";
 }
 
-// "挂单全撤" of the positions menu is the working-orders list's cancel-all: one question, every working order.
-TEST_F(HangOrderTest, ThePositionsMenusCancelAllCancelsEveryWorkingOrderAfterOneQuestion) {
+// "挂单全撤" of the positions menu changes nothing, also with orders working: the working orders are cancelled from
+// their own list.
+TEST_F(HangOrderTest, ThePositionsMenusCancelAllChangesNothing) {
     StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:00:02"}, {1, 10, "3", "09:00:03", "20261216", '0'}});
     auto* positions = static_cast<DPosition*>(Control(L"position"));
     ASSERT_NE(positions, nullptr);
-    Answers declined;
-    declined.answerOk = false;
-    RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, declined);
-    EXPECT_TRUE(DialogProbe::Shows(declined.messages, L"您确定要撤销该2笔委托吗?"));
-    EXPECT_TRUE(Cancelled().empty());
     Answers answers;
     RunAnswering([&] { positions->OnMenuItem(L"挂单全撤", 0); }, answers);
-    std::vector<std::string> cancelled = Cancelled();
-    std::sort(cancelled.begin(), cancelled.end());
-    EXPECT_EQ(cancelled, (std::vector<std::string>{"1/10/1", "1/10/2"}));
+    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(Cancelled().empty());
+    EXPECT_EQ(List()->Orders().size(), 2u);
 }
 
 // A click on an order's contract link: its chart, except for a combination, which has none and says so.

@@ -71,6 +71,23 @@ TEST_F(MarginEstimateTest, NoRatioNoEstimate) {
     EXPECT_EQ(std::wstring(m_window->EstimateConfirmMargin(3, true).GetString()), L"116235");
 }
 
+// A close capped at the closable lots shows the margin of the lots that go out, not of those typed: 5 typed, 2
+// closable, 5 × 86100 × 0.09 × 2 = 77,490 (the 5 would give 193,725).
+TEST_F(MarginEstimateTest, ACappedClosesConfirmationShowsTheMarginOfTheLotsThatGoOut) {
+    StoreAccount("000001");
+    StoreLongRatio("cu2702", 0.09);
+    StorePositions({{"cu2702", "SHFE", '2', '1', 1, 430000}, {"cu2702", "SHFE", '2', '2', 1, 430000}});
+    ShowCode(L"cu2702", "cu2702", 86100, L"5");
+    SetEdit(L"priceEdit", L"对手价");
+    Answers answers;
+    answers.confirm = false;
+    RunAnswering([&] { Click(L"order_trade_closePosition"); }, answers);
+    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"本机显示现有2手持仓可用，是否按照本机显示手数发委托？"));
+    EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"2 手"));
+    EXPECT_TRUE(DialogProbe::Shows(answers.confirmation, L"77490"));
+    EXPECT_FALSE(DialogProbe::Shows(answers.confirmation, L"193725"));
+}
+
 // Options: the premium is multiplier × last price × lots, the margin lots × the larger of FixedMargin + Royalty and
 // MiniMargin. 2 lots of cu2702C82000 (5 t a lot) at 4400: premium 5 × 4400 × 2 = 44,000.
 TEST_F(MarginEstimateTest, OptionMarginTakesTheLargerOfItsTwoFigures) {

@@ -227,6 +227,43 @@ TEST_F(PositionListTest, AnotherInvestorsLoginLeavesNothingSelected) {
     }
 }
 
+// A lost front is no other account: the chosen position stays chosen through the loss and the next login of the
+// same investor. Only a close confirmed while the front is lost is refused, saying that the connection is lost.
+TEST_F(PositionListTest, ALostFrontKeepsTheChosenPosition) {
+    StoreQuote("m2705", 2980, 2990, 2985);
+    Load({{"m2705", "DCE", '3', '2', 1, 29000}, {"m2705", "DCE", '2', '2', 5, 150000}});
+    ChooseRow(RowOf(L"m2705", '2'));
+    const auto close = [&](Answers& answers) {
+        RunAnswering(
+            [&] {
+                SendMessageW(m_window->GetHWND(), WM_POSITION_ACTION, reinterpret_cast<WPARAM>(List()), 1);
+                GuiTesting::Flush();
+            },
+            answers);
+    };
+    m_probe->SetSessionReady(false);
+    List()->Refresh(false);
+    EXPECT_EQ(std::wstring(List()->GetSelectedPosition().InstrumentID.GetString()), L"m2705");
+    EXPECT_EQ(Grid()->GetFocusRow(), RowOf(L"m2705", '2'));
+    EXPECT_FALSE(m_probe->GetSelectedPosition()->InstrumentID.IsEmpty());
+    Answers lost;
+    close(lost);
+    EXPECT_TRUE(DialogProbe::Shows(lost.confirmation, L"5 手"));
+    EXPECT_TRUE(DialogProbe::Shows(lost.messages, L"与交易服务器的连接已断开，该操作未发送，请重新登录后再试"));
+    EXPECT_FALSE(DialogProbe::Shows(lost.messages, L"交易账号已变更，该委托未发送，请重新下单"));
+    EXPECT_TRUE(SentOrders().empty());
+
+    m_probe->SetSessionReady(true);
+    List()->Refresh(true);
+    EXPECT_EQ(Grid()->GetFocusRow(), RowOf(L"m2705", '2'));
+    Answers back;
+    close(back);
+    EXPECT_TRUE(back.messages.empty());
+    ASSERT_EQ(SentOrders().size(), 1u);
+    EXPECT_EQ(SentOrders()[0].Direction, THOST_FTDC_D_Sell);
+    EXPECT_EQ(SentOrders()[0].VolumeTotalOriginal, 5);
+}
+
 TEST_F(PositionListTest, OnePositionHasNoTotalRow) {
     Load({{"m2705", "DCE", '2', '2', 4, 120000}});
     EXPECT_TRUE(Grid()->IsVisible());
@@ -915,11 +952,8 @@ TEST_F(PositionListTest, MenuEntriesActOnTheChosenPosition) {
     Load({{"m2705", "DCE", '2', '2', 2, 60000}, {"cu2702C82000", "SHFE", '2', '1', 1, 1000}});
     ChooseRow(RowOf(L"m2705", '2'));
     Answers answers;
-    // With nothing working the working-orders list's cancel-all says so and sends nothing.
     RunAnswering([&] { List()->OnMenuItem(L"挂单全撤", 0); }, answers);
-    EXPECT_TRUE(DialogProbe::Shows(answers.messages, L"当前无可撤委托"));
-    EXPECT_TRUE(m_api.Calls("ReqOrderAction").empty());
-    answers.messages.clear();
+    EXPECT_TRUE(answers.messages.empty());
     List()->OnMenuItem(L"新建止盈止损", 0);
     const auto& panel = FUTURES::ConditionInterface::GetInstance()->GetLastPanelRequest();
     EXPECT_EQ(panel.kind, 2);
@@ -995,7 +1029,7 @@ TEST_F(PositionListTest, AMenuEntryChosenAfterAnotherAccountsLoginDoesNothing) {
         {L"平仓,>,对手价", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
         {L"平仓,>,对手价", "000001", nullptr, 1},
         {L"反手,>,对手价", "000002", L"交易账号已变更，该反手委托未发送，请重新反手", 0},
-        {L"挂单全撤", "000002", L"交易账号已变更，该撤单未发送，请重新撤单", 0},
+        {L"挂单全撤", "000002", nullptr, 0},
         {L"新建止盈止损", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
         {L"新建条件单", "000002", L"交易账号已变更，该委托未发送，请重新下单", 0},
         {L"查看行情", "000002", nullptr, 0},

@@ -23,6 +23,7 @@
 #include "TerminalPath.h"
 #include "TradeDataId.h"
 #include "TradeModule.h"
+#include "tagGridEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -529,6 +530,38 @@ TEST_F(TodayListsTest, AnInsertReplyAsksForTheReverseRecordsAndTheAnswerShowsThe
     EXPECT_EQ(Orders()->GetGrid()->GetRowCount(), 2);
 }
 
+// The orders answer and an order's push make the orders list, while it shows, ask which orders came from a
+// close-and-reverse; a failed answer does not, nor the list behind another tab.
+TEST_F(TodayListsTest, TheOrdersAnswerAndAnOrdersPushAskForTheReverseRecords) {
+    TradeModule::SetUser(TradeUser{L"000001", L"000001", L""});
+    BackHandSelects selects;
+    struct Case {
+        const char* what;
+        const wchar_t* tab;
+        int dataId;
+        int result;
+        size_t selects;
+    };
+    const Case cases[] = {
+        {"the orders answer", L"drwt_btn", FT_RSP_QUERY_ORDERS, 0, 1},
+        {"a failed orders answer", L"drwt_btn", FT_RSP_QUERY_ORDERS, -1, 0},
+        {"an order's push", L"drwt_btn", FT_PUSH_ORDER, 0, 1},
+        {"the orders answer behind the trades tab", L"drcj_btn", FT_RSP_QUERY_ORDERS, 0, 0},
+        {"an order's push behind the trades tab", L"drcj_btn", FT_PUSH_ORDER, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickTab(c.tab);
+        selects.received.clear();
+        RspInfo info;
+        info.nDataId = c.dataId;
+        info.nResult = c.result;
+        Answers answers;
+        RunAnswering([&] { CTradeCoperation::GetInstance()->Dispatch(info); }, answers);
+        EXPECT_EQ(selects.received.size(), c.selects);
+    }
+}
+
 // How often the terminal's usage log holds the text.
 int MonitorCount(const std::string& text) {
     std::ifstream in(std::filesystem::path(TerminalPath::InExeDirectory(L"log\\MonitorLog.log")), std::ios::binary);
@@ -577,6 +610,25 @@ TEST_F(TodayListsTest, TheHistoryLinkUnderTheRowsOpensTheHistoryTab) {
         GuiTesting::Flush();
         EXPECT_EQ(tabs->GetCurSel(), 6);
         EXPECT_EQ(MonitorCount(c.event), before + 1);
+    }
+}
+
+// The grid's own link under the rows (its "gridspecialclick" of the link's id) opens the history tab too; another
+// id does not.
+TEST_F(TodayListsTest, TheGridsLinkOpensTheHistoryTab) {
+    auto* tabs = static_cast<CTabLayoutUI*>(Control(L"tab_trade"));
+    ASSERT_NE(tabs, nullptr);
+    for (const wchar_t* tab : {L"drwt_btn", L"drcj_btn"}) {
+        SCOPED_TRACE(testing::Message() << tab);
+        ClickTab(tab);
+        const int shown = tabs->GetCurSel();
+        DQuery* list = std::wstring(tab) == L"drwt_btn" ? Orders() : Trades();
+        Manager().SendNotify(list->GetGrid(), DUI_MSGTYPE_GRIDSPECIALCLICK, GRID_SPECIAL_BUTTON_ID + 1, 0);
+        GuiTesting::Flush();
+        EXPECT_EQ(tabs->GetCurSel(), shown);
+        Manager().SendNotify(list->GetGrid(), DUI_MSGTYPE_GRIDSPECIALCLICK, GRID_SPECIAL_BUTTON_ID, 0);
+        GuiTesting::Flush();
+        EXPECT_EQ(tabs->GetCurSel(), 6);
     }
 }
 

@@ -40,7 +40,7 @@ TEST_F(TradeWindowTest, OrderInputIsCheckedBeforeAnythingIsSent) {
         {L"cu2702", L"86000", L"0.00001", L"委托数量应大于0"},
         {L"cu2702", L"86000", L"0.5", L"委托数量应为整数"},
         {L"cu2702", L"86000", L"1e3", L"委托数量应为整数"},
-        {L"cu2702", L"86000", L"abc", L"请输入正确的委托数量"},
+        {L"cu2702", L"86000", L"abc", L"委托数量应大于0"},
         {L"cu2702", L"对手价", L"3", nullptr},
         {L"cu2702", L"86010", L" 2 ", nullptr},
     };
@@ -60,10 +60,12 @@ TEST_F(TradeWindowTest, OrderInputIsCheckedBeforeAnythingIsSent) {
 }
 
 // What the trader types or pastes into the real edits is either what the confirmation offers and what goes out,
-// or refused with a word before anything is shown: never turned into another number.
+// or refused with a word before anything is shown: never turned into another number. A price off the tick or
+// beyond the day's limits, and more lots than the exchange takes at once, go out as typed: the exchange refuses
+// them and says why.
 TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
     StoreAccount("000001");
-    // cu2702: tick 10, limits 80000 to 92000.
+    // cu2702: tick 10, limits 80000 to 92000, at most 500 lots a limit order.
     StoreQuote("cu2702", 86000, 86010, 86005);
     TypeCode(L"cu2702");
     struct Case {
@@ -75,27 +77,30 @@ TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
         const wchar_t* message; // the order's refusal, or null when it is confirmed
         int lots = 0;           // sent
         double price = 0;
+        const wchar_t* shown = L"86010(对手价)"; // the confirmation's price
     };
     const std::wstring nines(300, L'9');
     const Case cases[] = {
         {L"numberEdit", L"-5", false, L"-5", nullptr, L"委托数量应大于0"},
         {L"numberEdit", L"0.5", false, L"0.5", nullptr, L"委托数量应为整数"},
         {L"numberEdit", L"1e9", false, L"1e9", nullptr, L"委托数量应为整数"},
+        {L"numberEdit", L"abc", false, L"abc", nullptr, L"委托数量应大于0"},
         {L"numberEdit", L"1000000000", true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
         {L"numberEdit", nines.c_str(), true, L"", L"粘贴的内容超过5个字符，未粘贴", L"请输入委托数量"},
-        {L"numberEdit", L"123456", false, L"12345", L"此处最多可输入5个字符", L"委托数量超过该合约单笔委托上限500手"},
-        {L"numberEdit", L"501", false, L"501", nullptr, L"委托数量超过该合约单笔委托上限500手"},
+        {L"numberEdit", L"123456", false, L"12345", L"此处最多可输入5个字符", nullptr, 12345, 86010},
+        {L"numberEdit", L"501", false, L"501", nullptr, nullptr, 501, 86010},
         {L"numberEdit", L"500", false, L"500", nullptr, nullptr, 500, 86010},
         {L"numberEdit", L"05", false, L"05", nullptr, nullptr, 5, 86010},
         {L"numberEdit", L"3", true, L"3", nullptr, nullptr, 3, 86010},
-        {L"priceEdit", L"86125", false, L"86125", nullptr, L"委托价格86125不是最小变动价位10的整数倍"},
-        {L"priceEdit", L"86125.5", false, L"86125.5", nullptr, L"委托价格86125.5不是最小变动价位10的整数倍"},
-        {L"priceEdit", L"1.5", false, L"1.5", nullptr, L"委托价格1.5不是最小变动价位10的整数倍"},
-        {L"priceEdit", L"92030", false, L"92030", nullptr, L"委托价格92030高于涨停价92000"},
-        {L"priceEdit", L"79990", true, L"79990", nullptr, L"委托价格79990低于跌停价80000"},
-        {L"priceEdit", L"1e9", false, L"1e9", nullptr, L"委托价格1000000000高于涨停价92000"},
+        {L"priceEdit", L"86125", false, L"86125", nullptr, nullptr, 1, 86125, L"86125(限价)"},
+        {L"priceEdit", L"86125.5", false, L"86125.5", nullptr, nullptr, 1, 86125.5, L"86125.5(限价)"},
+        {L"priceEdit", L"1.5", false, L"1.5", nullptr, nullptr, 1, 1.5, L"1.5(限价)"},
+        {L"priceEdit", L"92030", false, L"92030", nullptr, nullptr, 1, 92030, L"92030(限价)"},
+        {L"priceEdit", L"79990", true, L"79990", nullptr, nullptr, 1, 79990, L"79990(限价)"},
+        {L"priceEdit", L"1e9", false, L"1e9", nullptr, nullptr, 1, 1e9, L"1000000000(限价)"},
+        {L"priceEdit", L"abc", false, L"abc", nullptr, L"请输入正确的委托价格"},
         {L"priceEdit", nines.c_str(), true, L"", L"粘贴的内容超过255个字符，未粘贴", L"请输入委托价格"},
-        {L"priceEdit", L"86020", false, L"86020", nullptr, nullptr, 1, 86020},
+        {L"priceEdit", L"86020", false, L"86020", nullptr, nullptr, 1, 86020, L"86020(限价)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -133,6 +138,7 @@ TEST_F(TradeWindowTest, TypedAndPastedInputGoesOutAsTypedOrIsRefused) {
         }
         EXPECT_TRUE(answers.messages.empty());
         EXPECT_TRUE(Shows(answers.confirmation, std::to_wstring(c.lots) + L" 手"));
+        EXPECT_TRUE(Shows(answers.confirmation, c.shown));
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(sent.back().VolumeTotalOriginal, c.lots);
         EXPECT_DOUBLE_EQ(sent.back().LimitPrice, c.price);
@@ -224,7 +230,8 @@ TEST_F(TradeWindowTest, AConfirmationOutlivingItsAccountSendsNothing) {
     }
 }
 
-// A front lost while the confirmation is open leaves no login to send on: OK then sends nothing and says so.
+// A front lost while the confirmation is open leaves no login to send on: OK then sends nothing and says that the
+// connection is lost, not that the account changed.
 TEST_F(TradeWindowTest, AConfirmationOutlivingItsLoginSendsNothing) {
     StoreAccount("000001");
     StoreQuote("cu2702", 86000, 86010, 86005);
@@ -243,7 +250,8 @@ TEST_F(TradeWindowTest, AConfirmationOutlivingItsLoginSendsNothing) {
         RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
         EXPECT_TRUE(Shows(answers.confirmation, L"000001"));
         EXPECT_EQ(SentOrders().size(), before + c.sent);
-        EXPECT_EQ(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"), c.sent == 0);
+        EXPECT_EQ(Shows(answers.messages, L"与交易服务器的连接已断开，该操作未发送，请重新登录后再试"), c.sent == 0);
+        EXPECT_FALSE(Shows(answers.messages, L"交易账号已变更，该委托未发送，请重新下单"));
     }
 }
 
@@ -259,6 +267,42 @@ TEST_F(TradeWindowTest, NoOrderGoesOutWithoutARealPrice) {
     EXPECT_TRUE(Shows(answers.messages, L"对手价暂无有效价格，请输入限价后再下单"));
     EXPECT_TRUE(answers.confirmation.empty());
     EXPECT_TRUE(SentOrders().empty());
+}
+
+// Before the contract's first quote a typed number is still a limit price of its own and goes out at it; a price
+// word has nothing to take its price from.
+TEST_F(TradeWindowTest, ALimitPriceTypedBeforeTheFirstQuoteGoesOutAtItsNumber) {
+    StoreAccount("000001");
+    struct Case {
+        const wchar_t* price;
+        const wchar_t* shown; // null: refused with message
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"86020", L"86020(限价)", nullptr},
+        {L"86025.5", L"86025.5(限价)", nullptr},
+        {L"对手价", nullptr, L"对手价暂无有效价格，请输入限价后再下单"},
+        {L"最新价", nullptr, L"最新价暂无有效价格，请输入限价后再下单"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        SetInputs(L"cu2702", c.price, L"2");
+        const size_t before = SentOrders().size();
+        Answers answers;
+        RunAnswering([&] { Click(L"order_trade_buy"); }, answers);
+        const auto sent = SentOrders();
+        if (c.shown == nullptr) {
+            EXPECT_TRUE(Shows(answers.messages, c.message));
+            EXPECT_TRUE(answers.confirmation.empty());
+            EXPECT_EQ(sent.size(), before);
+            continue;
+        }
+        EXPECT_TRUE(answers.messages.empty());
+        EXPECT_TRUE(Shows(answers.confirmation, c.shown));
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_DOUBLE_EQ(sent.back().LimitPrice, _wtof(c.price));
+        EXPECT_EQ(sent.back().VolumeTotalOriginal, 2);
+    }
 }
 
 TEST_F(TradeWindowTest, ACloseNeverSendsMoreThanIsClosable) {
@@ -437,18 +481,21 @@ TEST_F(TradeWindowTest, StepsOfPriceAndVolume) {
         bool up;
         const wchar_t* result;
     };
-    // An order has at least one lot: no step offers 0 or less.
+    // Down from 1 gives 0, which the input check refuses; a negative number steps to 0.
     for (const Case& c :
-         {Case{L"9999", true, L"9999"}, Case{L"2", false, L"1"}, Case{L"1", false, L"1"}, Case{L"0", false, L"1"},
-          Case{L"-3", false, L"1"}, Case{L"-3", true, L"1"}, Case{L"4", true, L"5"}}) {
-        SCOPED_TRACE(testing::Message() << "step " << (c.up ? "up" : "down"));
+         {Case{L"9999", true, L"9999"}, Case{L"2", false, L"1"}, Case{L"1", false, L"0"}, Case{L"0", false, L"0"},
+          Case{L"-3", false, L"0"}, Case{L"-3", true, L"0"}, Case{L"4", true, L"5"}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " step " << (c.up ? "up" : "down"));
         SetEdit(L"numberEdit", c.start);
         EXPECT_EQ(m_window->StepVolume(c.up), 1);
         EXPECT_EQ(Text(L"numberEdit"), c.result);
     }
-    SetEdit(L"numberEdit", L"1");
-    Click(L"minusNumber");
-    EXPECT_EQ(Text(L"numberEdit"), L"1");
+    for (const Case& c : {Case{L"1", false, L"0"}, Case{L"0", false, L"0"}, Case{L"-3", true, L"1"}}) {
+        SCOPED_TRACE(testing::Message() << c.start << (c.up ? " plusNumber" : " minusNumber"));
+        SetEdit(L"numberEdit", c.start);
+        Click(c.up ? L"plusNumber" : L"minusNumber");
+        EXPECT_EQ(Text(L"numberEdit"), c.result);
+    }
     SetEdit(L"numberEdit", L"9999");
     Click(L"plusNumber");
     EXPECT_EQ(Text(L"numberEdit"), L"10000");

@@ -3,9 +3,9 @@
 # trading window's code box, gives the front's book a known top, sets the volume, clicks 买多 and confirms
 # "下单确认"; then checks that the trace holds the order at the book's ask with that volume, followed by its
 # OnRtnOrder and OnRtnTrade, and that the account header shows the available funds of the front's next account
-# answer (read off the screen with tesseract); then 501 lots, refused before the confirmation with nothing sent, and an
-# order the exchange refuses (the front's reject-orders), shown on screen as "委托失败"; then signs out through the exit
-# confirmation and checks that the program ends with 0.
+# answer (read off the screen with tesseract); then 501 lots, which go out as typed and which the front refuses in a
+# box, and an order the exchange refuses (the front's reject-orders), shown on screen as "委托失败"; then signs out
+# through the exit confirmation and checks that the program ends with 0.
 # Argument: the build's program folder. Screenshots of every step go to $CTP_TEST_ARTIFACTS as e2e_order_*.png.
 set -euo pipefail
 
@@ -118,21 +118,27 @@ shot traded "$trading"
 grep -qw "$(amount_digits "$available")" <<<"$(amount_digits "$header")" || fail "the header reads \"$header\", not the front's available $available"
 echo "$road: the header shows the front's available funds after the fill, $available"
 
-# What the window refuses never reaches the front: 501 lots are beyond cu's largest limit order of 500.
+# The window sends the lots typed: 501 lots, beyond cu's largest limit order of 500, reach the confirmation and go
+# out, and the front's refusal comes back in a box.
 inserts="$(trace_lines ReqOrderInsert | wc -l)"
 at volume_edit
 xdotool key --delay 40 End BackSpace BackSpace BackSpace BackSpace BackSpace
 xdotool type --delay 60 501
 at buy_button
-box="$(wait_window '提示' 20)" || fail "no refusal of 501 lots"
+confirmation="$(wait_window '下单确认' 20)" || fail "501 lots did not reach the confirmation"
+click_ok "$confirmation"
+wait_window_gone '下单确认' 10 || fail "the order confirmation of 501 lots stayed"
+box="$(wait_window '提示' 20)" || fail "no box with the front's refusal of 501 lots"
 sleep 0.5
 shot volume_refused "$box"
-[ -z "$(visible '下单确认')" ] || fail "an order of 501 lots reached the confirmation"
 click_box_ok "$box"
 wait_window_gone '提示' 10 || fail "the refusal stayed"
-sleep 1
-[ "$(trace_lines ReqOrderInsert | wc -l)" = "$inserts" ] || fail "an order of 501 lots reached the trace"
-echo "$road: 501 lots refused before the confirmation, nothing sent"
+[ "$(trace_lines ReqOrderInsert | wc -l)" = $((inserts + 1)) ] || fail "the order of 501 lots is not in the trace"
+grep -qxF $'\tVolumeTotalOriginal [501]' <<<"$(trace_block ReqOrderInsert '' last)" ||
+    fail "the order did not go out with 501 lots: $(trace_block ReqOrderInsert '' last)"
+grep -qxF $'\tErrorID [15]' <<<"$(trace_block OnRspOrderInsert '' last)" ||
+    fail "the front did not refuse the fields: $(trace_block OnRspOrderInsert '' last)"
+echo "$road: 501 lots went out as typed and the front's refusal was shown"
 
 # An order the exchange refuses is told on screen, without a box to answer.
 [ "$(front_command "reject-orders 1")" = ok ] || fail "the front did not take reject-orders"

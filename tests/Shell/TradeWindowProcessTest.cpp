@@ -1,9 +1,9 @@
 // The trading window of the real program against frontsim.exe: orders typed and clicked into the window reach the
-// front, its refusal comes back in the message box, the quote panel follows the market across a lost market-data
-// connection, and working orders are cancelled from the working-orders list, those of an earlier run too. The window's
-// controls are drawn by DuiLib inside one window, so the test clicks at their places in the skin, types into the native
-// field that a clicked edit opens, answers the terminal's dialogs through their Win32 controls, and reads the front's
-// state through a CTP session of its own.
+// front, its refusal comes back in the message box and the exchange's in the 委托失败 notice, the quote panel follows
+// the market across a lost market-data connection, and working orders are cancelled from the working-orders list,
+// those of an earlier run too. The window's controls are drawn by DuiLib inside one window, so the test clicks at
+// their places in the skin, types into the native field that a clicked edit opens, answers the terminal's dialogs
+// through their Win32 controls, and reads the front's state through a CTP session of its own.
 #include "FrontHarness.h"
 #include "ProgramTest.h"
 #include "WindowLookup.h"
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -54,6 +56,14 @@ std::string Utf8(const std::vector<std::wstring>& texts) {
         joined += "[" + Utf8(text) + "]";
     }
     return joined;
+}
+
+// A text in the code page of the front's and the trace's texts.
+std::string Gbk(const std::wstring& text) {
+    std::string gbk(static_cast<size_t>(text.size()) * 2, '\0');
+    gbk.resize(static_cast<size_t>(WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), gbk.data(),
+                                                       static_cast<int>(gbk.size()), nullptr, nullptr)));
+    return gbk;
 }
 
 // One block of the trace: where its opening line starts, and its lines.
@@ -151,16 +161,7 @@ protected:
 
     // Clicks the edit and puts the text into the native field it opens, as typing does.
     void TypeInto(POINT edit, const std::wstring& text) {
-        ClickAt(m_window, edit);
-        HWND field = nullptr;
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                field = ChildWindowFromPointEx(m_window, edit, CWP_SKIPINVISIBLE);
-                return field != nullptr && field != m_window;
-            },
-            kStepTimeout))
-            << "the edit opened no field";
-        ASSERT_TRUE(SetTextOf(field, text));
+        ASSERT_TRUE(TypeIntoDrawnEdit(m_window, edit, text, kStepTimeout)) << "the edit took no text";
     }
 
     // The code typed into the code box, once the panel has taken it with its quote: a new contract's first refresh
@@ -397,6 +398,74 @@ TEST_F(TradeWindowProcessTest, OrderTheMoneyDoesNotCarryShowsTheFrontsRefusal) {
     const auto orders = Blocks(Trace(), "ReqOrderInsert");
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_EQ(Field(orders[0].text, "VolumeTotalOriginal"), "300");
+    EXPECT_TRUE(Blocks(Trace(), "OnRtnTrade").empty());
+}
+
+// Neither a price off the contract's tick nor one above the day's limit-up is the window's to refuse: each reaches
+// the confirmation, goes out as it was typed, and the exchange's refusal comes back as the 委托失败 notice, whose
+// reason is the order's status message.
+TEST_F(TradeWindowProcessTest, PricesOffTheTickOrAboveLimitUpGoOutAsTypedAndTheExchangeSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(LoadContract(L"cu2702", "cu2702"));
+    double limitUp = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            // A quote's block opens after its time on the same line.
+            const std::string trace = Trace();
+            const std::string open = "<OnRtnDepthMarketData>";
+            for (size_t at = trace.find(open); at != std::string::npos; at = trace.find(open, at + 1)) {
+                const std::string quote = trace.substr(at, trace.find("</OnRtnDepthMarketData>", at) - at);
+                if (Field(quote, "InstrumentID") == "cu2702") {
+                    limitUp = std::atof(Field(quote, "UpperLimitPrice").c_str());
+                }
+            }
+            return limitUp > 0;
+        },
+        kStepTimeout))
+        << "no quote of cu2702 in the trace";
+    // cu moves by 10.
+    const std::wstring aboveLimitUp = std::to_wstring(std::llround(limitUp) + 10);
+    const struct {
+        std::wstring price;
+        std::wstring reason;
+        const wchar_t* png;
+    } cases[] = {
+        {L"86005", L"报单价格不是最小变动价位的整数倍", L"window_off_tick_refused"},
+        {aboveLimitUp, L"价格超过涨停板", L"window_above_limit_up_refused"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.price));
+        const size_t inserts = Blocks(Trace(), "ReqOrderInsert").size();
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kPriceEdit, c.price));
+        ASSERT_NO_FATAL_FAILURE(TypeInto(kVolumeEdit, L"1"));
+        ClickAt(m_window, kBuyButton);
+        ASSERT_NO_FATAL_FAILURE(Confirm({L"买入开仓", c.price + L"(限价)", L"1 手"}));
+        std::vector<TraceBlock> sent;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                sent = Blocks(Trace(), "ReqOrderInsert");
+                return sent.size() > inserts;
+            },
+            kStepTimeout))
+            << "the order did not go out";
+        EXPECT_EQ(Field(sent.back().text, "LimitPrice"), Utf8(c.price) + ".00000000") << "not sent unchanged";
+        // The refusal's return, after the order.
+        const std::string reason = Gbk(c.reason);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                for (const TraceBlock& order : Blocks(Trace(), "OnRtnOrder")) {
+                    if (order.at > sent.back().at && Field(order.text, "OrderSubmitStatus") == "4" &&
+                        Field(order.text, "StatusMsg").find(reason) != std::string::npos) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kStepTimeout))
+            << "no refused return saying " << Utf8(c.reason);
+        HWND notice = WaitForPopup(L"委托失败");
+        ASSERT_NE(notice, nullptr) << "no 委托失败 notice";
+        Save(notice, c.png);
+    }
     EXPECT_TRUE(Blocks(Trace(), "OnRtnTrade").empty());
 }
 

@@ -183,6 +183,18 @@ void ClickAt(HWND window, POINT client) {
     PostMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+bool TypeIntoDrawnEdit(HWND window, POINT edit, const std::wstring& text, DWORD timeoutMs) {
+    ClickAt(window, edit);
+    HWND field = nullptr;
+    const bool opened = WaitUntil(
+        [&] {
+            field = ChildWindowFromPointEx(window, edit, CWP_SKIPINVISIBLE);
+            return field != nullptr && field != window;
+        },
+        timeoutMs);
+    return opened && SetTextOf(field, text);
+}
+
 void PressKey(HWND window, UINT virtualKey) {
     const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
     PostMessageW(window, WM_KEYDOWN, virtualKey, scan | 1);

@@ -32,6 +32,9 @@ void Click(HWND button);
 void PressKey(HWND window, UINT virtualKey);
 // A left click at a client point: for skins that draw their own buttons and fields inside one window.
 void ClickAt(HWND window, POINT client);
+// Clicks a drawn edit at its client point and puts the text into the native field that the click opens there, as
+// typing does; false when no field opened within the time.
+bool TypeIntoDrawnEdit(HWND window, POINT edit, const std::wstring& text, DWORD timeoutMs);
 // The pixels of a rectangle of the window's client area as it shows them, row by row (0x00RRGGBB); empty when they
 // cannot be read. Wine keeps each top-level window's pixels, so this reads another process's window too.
 std::vector<DWORD> PixelsOf(HWND window, const RECT& client);

@@ -164,8 +164,10 @@ TEST_F(TraceLineTest, AStalledStandardOutputHoldsUpNeitherTheCallerNorTheFile) {
 
 TEST_F(TraceLineTest, WhenTheEchoFallsFarBehindWholeLinesAreLeftOutInTheirPlace) {
     StdoutPipe echo;
-    // More than the echo's four megabytes while nobody reads, then a few more once the pipe is read again.
-    constexpr int kLines = 50000;
+    // While nobody reads, the echo holds at most its queue of four megabytes and the batch of at most four that its
+    // thread may have taken to the pipe before the pipe filled. A hundred thousand lines of about 95 bytes are nine
+    // and a half megabytes: lines are left out however early or late that thread runs.
+    constexpr int kLines = 100000;
     TraceNumberedLines(0, kLines);
     std::string echoed = echo.Read();
     const std::vector<std::string> file = SplitCrlf(Written());

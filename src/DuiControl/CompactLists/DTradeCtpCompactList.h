@@ -11,8 +11,10 @@
 class CLabelUI;
 
 // What the compact lists of the trading window share: the owner window they post to, rows of fixed-width labels
-// 24 pixels high, and the row colours of the skin. The lists show copies of the session's records that the window
-// hands them; a row control shows whichever record the list gives it, so every label is set on each fill.
+// 24 pixels high, and the row colours of the skin. The lists show copies of the session's records handed to their
+// SetData, one row a record; the window has operations that hand them over, but nothing in the program calls them,
+// so the lists stand by empty. A row control shows whichever record the list gives it, so every label is set on
+// each fill.
 class DTradeCtpCompactList : public DListEx {
 public:
     explicit DTradeCtpCompactList(HWND hOwner) : m_hOwner(hOwner) {}

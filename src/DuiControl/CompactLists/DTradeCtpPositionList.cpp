@@ -97,8 +97,6 @@ void DTradeCtpPositionList::SetData(const std::vector<CThostFtdcInvestorPosition
     if (&records != &m_records) {
         m_records = records;
     }
-    // A position closed today stays in the day's answer with no lots: nothing to show or close.
-    std::erase_if(m_records, [](const CThostFtdcInvestorPositionField& position) { return position.Position == 0; });
     InvalidateList();
 }
 
@@ -262,7 +260,7 @@ void DTradeCtpPositionList::OnCloseMenuCommand(const CString& text) {
                      [&word](const wchar_t* known) { return word == known; })) {
         return;
     }
-    if (!m_menuAccount.StillLoggedIn(m_hOwner, OrderRoad::kAccountChanged)) {
+    if (!m_menuAccount.IsSameAccount(m_hOwner, OrderRoad::kAccountChanged)) {
         return;
     }
     // The position the menu was opened on, as the latest refresh has it; gone, it has nothing to close.

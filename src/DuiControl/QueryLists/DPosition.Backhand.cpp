@@ -140,7 +140,7 @@ int DPosition::Backhand(FUTURES::MoxCCHZCXRes_FT30014 record, int priceKind) {
     CString priceText;
     AvgPriceFormatValue(price, priceText, 0, item.nDecimals);
     if (ConfirmBackhand(item.strName, item.strCode, record.PosiDirection, priceText, priceKind, today + earlier) != 1 ||
-        !account.StillLoggedIn(Window(), kBackhandAccountChanged)) {
+        !account.CanSend(Window(), kBackhandAccountChanged)) {
         return 0;
     }
     m_bBackhandRequesting = true;

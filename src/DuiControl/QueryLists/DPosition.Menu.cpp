@@ -2,10 +2,8 @@
 
 #include "CGlobalEnv.h"
 #include "CNrvDialog.h"
-#include "CPaintManagerUI.h"
 #include "CTradeLog.h"
 #include "ConditionInterface.h"
-#include "DHangOrder.h"
 #include "FuturesContractItem.h"
 #include "FuturesInterface.h"
 #include "IDialogFactory.h"
@@ -19,7 +17,6 @@
 #include "StyleManager.h"
 #include "TerminalDialogs.h"
 #include "TextHelpers.h"
-#include "WorkingOrderCancel.h"
 #include "tagMenuQuoteListParam.h"
 
 #include <algorithm>
@@ -115,14 +112,12 @@ bool DPosition::ShowListSettingsMenu(int x, int y) {
 }
 
 bool DPosition::MenuKeepsItsAccount(const CString& itemText) const {
-    // The quote and the list's own settings belong to no account; every other entry acts for the chosen row's.
-    if (itemText == L"查看行情" || itemText == L"列表设置,>") {
+    // Only the orders and the order panels act for the chosen row's account; the other entries belong to none.
+    const bool reverse = itemText.Find(L"反手,>") == 0;
+    if (!reverse && itemText.Find(L"平仓,>") != 0 && itemText != L"新建条件单" && itemText != L"新建止盈止损") {
         return true;
     }
-    const wchar_t* refusal = itemText.Find(L"反手,>") == 0 ? kBackhandAccountChanged
-                             : itemText == L"挂单全撤"     ? WorkingOrderCancel::kAccountChanged
-                                                           : OrderRoad::kAccountChanged;
-    return m_selectionAccount.StillLoggedIn(Window(), refusal);
+    return m_selectionAccount.IsSameAccount(Window(), reverse ? kBackhandAccountChanged : OrderRoad::kAccountChanged);
 }
 
 void DPosition::OnMenuItem(CString text, int) {
@@ -147,8 +142,6 @@ void DPosition::OnMenuItem(CString text, int) {
         OpenStopLossPanel();
     } else if (text == L"查看行情") {
         ViewQuote();
-    } else if (text == L"挂单全撤") {
-        CancelAllWorkingOrders();
     } else if (text.Find(L"平仓,>") == 0) {
         MonitorLog::GetInstance()->RecordEventInfo(233, L"CTP.chicang.menu.ping");
         CloseByMenu(text);
@@ -160,14 +153,6 @@ void DPosition::OnMenuItem(CString text, int) {
         BackhandByMenu(text);
     } else if (text == L"列表设置,>") {
         ApplyColumns(false);
-    }
-}
-
-void DPosition::CancelAllWorkingOrders() {
-    // The working-orders list's own cancel-all, with its one question, so that both menus cancel alike.
-    auto* hang = m_pManager != nullptr ? dynamic_cast<DHangOrder*>(m_pManager->FindControl(L"hang_order")) : nullptr;
-    if (hang != nullptr) {
-        hang->CancelOrders(true);
     }
 }
 

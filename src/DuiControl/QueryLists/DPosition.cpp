@@ -556,7 +556,7 @@ void DPosition::ClearSelection() {
 
 void DPosition::ForgetSelectionOfAnotherAccount() {
     // The new account may hold the same contract: its row must not take over what was chosen for the one before.
-    if (!m_selected.InstrumentID.IsEmpty() && !m_selectionAccount.StillLoggedIn()) {
+    if (!m_selected.InstrumentID.IsEmpty() && !m_selectionAccount.IsSameAccount()) {
         ClearSelection();
     }
 }

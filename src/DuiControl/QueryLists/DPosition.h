@@ -91,8 +91,6 @@ public:
     void OnMenuItem(CString text, int);
     void OpenStopLossPanel();
     void ViewQuote();
-    // "挂单全撤": every working order, through the working-orders list's confirmation.
-    void CancelAllWorkingOrders();
 
     // The text of a close price kind (0 and 4 "对手价", 1 "最新价", 2 "排队价", 3 "市价").
     static CString ClosePriceKindText(int kind);

@@ -18,7 +18,7 @@ bool ConfirmAndCancel(HWND owner, const CThostFtdcOrderField& order) {
     CString question;
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", static_cast<LPCWSTR>(GbkToWide(order.InstrumentID)));
     const LoggedInAccount account;
-    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.StillLoggedIn(owner, kAccountChanged)) {
+    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.CanSend(owner, kAccountChanged)) {
         return false;
     }
     CCtpTradeDataMgr::GetInstance()->CancelOrderRecord(order);
@@ -32,7 +32,7 @@ bool ConfirmAndCancelAll(HWND owner, const std::vector<CThostFtdcOrderField>& or
     CString question;
     question.Format(L"您确定要撤销该%d笔委托吗?", static_cast<int>(orders.size()));
     const LoggedInAccount account;
-    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.StillLoggedIn(owner, kAccountChanged)) {
+    if (!PromptBox(owner, question, PromptButtons::OkCancel) || !account.CanSend(owner, kAccountChanged)) {
         return false;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();

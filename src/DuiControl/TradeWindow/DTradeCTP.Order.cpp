@@ -96,12 +96,33 @@ double DTradeCTP::ResolveOrderPrice(const CString& text, OrderKind kind, CString
     }
     double price = 0.0;
     if (!PriceOfWord(quote, text, kind, price)) {
-        price = _wtof(text);
-        display.Format(L"%s(限价)", FormatPrice(price).GetString());
-        return price;
+        return ReadLimitPrice(text, display);
     }
     display.Format(L"%s(%s)", FormatPrice(price).GetString(), text.GetString());
     return price;
+}
+
+double DTradeCTP::ReadLimitPrice(const CString& text, CString& display) const {
+    const double price = _wtof(text);
+    display.Format(L"%s(限价)", FormatLimitPrice(price).GetString());
+    return price;
+}
+
+CString DTradeCTP::FormatLimitPrice(double price) const {
+    // A typed price may have more decimals than the contract shows; it goes out unchanged, and so it is shown.
+    constexpr int kMostDecimals = 10;
+    CString text;
+    for (int decimals = CCtpTradeDataMgr::GetInstance()->GetPriceDecimals(m_strCurrentCode);; ++decimals) {
+        TradeFormatValue(price, text, 0, decimals);
+        if (decimals >= kMostDecimals || std::fabs(_wtof(text) - price) <= 1e-9 * std::max(1.0, std::fabs(price))) {
+            return text;
+        }
+    }
+}
+
+double DTradeCTP::OrderPrice(const CString& text, OrderKind kind, CString& display) {
+    // A typed number is a limit price of its own: it needs no quote. A price word does.
+    return IsOrderPriceWord(text) ? ResolveOrderPrice(text, kind, display) : ReadLimitPrice(text, display);
 }
 
 double DTradeCTP::GetCurrentPrice() {
@@ -142,9 +163,9 @@ int DTradeCTP::StepVolume(bool up) {
     if (m_strCurrentCode.empty() || m_pNumberEdit == nullptr) {
         return 0;
     }
-    // An order has at least one lot: the steps never offer 0 or less.
+    // Down from 0 stays 0, which the input check then refuses; a negative number steps to 0, not to the top.
     const int volume = _wtoi(m_pNumberEdit->GetText());
-    const int result = std::clamp(up ? volume + 1 : volume - 1, 1, 9999);
+    const int result = std::clamp(up ? volume + 1 : std::max(volume - 1, 0), 0, 9999);
     CString text;
     text.Format(L"%d", result);
     m_pNumberEdit->SetText(text, true);
@@ -155,7 +176,7 @@ void DTradeCTP::OnVolumeButton(bool up) {
     if (m_pNumberEdit != nullptr) {
         const int volume = _wtoi(m_pNumberEdit->GetText());
         CString text;
-        text.Format(L"%d", std::max(up ? volume + 1 : volume - 1, 1));
+        text.Format(L"%d", up ? std::max(volume + 1, 1) : std::max(volume - 1, 0));
         m_pNumberEdit->SetText(text, true);
     }
     RecordUsage(up ? L"CTP.trade.amount.plus" : L"CTP.trade.amount.minus");
@@ -329,7 +350,7 @@ int DTradeCTP::ClosableOfSide(const std::string& code, OrderKind kind) const {
 
 bool DTradeCTP::HasRealOrderPrice(const CString& priceText, OrderKind kind) {
     CString display;
-    if (IsValidPrice(ResolveOrderPrice(priceText, kind, display))) {
+    if (IsValidPrice(OrderPrice(priceText, kind, display))) {
         return true;
     }
     // An order goes out only at a real price: never at 0 for want of a quote, nor at an empty side of the book.
@@ -353,7 +374,7 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
     if (!manager->GetInstrument(ticket.instrumentId, instrument) || !HasRealOrderPrice(priceText, kind)) {
         return;
     }
-    ticket.price = ResolveOrderPrice(priceText, kind, ticket.priceText);
+    ticket.price = OrderPrice(priceText, kind, ticket.priceText);
     if (!OrderRoad::ReadLots(volumeText.GetString(), ticket.lots, refusal) || !OrderRoad::Check(ticket, refusal)) {
         road.Tell(refusal);
         return;
@@ -368,7 +389,7 @@ void DTradeCTP::SendOrderWithConfirm(const CString& code, const CString& priceTe
             return;
         }
         // Resolved again: the quote may have moved while the question was open.
-        ticket.price = ResolveOrderPrice(priceText, kind, ticket.priceText);
+        ticket.price = OrderPrice(priceText, kind, ticket.priceText);
         if (!IsValidPrice(ticket.price) && !HasRealOrderPrice(priceText, kind)) {
             return;
         }

@@ -275,19 +275,6 @@ void DTradeCTP::RefreshPositionList() {
     }
 }
 
-bool DTradeCTP::AreCompactListsShown() const {
-    const CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
-    return strip != nullptr && strip->IsVisible();
-}
-
-void DTradeCTP::RefreshCompactLists() {
-    if (AreCompactListsShown()) {
-        RefreshDealList();
-        RefreshHangList();
-        RefreshPositionList();
-    }
-}
-
 LRESULT DTradeCTP::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
     WindowImplBase::OnSize(uMsg, wParam, lParam, bHandled);
     CControlUI* strip = m_PaintManager.FindControl(kCompactListsName);
@@ -301,10 +288,7 @@ LRESULT DTradeCTP::OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandle
     if (show) {
         strip->SetFixedHeight(extra);
     }
-    if (show != strip->IsVisible()) {
-        strip->SetVisible(show);
-        RefreshCompactLists();
-    }
+    strip->SetVisible(show);
     return 0;
 }
 
@@ -353,7 +337,6 @@ LRESULT DTradeCTP::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL&) {
         UpdateMarketSubscription();
     }
     RefreshAccountHeader();
-    RefreshCompactLists();
     return 0;
 }
 
@@ -503,7 +486,7 @@ void DTradeCTP::ConfirmCancelRequest(int index) {
     question.Format(L"是否确认撤销合约为[%s]的报单?\r\n", GbkToWide(order.InstrumentID).GetString());
     const LoggedInAccount account;
     if (PromptBox(m_hWnd, question, PromptButtons::OkCancel) &&
-        account.StillLoggedIn(m_hWnd, WorkingOrderCancel::kAccountChanged)) {
+        account.CanSend(m_hWnd, WorkingOrderCancel::kAccountChanged)) {
         manager->CancelOrderByIndex(index, order);
     }
 }

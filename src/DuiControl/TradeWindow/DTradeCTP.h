@@ -72,9 +72,6 @@ public:
     void RefreshDealList();
     void RefreshHangList();
     void RefreshPositionList();
-    // The three, while the window is tall enough to show them.
-    void RefreshCompactLists();
-    bool AreCompactListsShown() const;
 
     const std::string& GetCurrentCode() const { return m_strCurrentCode; }
     int GetHitCode() const { return m_nHitCode; }
@@ -85,7 +82,8 @@ public:
     static constexpr int kMinimumWidth = 541;
     static SIZE ScaledSize(int width, int height);
     static constexpr UINT kRefreshTimer = 1010;
-    // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %).
+    // The strip of the compact lists below the panels, and the height it needs to be shown (at 100 %). Nothing feeds
+    // the lists: they stay empty.
     static constexpr const wchar_t* kCompactListsName = L"compact_lists";
     static constexpr int kCompactListsMinHeight = 100;
 
@@ -162,6 +160,12 @@ private:
     int FindClosableForClose(char& direction);
     int ClosableOfSide(const std::string& code, OrderKind kind) const;
     bool HasRealOrderPrice(const CString& priceText, OrderKind kind);
+    // The price an order of the price text goes out at: a price word resolved from the quote, a typed number as it
+    // is, also without a quote.
+    double OrderPrice(const CString& text, OrderKind kind, CString& display);
+    double ReadLimitPrice(const CString& text, CString& display) const;
+    // At the contract's decimals, and at as many more as the price has.
+    CString FormatLimitPrice(double price) const;
     bool HasInstrumentAndQuote() const;
     // The long margin by money of lots of the current futures contract at its last price; false without a margin
     // rate, a last price, or a margin to speak of.

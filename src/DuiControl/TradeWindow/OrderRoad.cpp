@@ -5,18 +5,13 @@
 #include "OrderConfirmDialog.h"
 #include "OrderConfirmParam.h"
 #include "TerminalDialogs.h"
-#include "TradeFormat.h"
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <cwchar>
+#include <cstdlib>
 #include <cwctype>
 
 namespace {
-
-// Without the exchange's figure of the contract, an order of more lots than the volume edit holds is refused.
-constexpr int kLotsWithoutExchangeLimit = 99999;
 
 std::wstring Trimmed(const std::wstring& text) {
     const auto notSpace = [](wchar_t c) { return !std::iswspace(c); };
@@ -27,69 +22,6 @@ std::wstring Trimmed(const std::wstring& text) {
 
 bool IsDigits(const std::wstring& text) {
     return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
-}
-
-CString Price(const std::string& instrumentId, double price) {
-    CString text;
-    TradeFormatValue(price, text, 0, CCtpTradeDataMgr::GetInstance()->GetPriceDecimals(instrumentId));
-    return text;
-}
-
-// An off-tick price has more decimals than the contract shows: at the contract's decimals 1.5 would read as 2.
-CString TypedPrice(double price) {
-    CString text;
-    text.Format(L"%.15g", price);
-    return text;
-}
-
-bool IsOnTick(double price, double tick) {
-    const double steps = price / tick;
-    return std::fabs(steps - std::round(steps)) <= 1e-6 * std::max(1.0, std::fabs(steps));
-}
-
-bool CheckLots(int lots, const CThostFtdcInstrumentField& instrument, CString& refusal) {
-    const int largest = instrument.MaxLimitOrderVolume > 0 ? instrument.MaxLimitOrderVolume : kLotsWithoutExchangeLimit;
-    const int smallest = std::max(1, instrument.MinLimitOrderVolume);
-    if (lots < 1) {
-        refusal = L"委托数量应大于0";
-    } else if (lots > largest) {
-        refusal.Format(L"委托数量超过该合约单笔委托上限%d手", largest);
-    } else if (lots < smallest) {
-        refusal.Format(L"委托数量少于该合约单笔委托下限%d手", smallest);
-    } else {
-        return true;
-    }
-    return false;
-}
-
-bool CheckPrice(const OrderTicket& ticket, const CThostFtdcInstrumentField& instrument, CString& refusal) {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    if (!IsValidPrice(ticket.price)) {
-        refusal = L"请输入正确的委托价格";
-        return false;
-    }
-    const double tick = instrument.PriceTick > 0.0 ? instrument.PriceTick : manager->GetPriceTick(ticket.instrumentId);
-    const CString price = Price(ticket.instrumentId, ticket.price);
-    if (tick > 0.0 && !IsOnTick(ticket.price, tick)) {
-        refusal.Format(L"委托价格%s不是最小变动价位%g的整数倍", TypedPrice(ticket.price).GetString(), tick);
-        return false;
-    }
-    CThostFtdcDepthMarketDataField quote{};
-    if (!manager->GetDepthMarketData(ticket.instrumentId, quote)) {
-        return true;
-    }
-    const double margin = tick > 0.0 ? tick / 2 : 0.0;
-    if (IsValidPrice(quote.UpperLimitPrice) && ticket.price > quote.UpperLimitPrice + margin) {
-        refusal.Format(L"委托价格%s高于涨停价%s", price.GetString(),
-                       Price(ticket.instrumentId, quote.UpperLimitPrice).GetString());
-        return false;
-    }
-    if (IsValidPrice(quote.LowerLimitPrice) && ticket.price < quote.LowerLimitPrice - margin) {
-        refusal.Format(L"委托价格%s低于跌停价%s", price.GetString(),
-                       Price(ticket.instrumentId, quote.LowerLimitPrice).GetString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -107,13 +39,9 @@ bool OrderRoad::ReadLots(const std::wstring& text, int& lots, CString& refusal) 
         refusal = L"请输入委托数量";
         return false;
     }
-    wchar_t* end = nullptr;
-    const double value = std::wcstod(volume.c_str(), &end);
-    if (end == nullptr || *end != L'\0' || !std::isfinite(value)) {
-        refusal = L"请输入正确的委托数量";
-        return false;
-    }
-    if (value < 0.0001) {
+    // Read as the C library reads a number, its leading part: text that is no number is 0 lots.
+    const double value = _wtof(volume.c_str());
+    if (!(value >= 0.0001)) {
         refusal = L"委托数量应大于0";
         return false;
     }
@@ -121,8 +49,12 @@ bool OrderRoad::ReadLots(const std::wstring& text, int& lots, CString& refusal) 
         refusal = L"委托数量应为整数";
         return false;
     }
-    // A whole number too large for an int is over every limit, and stays so: never wrapped or cut.
-    lots = value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+    // A whole number too large for an int would go out as another number.
+    if (value > INT_MAX) {
+        refusal = L"请输入正确的委托数量";
+        return false;
+    }
+    lots = static_cast<int>(value);
     return true;
 }
 
@@ -132,7 +64,16 @@ bool OrderRoad::Check(const OrderTicket& ticket, CString& refusal) {
         refusal = L"请输入正确的合约代码";
         return false;
     }
-    return CheckPrice(ticket, instrument, refusal) && CheckLots(ticket.lots, instrument, refusal);
+    // The price goes out as it is: the exchange refuses one off its tick or beyond the day's limits, and says why.
+    if (!IsValidPrice(ticket.price)) {
+        refusal = L"请输入正确的委托价格";
+        return false;
+    }
+    if (ticket.lots < 1) {
+        refusal = L"委托数量应大于0";
+        return false;
+    }
+    return true;
 }
 
 void OrderRoad::Tell(const CString& text) const {
@@ -170,7 +111,7 @@ bool OrderRoad::ConfirmAndSend(const OrderTicket& ticket, OrderConfirm::OrderCon
     if (ShowOrderConfirm(m_hOwner, confirmation) != 1) {
         return false;
     }
-    if (!m_account.StillLoggedIn(m_hOwner, kAccountChanged)) {
+    if (!m_account.CanSend(m_hOwner, kAccountChanged)) {
         return false;
     }
     Send(ticket);

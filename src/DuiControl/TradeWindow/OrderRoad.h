@@ -14,18 +14,18 @@ struct OrderConfirmParam;
 }
 
 // The one road of every order the windows send (the order entry, the compact and the full positions lists, close
-// and reverse): the lots read from what was typed, the order checked against its contract as the exchange would
-// check it, a close capped at what is closable with the user's consent, the confirmation, and the sender of the
-// session. Every refusal is told to the user before anything is sent; nothing goes out once the session logs in for
-// another account than the one it did when the road was taken. UI thread only.
+// and reverse): the lots read from what was typed, the contract known, a close capped at what is closable with the
+// user's consent, the confirmation, and the sender of the session. The price goes out as it was confirmed: the
+// exchange, not this road, refuses one off the tick or beyond the day's limits. Every refusal is told to the user
+// before anything is sent; nothing goes out once the session logs in for another account than the one it did when
+// the road was taken, nor while the front is lost. UI thread only.
 class OrderRoad {
 public:
     explicit OrderRoad(HWND owner) : m_hOwner(owner) {}
 
     // The lots of a volume text: a whole number above 0, blanks around it allowed. False with the refusal.
     static bool ReadLots(const std::wstring& text, int& lots, CString& refusal);
-    // The exchange's rules for one limit order of the contract: the lots within its smallest and largest limit
-    // order, the price a real price on the price tick and within today's limit-down and limit-up prices.
+    // What no order may go out with: a contract the session does not know, no real price, no lots.
     static bool Check(const OrderTicket& ticket, CString& refusal);
 
     // Tells the user what was refused.
@@ -39,7 +39,8 @@ public:
     // The session's sender of the kind.
     static void Send(const OrderTicket& ticket);
 
-    // Told when the session logged in for another account since the road was taken; nothing was sent.
+    // Told when the session logged in for another account since the road was taken; nothing was sent. (While the
+    // front is lost the user is told LoggedInAccount::kConnectionLost.)
     static const wchar_t kAccountChanged[];
 
 private:

@@ -196,7 +196,7 @@ void DBankTransferCTP::LoadBankData() {
 }
 
 void DBankTransferCTP::QueryBankBalance() {
-    if (!KeepsItsAccount(L"交易账号已变更，该查询未发送，请重新打开银期转账")) {
+    if (!CanSendForItsAccount(L"交易账号已变更，该查询未发送，请重新打开银期转账")) {
         return;
     }
     const CThostFtdcAccountregisterField* chosen = ChosenAccount(L"y2q_bankcombo");

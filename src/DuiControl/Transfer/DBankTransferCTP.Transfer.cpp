@@ -25,7 +25,9 @@ constexpr int kLoginExpired = -219;
 constexpr int kNoSignedBank = -212;
 constexpr int kItemHeight = 30;
 constexpr UINT kSignedBanksPauseMs = 1100;
-constexpr wchar_t kTimedOut[] = L"转账请求超时，请在转账记录中查看结果";
+constexpr wchar_t kOutcomeUnknown[] = L"转账结果未知，请在转账记录中查看后再操作";
+constexpr wchar_t kNotInRecords[] = L"结果未知的转账不在转账记录中，资金未划转，可重新转账";
+constexpr wchar_t kSeeRecords[] = L"转账记录已更新，请在转账记录中查看结果未知的转账后再操作";
 constexpr wchar_t kTransferAccountChanged[] = L"交易账号已变更，该转账未发送，请重新打开银期转账";
 
 // The controls of one direction.
@@ -133,7 +135,7 @@ const CThostFtdcAccountregisterField* DBankTransferCTP::ChosenAccount(const wcha
 }
 
 void DBankTransferCTP::SubmitTransfer() {
-    if (m_bTransferPending || !KeepsItsAccount(kTransferAccountChanged)) {
+    if (m_bTransferPending || !CanSendForItsAccount(kTransferAccountChanged)) {
         return;
     }
     const TransferInputs& inputs = InputsOf(m_nDirection);
@@ -146,9 +148,13 @@ void DBankTransferCTP::SubmitTransfer() {
     CThostFtdcReqTransferField request = {};
     TransferAmount amount;
     if (PrepareTransfer(*chosen, bankPassword, fundPassword, request, amount) && ConfirmTransfer(amount.text) &&
-        KeepsItsAccount(kTransferAccountChanged)) {
-        SetTransferPending(true);
+        CanSendForItsAccount(kTransferAccountChanged)) {
         CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+        std::vector<CThostFtdcTransferSerialField> records;
+        const bool recordsIn = manager->GetTransferSerials(records);
+        m_asked = AskedTransfer(request, recordsIn ? &records : nullptr);
+        m_nAskedDirection = m_nDirection;
+        SetTransferPending(true);
         if (m_nDirection == kBankToFuture) {
             manager->RequestBankToFuture(request);
         } else {
@@ -198,6 +204,11 @@ bool DBankTransferCTP::ConfirmTransfer(const std::wstring& amount) {
 
 void DBankTransferCTP::SetTransferPending(bool pending) {
     m_bTransferPending = pending;
+    if (!pending) {
+        m_bOutcomeUnknown = false;
+        m_bLostWhileAsked = false;
+        m_nRecordsOfNewLogin = -1;
+    }
     for (const wchar_t* name : {L"y2q_transButton", L"q2y_transButton"}) {
         if (CControlUI* button = Control(name)) {
             button->SetEnabled(!pending);
@@ -211,8 +222,76 @@ void DBankTransferCTP::SetTransferPending(bool pending) {
 }
 
 void DBankTransferCTP::OnTransferTimeout() {
-    SetTransferPending(false);
-    PromptBox(m_hWnd, kTimedOut);
+    // The answer may still come; the day's records may tell first.
+    MarkOutcomeUnknown();
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (manager->IsSessionReady()) {
+        manager->EnqueueQuery(CTP_QUERY_TRANSFER_SERIAL, {});
+    }
+}
+
+void DBankTransferCTP::MarkOutcomeUnknown() {
+    ::KillTimer(m_hWnd, kTimerTransferTimeout);
+    if (m_bOutcomeUnknown) {
+        return;
+    }
+    // Neither failed nor done: the buttons stay disabled, so that the same transfer is not asked for twice.
+    m_bOutcomeUnknown = true;
+    TellOverRefresh(kOutcomeUnknown);
+}
+
+void DBankTransferCTP::FollowAskedTransfer() {
+    if (!m_bTransferPending) {
+        return;
+    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (!manager->IsSessionReady()) {
+        // The answer went with the connection: the records of the next login tell.
+        m_bLostWhileAsked = true;
+        m_nRecordsOfNewLogin = -1;
+        MarkOutcomeUnknown();
+        return;
+    }
+    if (m_bLostWhileAsked && m_nRecordsOfNewLogin < 0) {
+        m_nRecordsOfNewLogin = manager->GetTransferSerialVersion();
+        manager->EnqueueQuery(CTP_QUERY_TRANSFER_SERIAL, {});
+    }
+    if (m_bOutcomeUnknown) {
+        SettleFromRecords();
+    }
+}
+
+void DBankTransferCTP::SettleFromRecords() {
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    std::vector<CThostFtdcTransferSerialField> records;
+    if (!manager->GetTransferSerials(records)) {
+        return;
+    }
+    CThostFtdcTransferSerialField record = {};
+    const AskedTransfer::Finding finding = m_asked.Find(records, record);
+    if (finding == AskedTransfer::Finding::kFound) {
+        // Told as its answer would have told it.
+        RspInfo info;
+        info.nResult = record.ErrorID;
+        info.strMessage = GbkToWide(FieldText(record.ErrorMsg));
+        if (m_nAskedDirection == kBankToFuture) {
+            OnBankToFutureReply(info);
+        } else {
+            OnFutureToBankReply(info);
+        }
+        return;
+    }
+    // Only the records of a login after the loss are the last word: the lost request can no longer be answered.
+    if (m_nRecordsOfNewLogin >= 0 && manager->GetTransferSerialVersion() > m_nRecordsOfNewLogin) {
+        SetTransferPending(false);
+        TellOverRefresh(finding == AskedTransfer::Finding::kAbsent ? kNotInRecords : kSeeRecords);
+    }
+}
+
+void DBankTransferCTP::TellOverRefresh(const CString& text) {
+    ::KillTimer(m_hWnd, kTimerRefresh);
+    PromptBox(m_hWnd, text);
+    ::SetTimer(m_hWnd, kTimerRefresh, kRefreshMs, nullptr);
 }
 
 void DBankTransferCTP::OnBankToFutureReply(const RspInfo& info) {
@@ -244,7 +323,7 @@ bool DBankTransferCTP::KeepsItsAccount(const wchar_t* refusal) {
     if (m_bLeaving) {
         return false;
     }
-    if (m_account.StillLoggedIn()) {
+    if (m_account.IsSameAccount()) {
         return true;
     }
     // Its title, banks and balance are the other account's: it goes rather than show or send for the new one. No
@@ -254,6 +333,10 @@ bool DBankTransferCTP::KeepsItsAccount(const wchar_t* refusal) {
     PromptBox(m_hWnd, refusal);
     ::PostMessageW(::GetParent(m_hWnd), WM_HOST_END_DIALOG, 0, 0);
     return false;
+}
+
+bool DBankTransferCTP::CanSendForItsAccount(const wchar_t* refusal) {
+    return KeepsItsAccount(refusal) && m_account.CanSend(m_hWnd, refusal);
 }
 
 void DBankTransferCTP::ShowLoginExpired() {

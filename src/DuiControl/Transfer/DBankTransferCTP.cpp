@@ -241,6 +241,8 @@ void DBankTransferCTP::RefreshFromSession() {
     if (!KeepsItsAccount(L"交易账号已变更，请重新打开银期转账")) {
         return;
     }
+    ComeBackWithTheLogin();
+    FollowAskedTransfer();
     if (!m_bBanksLoaded && FillBankCombos()) {
         m_bBanksLoaded = true;
     }
@@ -255,6 +257,15 @@ void DBankTransferCTP::RefreshFromSession() {
         m_nLastAccountVersion = account;
         RefreshWithdrawQuota();
     }
+}
+
+void DBankTransferCTP::ComeBackWithTheLogin() {
+    const bool ready = CCtpTradeDataMgr::GetInstance()->IsSessionReady();
+    if (ready && !m_bSessionReady) {
+        // The frame went topmost when the login dialog showed, over the window it owns: the window comes back on top.
+        ::SetWindowPos(::GetParent(m_hWnd), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    m_bSessionReady = ready;
 }
 
 void DBankTransferCTP::RefreshWithdrawQuota() {

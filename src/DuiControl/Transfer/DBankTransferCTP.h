@@ -2,6 +2,7 @@
 
 #include "WindowImplBase.h"
 
+#include "AskedTransfer.h"
 #include "CtpRecords.h"
 #include "LoggedInAccount.h"
 #include "RspInfo.h"
@@ -21,9 +22,11 @@ inline constexpr UINT WM_BANK_FORGOT_PASSWORD_HINT = 1025;
 // The bank-futures transfer window (DBankTransferCTP.xml), a child of its host dialog CDlgBankTransfer: bank to
 // futures ("y2q_" controls) and futures to bank ("q2y_"), sent through the session with its signed bank accounts;
 // the bank balance; today's transfers (the session's records) and past ones (asked from the terminal's futures
-// service). One transfer at a time: both transfer buttons stay disabled until its reply or its time-out. The
-// passwords leave the edits once their request has gone out. It shows and sends for the account logged in when it
-// opened: once the session logs in for another, it says so and closes. Lives as long as its window.
+// service). One transfer at a time: both transfer buttons stay disabled until its reply, or, when the reply is
+// overdue or lost with the front, until the day's records tell what became of it (the next login's records, after a
+// lost front). The passwords leave the edits once their request has gone out. It shows and sends for the account
+// logged in when it opened: once the session logs in for another, it says so and closes; a lost front of the same
+// account leaves it open, and nothing is sent until the next login. Lives as long as its window.
 class DBankTransferCTP : public WindowImplBase {
 public:
     DBankTransferCTP();
@@ -94,6 +97,15 @@ private:
     const CThostFtdcAccountregisterField* ChosenAccount(const wchar_t* combo);
     void SetTransferPending(bool pending);
     void OnTransferTimeout();
+    // The asked transfer's answer will not come on this login: the user is told its result is unknown.
+    void MarkOutcomeUnknown();
+    // After a lost front, the next login brings the window back over the trading window.
+    void ComeBackWithTheLogin();
+    // While a transfer is asked: a lost front, the next login and the day's records, each on a refresh.
+    void FollowAskedTransfer();
+    void SettleFromRecords();
+    // A box that no refresh can answer over: the refresh stops while it is open.
+    void TellOverRefresh(const CString& text);
     void OnBankToFutureReply(const RspInfo& info);
     void OnFutureToBankReply(const RspInfo& info);
     void ShowTransferResult(const RspInfo& info);
@@ -101,6 +113,8 @@ private:
     // False once the session logs in for another account than the window's: the user is told refusal, once, and the
     // window closes.
     bool KeepsItsAccount(const wchar_t* refusal);
+    // True when a request may go out now for the window's account; otherwise the user is told why not.
+    bool CanSendForItsAccount(const wchar_t* refusal);
     // Empties the edits, overwriting their texts first.
     void ClearInputs(std::initializer_list<const wchar_t*> names);
 
@@ -125,6 +139,15 @@ private:
     std::vector<CThostFtdcAccountregisterField> m_vecChoices;
     int m_nDropBorder = 0;
     bool m_bTransferPending = false;
+    // The session as the last refresh saw it: logged in and ready, or with its front lost.
+    bool m_bSessionReady = true;
+    // The transfer asked last, and what is known of its fate while it has no answer.
+    AskedTransfer m_asked;
+    int m_nAskedDirection = kBankToFuture;
+    bool m_bOutcomeUnknown = false;
+    bool m_bLostWhileAsked = false;
+    // The records version when the login after the loss asked for the day's records; -1 until it has.
+    int m_nRecordsOfNewLogin = -1;
     // The account of the bank-balance query whose answer "y2q_yhye" may show; none while m_bBalanceAsked is false.
     CThostFtdcAccountregisterField m_balanceAccount = {};
     bool m_bBalanceAsked = false;

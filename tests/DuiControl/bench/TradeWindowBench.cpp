@@ -1,7 +1,7 @@
 // Benchmark, not a test: the trading window's once-a-second refresh as the user waits for it (the timer's refresh
-// of the window's own query container, market-data subscription, account header and compact lists, then the quote
-// panel that the frame refreshes, and the paint of what they changed) over a session with 1,000 held instruments,
-// all subscribed, and 10,000 of today's orders (or as many orders and trades as told: trade_window_bench.exe 100000
+// of the window's own query container, market-data subscription and account header, then the quote panel that
+// the frame refreshes, and the paint of what they changed) over a session with 1,000 held instruments, all
+// subscribed, and 10,000 of today's orders (or as many orders and trades as told: trade_window_bench.exe 100000
 // 100000 for a busy day): once with every quote moved since the last pass, once with nothing changed. Next to it, in
 // alternating blocks, a bare loop over the same records. The results go to standard error.
 #include "AccountRecord.h"
@@ -223,7 +223,6 @@ int main(int argc, char** argv) {
              orders->OnDataChanged();
              trades->OnDataChanged();
          }},
-        {"  DTradeCTP::RefreshCompactLists", move, [&] { window.RefreshCompactLists(); }},
         {"  DTradeCTP::UpdateMarketSubscription", still, [&] { window.UpdateMarketSubscription(); }},
         {"  DTradeCTP::RefreshAccountHeader", move, [&] { window.RefreshAccountHeader(); }},
         {"  DTradeCTP::RefreshQuotePanel", move, [&] { window.RefreshQuotePanel(); }},
