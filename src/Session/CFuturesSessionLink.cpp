@@ -106,13 +106,15 @@ bool CFuturesSessionLink::GetOrderState(int orderRef, const std::string& instrum
                                         FUTURES::SessionOrderState& out) {
     const std::string ref = std::to_string(orderRef);
     const auto orders = m_manager.AllOrders();
-    // The newest return of the reference: OrderRefs are unique within the run, and the instrument keeps another
-    // session's order of the same number apart.
-    for (auto it = orders->rbegin(); it != orders->rend(); ++it) {
-        if (FieldText(it->OrderRef) == ref && FieldText(it->InstrumentID) == instrumentId) {
-            out.finished = it->OrderStatus == THOST_FTDC_OST_AllTraded || it->OrderStatus == THOST_FTDC_OST_Canceled;
-            out.traded = it->VolumeTraded;
-            out.statusMsg = FieldText(it->StatusMsg);
+    // The newest return of the reference, the day's orders the session learnt of last coming last: OrderRefs are
+    // unique within the run, and the instrument keeps another session's order of the same number apart.
+    for (std::size_t slot = orders->SlotCount(); slot-- > 0;) {
+        const CThostFtdcOrderField& order = orders->AtSlot(slot);
+        if (FieldText(order.OrderRef) == ref && FieldText(order.InstrumentID) == instrumentId) {
+            out.finished =
+                order.OrderStatus == THOST_FTDC_OST_AllTraded || order.OrderStatus == THOST_FTDC_OST_Canceled;
+            out.traded = order.VolumeTraded;
+            out.statusMsg = FieldText(order.StatusMsg);
             return true;
         }
     }

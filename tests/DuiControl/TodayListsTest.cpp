@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <numeric>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -270,11 +269,14 @@ TEST_F(TodayListsTest, TheRefreshSortsTheTradesAgainOnlyAfterANewAnswer) {
     StoreTrades({{"T1", "09:00:01"}, {"T2", "09:05:00"}});
     ASSERT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:05:00", L"09:00:01"}));
     // Left as they are, the stored rows show that the one-second refresh did not sort them again.
-    m_probe->SortTodayTrades([](const std::vector<CThostFtdcTradeField>& trades) {
-        std::vector<size_t> reversed(trades.size());
-        std::iota(reversed.rbegin(), reversed.rend(), 0);
-        return reversed;
-    });
+    {
+        const auto trades = m_probe->ArrangeTodayTrades();
+        std::vector<std::uint32_t> reversed;
+        for (size_t row = trades->size(); row-- > 0;) {
+            reversed.push_back(trades->SlotOfRow(row));
+        }
+        ASSERT_TRUE(trades->SetRows(nullptr, reversed));
+    }
     Trades()->OnDataChanged();
     EXPECT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:00:01", L"09:05:00"}));
     // A new answer of as many trades is sorted at the next refresh.

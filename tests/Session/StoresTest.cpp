@@ -25,7 +25,7 @@ CThostFtdcTradeField MakeTrade(const char* tradeId) {
     return TradeRecord().Id(tradeId);
 }
 
-std::vector<std::string> LocalIds(const std::vector<CThostFtdcOrderField>& orders) {
+template <class Orders> std::vector<std::string> LocalIds(const Orders& orders) {
     std::vector<std::string> ids;
     for (const CThostFtdcOrderField& order : orders) {
         ids.push_back(FieldText(order.OrderLocalID) + order.Direction + order.OrderStatus);
@@ -125,9 +125,7 @@ TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgai
         {"as answered", [](ManagerProbe&) {}, {"100", "203", "315", "403"}},
         {"sorted in reverse",
          [](ManagerProbe& manager) {
-             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
-                 return std::vector<std::size_t>{2, 1, 0};
-             });
+             ASSERT_TRUE(manager.ArrangeTodayOrders()->SetRows(nullptr, {2, 1, 0}));
          },
          {"315", "203", "100", "403"}},
         {"answered again, fewer and in another order",
@@ -141,9 +139,7 @@ TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgai
          [answer](ManagerProbe& manager) {
              answer({MakeOrder("T1", "1", '0', '1'), MakeOrder("T1", "2", '0'), MakeOrder("T1", "1", '0', '4')})(
                  manager);
-             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
-                 return std::vector<std::size_t>{2, 1, 0};
-             });
+             ASSERT_TRUE(manager.ArrangeTodayOrders()->SetRows(nullptr, {2, 1, 0}));
          },
          {"100", "203", "101", "315", "403"}},
     };
@@ -163,7 +159,7 @@ OrderRecord SessionOrder(int frontId, int sessionId, const char* orderRef, char 
     return MakeOrder("T1", localId, '0', status).Key(frontId, sessionId, orderRef);
 }
 
-std::vector<std::string> Keys(const std::vector<CThostFtdcOrderField>& orders) {
+template <class Orders> std::vector<std::string> Keys(const Orders& orders) {
     std::vector<std::string> keys;
     for (const CThostFtdcOrderField& order : orders) {
         keys.push_back(std::to_string(order.FrontID) + "/" + std::to_string(order.SessionID) + "/" +
@@ -233,7 +229,7 @@ TEST_F(StoresTest, TheTradesVersionGrowsByOneAtEveryCompletedAnswer) {
     EXPECT_EQ(m_manager.GetTradesVersion(), 3);
 }
 
-std::vector<std::string> TradeIds(const std::vector<CThostFtdcTradeField>& trades) {
+template <class Trades> std::vector<std::string> TradeIds(const Trades& trades) {
     std::vector<std::string> ids;
     for (const CThostFtdcTradeField& trade : trades) {
         ids.push_back(FieldText(trade.TradeID));
@@ -241,8 +237,9 @@ std::vector<std::string> TradeIds(const std::vector<CThostFtdcTradeField>& trade
     return ids;
 }
 
-// The lists reorder today's records through the session; a list's order that would drop or double a record is
-// refused, and a sort is no new answer: the last answer, the working orders and the versions stay as they were.
+// The lists put today's rows in order through the session, naming the slots of the answer's records; an order that
+// would drop or double a record is refused, and a sort is no new answer: the last answer, the working orders and the
+// versions stay as they were.
 TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
     const CThostFtdcOrderField orders[] = {SessionOrder(1, 10, "1", '3', "1"), SessionOrder(1, 10, "2", '0', "2"),
                                            SessionOrder(1, 10, "3", '1', "3")};
@@ -255,21 +252,22 @@ TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
     }
     struct Case {
         const char* name;
-        std::vector<size_t> order;
+        std::vector<std::uint32_t> order;
+        bool taken;
         std::vector<std::string> orderKeys;
         std::vector<std::string> tradeIds;
     };
     const Case cases[] = {
-        {"reversed", {2, 1, 0}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"one short", {0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"one doubled", {0, 0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"beyond the list", {0, 1, 3}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"rotated", {1, 2, 0}, {"1/10/20", "1/10/13", "1/10/31"}, {"B", "A", "C"}},
+        {"reversed", {2, 1, 0}, true, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one short", {0, 1}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one doubled", {0, 0, 1}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"beyond the list", {0, 1, 3}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"rotated", {1, 2, 0}, true, {"1/10/20", "1/10/31", "1/10/13"}, {"B", "C", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_manager.SortTodayOrders([&c](const std::vector<CThostFtdcOrderField>&) { return c.order; });
-        m_manager.SortTodayTrades([&c](const std::vector<CThostFtdcTradeField>&) { return c.order; });
+        EXPECT_EQ(m_manager.ArrangeTodayOrders()->SetRows(nullptr, c.order), c.taken);
+        EXPECT_EQ(m_manager.ArrangeTodayTrades()->SetRows(nullptr, c.order), c.taken);
         EXPECT_EQ(Keys(*m_manager.AllOrders()), c.orderKeys);
         EXPECT_EQ(TradeIds(*m_manager.TodayTrades()), c.tradeIds);
     }

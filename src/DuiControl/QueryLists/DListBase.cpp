@@ -13,6 +13,7 @@
 #include "TradeFormat.h"
 
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -140,7 +141,7 @@ bool DListBase::OnGridSort(void* list) {
 }
 
 bool DListBase::CompareCellText(CString first, CString second, int mode) {
-    return CompareSortKeys(MakeSortKey(std::move(first), mode), MakeSortKey(std::move(second), mode), mode);
+    return CompareSortKeys(MakeSortKey(std::move(first), mode), MakeSortKey(std::move(second), mode), mode) < 0;
 }
 
 DListBase::SortKey DListBase::MakeSortKey(CString text, int mode) {
@@ -152,20 +153,27 @@ DListBase::SortKey DListBase::MakeSortKey(CString text, int mode) {
     } else if (mode == 2) {
         key.number = GetKXZSValueFromString(text);
     } else {
+        // As _wcsicoll compares in the runtime's C locale: character by character, each as towlower makes it.
+        const int length = text.GetLength();
+        wchar_t* chars = text.GetBuffer();
+        for (int i = 0; i < length; ++i) {
+            chars[i] = static_cast<wchar_t>(std::towlower(chars[i]));
+        }
+        text.ReleaseBuffer(length);
         key.text = std::move(text);
     }
     return key;
 }
 
-bool DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int mode) {
+int DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int mode) {
     switch (mode) {
     case 0:
-        return _wcsicoll(first.text, second.text) < 0;
+        return std::wcscmp(first.text, second.text);
     case 1:
     case 2:
-        return second.number > first.number;
+        return first.number < second.number ? -1 : second.number < first.number ? 1 : 0;
     default:
-        return false;
+        return 0;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "TradeFormat.h"
 
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -30,14 +29,6 @@ bool IsTextColumn(bool orders, int column) {
     static constexpr int kTradeText[] = {1, 3, 6, 7};
     return orders ? std::find(std::begin(kOrderText), std::end(kOrderText), column) != std::end(kOrderText)
                   : std::find(std::begin(kTradeText), std::end(kTradeText), column) != std::end(kTradeText);
-}
-
-std::string KeyOf(const CThostFtdcOrderField& order) {
-    return std::to_string(order.FrontID) + "/" + std::to_string(order.SessionID) + "/" + FieldText(order.OrderRef);
-}
-
-std::string KeyOf(const CThostFtdcTradeField& trade) {
-    return FieldText(trade.ExchangeID) + "/" + FieldText(trade.TradeID) + "/" + trade.Direction;
 }
 
 } // namespace
@@ -220,58 +211,33 @@ void DQuery::SortRecords(int column, bool ascending) {
                          ? columns[static_cast<size_t>(column)].compareMode
                          : 0;
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    // The session reorders its own lists under its lock; the texts need the dictionary alone.
     if (IsOrders()) {
-        manager->SortTodayOrders([=](const std::vector<CThostFtdcOrderField>& orders) {
-            return OrderByCellText(
-                orders, [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode, ascending);
-        });
+        m_orderRows.Arrange([manager] { return manager->ArrangeTodayOrders(); }, textColumn, mode, ascending);
     } else {
-        manager->SortTodayTrades([=](const std::vector<CThostFtdcTradeField>& trades) {
-            return OrderByCellText(
-                trades, [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode, ascending);
-        });
+        m_tradeRows.Arrange([manager] { return manager->ArrangeTodayTrades(); }, textColumn, mode, ascending);
     }
-}
-
-std::string DQuery::RowKey(int row) const {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    const size_t index = static_cast<size_t>(row - 1);
-    if (row < 1) {
-        return std::string();
-    }
-    if (IsOrders()) {
-        const auto orders = manager->AllOrders();
-        return index < orders->size() ? KeyOf((*orders)[index]) : std::string();
-    }
-    const auto trades = manager->TodayTrades();
-    return index < trades->size() ? KeyOf((*trades)[index]) : std::string();
-}
-
-int DQuery::FindRow(const std::string& key) const {
-    const auto rowOf = [&key](const auto& records) {
-        const auto found =
-            std::find_if(records.begin(), records.end(), [&key](const auto& r) { return KeyOf(r) == key; });
-        return found == records.end() ? -1 : static_cast<int>(found - records.begin()) + 1;
-    };
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    return IsOrders() ? rowOf(*manager->AllOrders()) : rowOf(*manager->TodayTrades());
 }
 
 void DQuery::RememberSelection() {
-    // The row the selection was left on may show another record by now (the session replaced its list): the key
-    // taken then still names the record, unless the user has chosen another row since.
+    // The row the selection was left on may show another record by now (the session replaced its list): the record
+    // taken then is still the one to follow, unless the user has chosen another row since.
     const int focus = m_pGrid->GetFocusRow();
-    if (focus != m_nSelectedRow || m_strSelectedKey.empty()) {
-        m_strSelectedKey = RowKey(focus);
+    if (focus == m_nSelectedRow && (IsOrders() ? m_orderRows.HasSelection() : m_tradeRows.HasSelection())) {
+        return;
+    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (IsOrders()) {
+        m_orderRows.Select(*manager->AllOrders(), focus - 1);
+    } else {
+        m_tradeRows.Select(*manager->TodayTrades(), focus - 1);
     }
 }
 
 void DQuery::RestoreSelection() {
-    const int row = m_strSelectedKey.empty() ? -1 : FindRow(m_strSelectedKey);
-    if (row < 0) {
-        m_strSelectedKey.clear();
-    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const int found =
+        IsOrders() ? m_orderRows.SelectedRow(*manager->AllOrders()) : m_tradeRows.SelectedRow(*manager->TodayTrades());
+    const int row = found < 0 ? -1 : found + 1;
     if (row != m_pGrid->GetFocusRow()) {
         m_pGrid->SetFocusRow(row);
     }

@@ -186,8 +186,9 @@ int main(int argc, char** argv) {
     const auto move = [&] { MoveQuotes(manager, ++step); };
     const auto still = [] {};
     // The same answers again, as the front gives them after every order return: the lists have new versions to sort.
-    const std::vector<CThostFtdcOrderField> orderAnswer = *manager.AllOrders();
-    const std::vector<CThostFtdcTradeField> tradeAnswer = *manager.TodayTrades();
+    const std::vector<CThostFtdcOrderField> orderAnswer = *manager.GetOrderList();
+    std::vector<CThostFtdcTradeField> tradeAnswer;
+    manager.GetTrades(tradeAnswer);
     const auto answered = [&] {
         StoreAnswer(orderAnswer, [&](const auto* order, bool last) { manager.StoreOrders(order, last); });
         StoreAnswer(tradeAnswer, [&](const auto* trade, bool last) { manager.StoreTrades(trade, last); });
