@@ -12,9 +12,6 @@
 #include "ScrollBarStyles.h"
 #include "TradeFormat.h"
 
-#include <cwchar>
-#include <cwctype>
-
 namespace {
 
 // Child, visible, tab stop: the grid takes the keyboard focus for its arrow keys.
@@ -141,40 +138,11 @@ bool DListBase::OnGridSort(void* list) {
 }
 
 bool DListBase::CompareCellText(CString first, CString second, int mode) {
-    return CompareSortKeys(MakeSortKey(std::move(first), mode), MakeSortKey(std::move(second), mode), mode) < 0;
-}
-
-DListBase::SortKey DListBase::MakeSortKey(CString text, int mode) {
-    SortKey key;
-    if (mode == 1) {
-        // Only the thousands separators go: the sign stays, so that a loss sorts below a gain.
-        text.Remove(L',');
-        key.number = _wtof(text);
-    } else if (mode == 2) {
-        key.number = GetKXZSValueFromString(text);
-    } else {
-        // As _wcsicoll compares in the runtime's C locale: character by character, each as towlower makes it.
-        const int length = text.GetLength();
-        wchar_t* chars = text.GetBuffer();
-        for (int i = 0; i < length; ++i) {
-            chars[i] = static_cast<wchar_t>(std::towlower(chars[i]));
-        }
-        text.ReleaseBuffer(length);
-        key.text = std::move(text);
-    }
-    return key;
-}
-
-int DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int mode) {
-    switch (mode) {
-    case 0:
-        return std::wcscmp(first.text, second.text);
-    case 1:
-    case 2:
-        return first.number < second.number ? -1 : second.number < first.number ? 1 : 0;
-    default:
-        return 0;
-    }
+    CellSortKeys keys;
+    keys.Reset(mode, 2);
+    keys.Add(first);
+    keys.Add(second);
+    return keys.Compare(0, 1) < 0;
 }
 
 COLORREF DListBase::SignColor(double value, bool selected) {

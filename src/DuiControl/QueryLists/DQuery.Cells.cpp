@@ -16,6 +16,7 @@
 #include "TradeFormat.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -39,7 +40,9 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
         return GbkToWide(FieldText(order.InsertTime));
     }
     if (column == kOrderSortColumn) {
-        return GbkToWide(FieldText(order.InsertDate) + " " + FieldText(order.InsertTime));
+        CString text;
+        DateTimeText(order.InsertDate, order.InsertTime, text);
+        return text;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const std::string instrument = FieldText(order.InstrumentID);
@@ -80,12 +83,65 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
 }
 
 CString DQuery::FormatTradeCell(const CThostFtdcTradeField& trade, int column) {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     CThostFtdcInstrumentField record{};
-    if (!manager->GetInstrument(FieldText(trade.InstrumentID), record)) {
+    const bool known = CCtpTradeDataMgr::GetInstance()->GetInstrument(FieldText(trade.InstrumentID), record);
+    return TradeCellText(trade, known ? &record : nullptr, column);
+}
+
+void DQuery::DateTimeText(const char (&date)[9], const char (&time)[9], CString& out) {
+    const std::size_t dateLength = strnlen(date, sizeof date);
+    const std::size_t timeLength = strnlen(time, sizeof time);
+    const auto ascii = [](const char* text, std::size_t length) {
+        return std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (!ascii(date, dateLength) || !ascii(time, timeLength)) {
+        out = GbkToWide(FieldText(date) + " " + FieldText(time));
+        return;
+    }
+    // Written into the text's own room: a sort makes this text for every record of the day.
+    const int length = static_cast<int>(dateLength + 1 + timeLength);
+    wchar_t* chars = out.GetBuffer(length);
+    wchar_t* end = std::copy(date, date + dateLength, chars);
+    *end++ = L' ';
+    std::copy(time, time + timeLength, end);
+    out.ReleaseBuffer(length);
+}
+
+const CString& DQuery::OrderSortTexts::operator()(const CThostFtdcOrderField& order, int column) {
+    if (column == kOrderSortColumn) {
+        DateTimeText(order.InsertDate, order.InsertTime, m_text);
+    } else {
+        m_text = FormatOrderCell(order, column);
+    }
+    return m_text;
+}
+
+const CString& DQuery::TradeSortTexts::operator()(const CThostFtdcTradeField& trade, int column) {
+    const std::string_view code(trade.InstrumentID, strnlen(trade.InstrumentID, sizeof trade.InstrumentID));
+    auto found = m_instruments.find(code);
+    if (found == m_instruments.end()) {
+        std::optional<CThostFtdcInstrumentField> record(std::in_place);
+        if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(std::string(code), *record)) {
+            record.reset();
+        }
+        found = m_instruments.emplace(code, record).first;
+    }
+    if (!found->second) {
+        m_text.Empty();
+    } else if (column == kTradeSortColumn) {
+        DateTimeText(trade.TradeDate, trade.TradeTime, m_text);
+    } else {
+        m_text = TradeCellText(trade, &*found->second, column);
+    }
+    return m_text;
+}
+
+CString DQuery::TradeCellText(const CThostFtdcTradeField& trade, const CThostFtdcInstrumentField* record, int column) {
+    if (record == nullptr) {
         return CString();
     }
-    const std::string instrument = FieldText(record.InstrumentID);
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const std::string instrument = FieldText(record->InstrumentID);
     switch (column) {
     case 0:
         return GbkToWide(FieldText(trade.TradeTime));
@@ -103,8 +159,11 @@ CString DQuery::FormatTradeCell(const CThostFtdcTradeField& trade, int column) {
         return FUTURES::GetCombHedegName(trade.HedgeFlag);
     case 7:
         return CFuturesContract::GetMarketName(trade.ExchangeID);
-    case kTradeSortColumn:
-        return GbkToWide(FieldText(trade.TradeDate) + " " + FieldText(trade.TradeTime));
+    case kTradeSortColumn: {
+        CString text;
+        DateTimeText(trade.TradeDate, trade.TradeTime, text);
+        return text;
+    }
     default:
         return CString();
     }

@@ -39,9 +39,7 @@ bool IsSuccess(const RspInfo& info) {
 
 } // namespace
 
-DQuery::DQuery(int mode, int)
-    : m_nMode(mode == kTradesMode ? kTradesMode : kOrdersMode), m_orderRows(&DQuery::FormatOrderCell),
-      m_tradeRows(&DQuery::FormatTradeCell) {}
+DQuery::DQuery(int mode, int) : m_nMode(mode == kTradesMode ? kTradesMode : kOrdersMode) {}
 
 DQuery::~DQuery() {
     RegisterCallbacks(true);

@@ -7,6 +7,12 @@
 #include "CtpRecords.h"
 #include "RspInfo.h"
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 class DTradeOrderEmpty;
 struct tagGridEvent;
 
@@ -91,13 +97,42 @@ private:
     // The link to the history under the rows, from the skin; null when the skin has none.
     CControlUI* HistoryLink() const;
 
+    // The texts the rows are sorted by, made afresh for each pass over the records (TodayRowOrder): a trade's
+    // instrument is looked up once per instrument of the pass, not once per trade.
+    // The date-time texts, the default sort, are written into the text of the pass.
+    class OrderSortTexts {
+    public:
+        const CString& operator()(const CThostFtdcOrderField& order, int column);
+
+    private:
+        CString m_text;
+    };
+    class TradeSortTexts {
+    public:
+        const CString& operator()(const CThostFtdcTradeField& trade, int column);
+
+    private:
+        struct CodeHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+        };
+        std::unordered_map<std::string, std::optional<CThostFtdcInstrumentField>, CodeHash, std::equal_to<>>
+            m_instruments;
+        CString m_text;
+    };
+    // The hidden sort column's text: date, a blank and time.
+    static void DateTimeText(const char (&date)[9], const char (&time)[9], CString& out);
+    // A trade's text with its instrument record looked up: null when the session holds none.
+    static CString TradeCellText(const CThostFtdcTradeField& trade, const CThostFtdcInstrumentField* record,
+                                 int column);
+
     int m_nMode;
     DTradeOrderEmpty* m_pEmpty = nullptr;
     int m_nAppliedRows = -1;
     int m_nSeenVersion = -1;
     // The session's rows in this list's order, with the selected record: orders or trades, as the mode says.
-    TodayRowOrder<CThostFtdcOrderField> m_orderRows;
-    TodayRowOrder<CThostFtdcTradeField> m_tradeRows;
+    TodayRowOrder<CThostFtdcOrderField, OrderSortTexts> m_orderRows;
+    TodayRowOrder<CThostFtdcTradeField, TradeSortTexts> m_tradeRows;
     // The row the selection was on when the list last moved: a different row means the user chose.
     int m_nSelectedRow = -1;
     bool m_bCallbacks = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DListBase.h"
+#include "CellSortKeys.h"
 #include "TodayRecords.h"
 #include "WorkingOrderList.h"
 
@@ -17,20 +17,30 @@
 #include <utility>
 #include <vector>
 
+// An order is one by FrontID, SessionID and OrderRef for the whole day; a trade by exchange, TradeID and direction.
+inline bool IsSameTodayRecord(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
+    return WorkingOrderList::IsSameOrder(a, b);
+}
+
+inline bool IsSameTodayRecord(const CThostFtdcTradeField& a, const CThostFtdcTradeField& b) {
+    return std::strncmp(a.ExchangeID, b.ExchangeID, sizeof a.ExchangeID) == 0 &&
+           std::strncmp(a.TradeID, b.TradeID, sizeof a.TradeID) == 0 && a.Direction == b.Direction;
+}
+
 // The order of a list's rows of today's orders or trades, by the text of one column, and the row of the record the user
 // selected. The key of a record is made once per change of the record: an order return moves only its own row, to
 // where the key wants it, and leaves it where it was when its key did not change. A new answer is sorted once, from
 // the answer itself and off the store's lock, which it takes again only to put the order in place. Equal keys keep the
 // order of the answer, so sorting the same rows again, or placing one of them, never moves the others.
-// lock() answers the store's records under its lock, for changing the order of the rows (CLockedRef); textOf(record,
-// column) is the cell text the rows are sorted by. UI thread only.
-template <class Record> class TodayRowOrder {
+// lock() answers the store's records under its lock, for changing the order of the rows (CLockedRef). Texts is made
+// afresh for each pass over the records, and texts(record, column) answers the cell text the rows are sorted by.
+// UI thread only.
+template <class Record, class Texts> class TodayRowOrder {
 public:
     using Records = TodayRecords<Record>;
-    using TextOf = CString (*)(const Record& record, int column);
     static constexpr std::uint64_t kNoAnswer = std::numeric_limits<std::uint64_t>::max();
 
-    explicit TodayRowOrder(TextOf textOf) : m_textOf(textOf) {}
+    TodayRowOrder() = default;
     TodayRowOrder(const TodayRowOrder&) = delete;
     TodayRowOrder& operator=(const TodayRowOrder&) = delete;
 
@@ -48,23 +58,18 @@ private:
     static constexpr int kSortsOffTheLock = 2;
 
     bool Before(std::uint32_t a, std::uint32_t b) const {
-        const int sign = DListBase::CompareSortKeys(m_keys[a], m_keys[b], m_mode);
+        const int sign = m_keys.Compare(a, b);
         return sign != 0 ? (m_ascending ? sign < 0 : sign > 0) : a < b;
-    }
-    DListBase::SortKey KeyOf(const Record& record) const {
-        return DListBase::MakeSortKey(m_textOf(record, m_column), m_mode);
     }
     // The answer's slots in the order of their keys, which it leaves in m_keys.
     std::vector<std::uint32_t> SortAnswer(const std::vector<Record>& answer);
     void PlaceChanges(Records& records);
-    static bool IsSameRecord(const Record& a, const Record& b);
 
-    TextOf m_textOf;
     int m_column = -1;
     int m_mode = 0;
     bool m_ascending = false;
     // The key of each slot of the answer that the rows were sorted from, and how many of its changes are placed.
-    std::vector<DListBase::SortKey> m_keys;
+    CellSortKeys m_keys;
     std::uint64_t m_answer = kNoAnswer;
     std::size_t m_placedChanges = 0;
     // The selected record: where it was, and a copy that finds it in a later answer.
@@ -73,9 +78,9 @@ private:
     std::uint32_t m_selectedSlot = 0;
 };
 
-template <class Record>
+template <class Record, class Texts>
 template <class Lock>
-void TodayRowOrder<Record>::Arrange(Lock lock, int column, int mode, bool ascending) {
+void TodayRowOrder<Record, Texts>::Arrange(Lock lock, int column, int mode, bool ascending) {
     if (column != m_column || mode != m_mode || ascending != m_ascending) {
         m_column = column;
         m_mode = mode;
@@ -115,12 +120,12 @@ void TodayRowOrder<Record>::Arrange(Lock lock, int column, int mode, bool ascend
     }
 }
 
-template <class Record>
-std::vector<std::uint32_t> TodayRowOrder<Record>::SortAnswer(const std::vector<Record>& answer) {
-    m_keys.clear();
-    m_keys.reserve(answer.size());
+template <class Record, class Texts>
+std::vector<std::uint32_t> TodayRowOrder<Record, Texts>::SortAnswer(const std::vector<Record>& answer) {
+    Texts texts;
+    m_keys.Reset(m_mode, answer.size());
     for (const Record& record : answer) {
-        m_keys.push_back(KeyOf(record));
+        m_keys.Add(texts(record, m_column));
     }
     std::vector<std::uint32_t> order(answer.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -128,27 +133,25 @@ std::vector<std::uint32_t> TodayRowOrder<Record>::SortAnswer(const std::vector<R
     return order;
 }
 
-template <class Record> void TodayRowOrder<Record>::PlaceChanges(Records& records) {
+template <class Record, class Texts> void TodayRowOrder<Record, Texts>::PlaceChanges(Records& records) {
     const std::vector<std::uint32_t>& changes = records.Changes();
     const std::size_t keyed = m_keys.size();
-    m_keys.resize(records.SlotCount());
+    m_keys.Resize(records.SlotCount());
     std::vector<std::uint32_t> moving;
+    Texts texts;
     for (; m_placedChanges < changes.size(); ++m_placedChanges) {
         const std::uint32_t slot = changes[m_placedChanges];
-        DListBase::SortKey key = KeyOf(records.AtSlot(slot));
         // A slot new since the answer has no row of its own yet; one whose key stayed keeps its row.
-        if (slot < keyed && DListBase::CompareSortKeys(key, m_keys[slot], m_mode) == 0) {
-            continue;
+        if (m_keys.Replace(slot, texts(records.AtSlot(slot), m_column)) || slot >= keyed) {
+            moving.push_back(slot);
         }
-        m_keys[slot] = std::move(key);
-        moving.push_back(slot);
     }
     if (!moving.empty()) {
         records.PlaceSlots(this, std::move(moving), [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
     }
 }
 
-template <class Record> void TodayRowOrder<Record>::Select(const Records& records, int row) {
+template <class Record, class Texts> void TodayRowOrder<Record, Texts>::Select(const Records& records, int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= records.size()) {
         m_selected.reset();
         return;
@@ -158,7 +161,7 @@ template <class Record> void TodayRowOrder<Record>::Select(const Records& record
     m_selectedSlot = records.SlotOfRow(static_cast<std::size_t>(row));
 }
 
-template <class Record> int TodayRowOrder<Record>::SelectedRow(const Records& records) {
+template <class Record, class Texts> int TodayRowOrder<Record, Texts>::SelectedRow(const Records& records) {
     if (!m_selected) {
         return -1;
     }
@@ -168,7 +171,7 @@ template <class Record> int TodayRowOrder<Record>::SelectedRow(const Records& re
         row = records.RowOfSlot(m_selectedSlot);
     } else {
         for (std::size_t at = 0; at < records.size(); ++at) {
-            if (IsSameRecord(records[at], *m_selected)) {
+            if (IsSameTodayRecord(records[at], *m_selected)) {
                 row = at;
                 break;
             }
@@ -180,18 +183,4 @@ template <class Record> int TodayRowOrder<Record>::SelectedRow(const Records& re
     }
     Select(records, static_cast<int>(row));
     return static_cast<int>(row);
-}
-
-// An order is one by FrontID, SessionID and OrderRef for the whole day; a trade by exchange, TradeID and direction.
-template <>
-inline bool TodayRowOrder<CThostFtdcOrderField>::IsSameRecord(const CThostFtdcOrderField& a,
-                                                              const CThostFtdcOrderField& b) {
-    return WorkingOrderList::IsSameOrder(a, b);
-}
-
-template <>
-inline bool TodayRowOrder<CThostFtdcTradeField>::IsSameRecord(const CThostFtdcTradeField& a,
-                                                              const CThostFtdcTradeField& b) {
-    return std::strncmp(a.ExchangeID, b.ExchangeID, sizeof a.ExchangeID) == 0 &&
-           std::strncmp(a.TradeID, b.TradeID, sizeof a.TradeID) == 0 && a.Direction == b.Direction;
 }
