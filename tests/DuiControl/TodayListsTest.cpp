@@ -307,6 +307,32 @@ TEST_F(TodayListsTest, NumericColumnsSortAsNumbersKeepingTheSign) {
     EXPECT_EQ(Orders()->GetGrid()->GetSortColumn(), 0);
 }
 
+// Sorted by what is left to cancel, most first: a return whose text stays keeps its row; a fill joins the orders with
+// nothing left where the answer has it among them, so that the next answer of the same orders moves no row.
+TEST_F(TodayListsTest, AReturnMovesOnlyItsRowAndTheNextAnswerNone) {
+    ClickTab(L"drwt_btn");
+    const OrderShape a{1, 10, "1", "09:00:01", "20261216", '0', '0', '0', "cu2702", 86000, 3, 0};
+    const OrderShape b{1, 10, "2", "09:00:02", "20261216", '5', '0', '0', "cu2702", 86000, 3, 3};
+    OrderShape c{1, 10, "3", "09:00:03", "20261216", '3', '0', '0', "cu2702", 86000, 3, 3};
+    OrderShape d{1, 10, "4", "09:00:04", "20261216", '3', '0', '0', "cu2702", 86000, 3, 2};
+    StoreOrders({a, b, c, d});
+    Orders()->GetGrid()->SetSortColumn(7);
+    Orders()->GetGrid()->SetSortAscending(FALSE);
+    DListBase::OnGridSort(Orders());
+    ASSERT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/3", "1/10/4", "1/10/1", "1/10/2"}));
+    d.status = '1';
+    Return(d);
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/3", "1/10/4", "1/10/1", "1/10/2"}));
+    EXPECT_EQ(Column(Orders(), 3)[1], L"部分成交");
+    c.status = '0';
+    c.total = 0;
+    Return(c);
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/4", "1/10/1", "1/10/2", "1/10/3"}));
+    StoreOrders({a, b, c, d});
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/4", "1/10/1", "1/10/2", "1/10/3"}));
+    EXPECT_EQ(Column(Orders(), 7), (std::vector<std::wstring>{L"2", L"0", L"0", L"0"}));
+}
+
 TEST_F(TodayListsTest, TheSelectionFollowsItsOrderAcrossSortsAndNewLists) {
     ClickTab(L"drwt_btn");
     StoreOrders({{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}});
