@@ -308,6 +308,18 @@ void PrintSummary(const std::vector<CaseFigures>& cases) {
                 kWindow);
 }
 
+// The front's journal writes every order to disk before it answers: the round trip of the client is the one without
+// it, and the difference is the journal's.
+void PrintRoundTripApartFromJournal(const CaseFigures& journalled, const CaseFigures& unjournalled) {
+    const double with = Median(journalled.allTrips);
+    const double without = Median(unjournalled.allTrips);
+    std::printf("the client's round trip apart from the front's journal (frontsim in the bench, limits lifted, 1 "
+                "session): %.1f us, %.2fx its bare ping-pong; with the journal %.1f us, %.2fx: the journal's write "
+                "%.1f us of each order\n",
+                without, Median(unjournalled.roundTrips.ratios), with, Median(journalled.roundTrips.ratios),
+                with - without);
+}
+
 // A session that logs in with a wrong password again as soon as it is refused.
 class WrongPasswordSpi : public CThostFtdcTraderSpi {
 public:
@@ -469,6 +481,8 @@ int main() {
     }
     WSACleanup();
     PrintSummary(cases);
+    // The last two cases are the front in the bench with its journal and without.
+    PrintRoundTripApartFromJournal(cases[cases.size() - 2], cases.back());
     std::printf("query round trip: alone median %7.1f us, p99 %7.1f us; beside %d wrong-password streams median "
                 "%7.1f us, p99 %7.1f us (one stream tried %lld passwords meanwhile)\n",
                 queries.quiet.median, queries.quiet.p99, kPasswordStreams, queries.underStream.median,

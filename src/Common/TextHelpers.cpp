@@ -24,6 +24,13 @@ CString MultiToWide(UINT codePage, const char* text) {
     if (length == 0 || length > INT_MAX / 2) {
         return result;
     }
+    // GBK keeps ASCII as it is: the codes, times and numbers of the records need no conversion call.
+    if (std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        wchar_t* buffer = result.GetBuffer(static_cast<int>(length));
+        std::copy(text, text + length, buffer);
+        result.ReleaseBuffer(static_cast<int>(length));
+        return result;
+    }
     const int units = MultiByteToWideChar(codePage, 0, text, static_cast<int>(length), nullptr, 0);
     if (units <= 0) {
         return result;

@@ -206,18 +206,16 @@ void CCtpTradeDataMgr::EmptyAccountStores() {
     }
     {
         const std::lock_guard lock(m_lockOrder);
-        m_vecOrders.clear();
-        m_vecOrdersGather.clear();
-        m_vecTodayOrders.clear();
+        m_vecOrdersGather = {};
+        m_todayOrders.Clear();
         m_todayOrderIndex.Clear();
-        m_vecWorkingOrders.clear();
+        m_workingOrders.Clear();
         ++m_nOrdersVersion;
     }
     {
         const std::lock_guard lock(m_lockTrade);
-        m_vecTrades.clear();
-        m_vecTradesGather.clear();
-        m_vecTodayTrades.clear();
+        m_vecTradesGather = {};
+        m_todayTrades.Clear();
         ++m_nTradesVersion;
     }
     EmptyInvestorBoundMaps();

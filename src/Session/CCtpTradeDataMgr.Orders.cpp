@@ -16,10 +16,6 @@ constexpr int kSellOpen = 1;
 constexpr int kBuyClose = 2;
 constexpr int kSellClose = 3;
 
-bool IsSameOrderOfSession(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
-    return a.FrontID == b.FrontID && a.SessionID == b.SessionID && FieldText(a.OrderRef) == FieldText(b.OrderRef);
-}
-
 } // namespace
 
 int CCtpTradeDataMgr::BuyOpen(const std::string& code, double price, int volume) {
@@ -101,48 +97,53 @@ std::vector<CCtpTradeDataMgr::CloseLeg> CCtpTradeDataMgr::SplitClose(const std::
 void CCtpTradeDataMgr::CancelOrderRecord(const CThostFtdcOrderField& order) {
     const std::lock_guard lock(m_lockOrder);
     // A list's copy may be older than the day's record of the same order: that one decides, so an order traded or
-    // cancelled meanwhile is not cancelled again.
-    const auto known = std::find_if(m_vecTodayOrders.begin(), m_vecTodayOrders.end(),
-                                    [&order](const CThostFtdcOrderField& o) { return IsSameOrderOfSession(o, order); });
-    const CThostFtdcOrderField& current = known != m_vecTodayOrders.end() ? *known : order;
-    if (IsOrderActive(current) && m_pTradeHandler != nullptr) {
-        m_pTradeHandler->SendOrderAction(current);
+    // cancelled meanwhile is not cancelled again. A working order is found at once; only for one that works no longer
+    // does the day have to be looked through.
+    const CThostFtdcOrderField* current = &order;
+    if (const std::size_t working = m_workingOrders.Find(m_todayOrders, order); working != WorkingOrderList::npos) {
+        current = &m_workingOrders.Of(m_todayOrders)[working];
+    } else {
+        const auto known = std::find_if(m_todayOrders.begin(), m_todayOrders.end(),
+                                        [&order](const auto& o) { return WorkingOrderList::IsSameOrder(o, order); });
+        current = known != m_todayOrders.end() ? &*known : &order;
+    }
+    if (IsOrderActive(*current) && m_pTradeHandler != nullptr) {
+        m_pTradeHandler->SendOrderAction(*current);
     }
 }
 
 void CCtpTradeDataMgr::CancelOrderByIndex(int index, const CThostFtdcOrderField& confirmed) {
     const std::lock_guard lock(m_lockOrder);
-    if (index < 0 || static_cast<size_t>(index) >= m_vecOrders.size() || m_pTradeHandler == nullptr) {
+    const std::vector<CThostFtdcOrderField>& orders = *m_todayOrders.AnswerRecords();
+    if (index < 0 || static_cast<size_t>(index) >= orders.size() || m_pTradeHandler == nullptr) {
         return;
     }
-    const CThostFtdcOrderField& order = m_vecOrders[static_cast<size_t>(index)];
-    if (IsSameOrderOfSession(order, confirmed) && IsOrderActive(order)) {
+    const CThostFtdcOrderField& order = orders[static_cast<size_t>(index)];
+    if (WorkingOrderList::IsSameOrder(order, confirmed) && IsOrderActive(order)) {
         m_pTradeHandler->SendOrderAction(order);
     }
 }
 
 void CCtpTradeDataMgr::RebuildWorkingOrders() {
-    m_vecWorkingOrders.clear();
-    for (const CThostFtdcOrderField& order : m_vecTodayOrders) {
+    m_workingOrders.Clear();
+    for (std::size_t slot = 0; slot < m_todayOrders.SlotCount(); ++slot) {
+        const CThostFtdcOrderField& order = m_todayOrders.AtSlot(slot);
         if (IsOrderActive(order)) {
-            m_vecWorkingOrders.push_back(order);
+            m_workingOrders.Append(order, slot);
         }
     }
 }
 
-void CCtpTradeDataMgr::KeepWorkingOrder(const CThostFtdcOrderField& order) {
-    // FrontID, SessionID and OrderRef name one order for the whole trading day, from its first return on; OrderRef
-    // alone repeats across sessions.
-    const auto known = std::find_if(m_vecWorkingOrders.begin(), m_vecWorkingOrders.end(),
-                                    [&order](const CThostFtdcOrderField& o) { return IsSameOrderOfSession(o, order); });
+void CCtpTradeDataMgr::KeepWorkingOrder(const CThostFtdcOrderField& order, std::size_t slot) {
+    const std::size_t known = m_workingOrders.Find(m_todayOrders, order);
     if (!IsOrderActive(order)) {
-        if (known != m_vecWorkingOrders.end()) {
-            m_vecWorkingOrders.erase(known);
+        if (known != WorkingOrderList::npos) {
+            m_workingOrders.Erase(order, known);
         }
-    } else if (known != m_vecWorkingOrders.end()) {
-        *known = order;
+    } else if (known != WorkingOrderList::npos) {
+        m_workingOrders.MoveTo(known, slot);
     } else {
-        m_vecWorkingOrders.push_back(order);
+        m_workingOrders.Append(order, slot);
     }
 }
 

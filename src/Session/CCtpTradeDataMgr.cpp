@@ -5,9 +5,11 @@
 #include "CtpFieldText.h"
 #include "CtpLoginIdentity.h"
 #include "FuturesText.h"
-#include "Reorder.h"
 #include "TradeDataId.h"
 #include "TextHelpers.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,20 +43,37 @@ CCtpTradeDataMgr* CCtpTradeDataMgr::ReplaceInstance(CCtpTradeDataMgr* pInstance)
     return g_pInstance.exchange(pInstance);
 }
 
+namespace {
+
+// A new answer is gathered in room for one as large as the last: it does not move while it grows.
+template <class Record> void GatherRecord(std::vector<Record>& gather, const Record* pRecord, std::size_t lastSize) {
+    if (pRecord == nullptr) {
+        return;
+    }
+    if (gather.empty()) {
+        gather.reserve(lastSize + 16);
+    }
+    gather.push_back(*pRecord);
+}
+
+} // namespace
+
 void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsLast) {
     const std::lock_guard lock(m_lockOrder);
-    if (pOrder != nullptr) {
-        m_vecOrdersGather.push_back(*pOrder);
-    }
+    GatherRecord(m_vecOrdersGather, pOrder, m_todayOrders.AnswerRecords()->size());
     if (!bIsLast) {
         return;
     }
-    m_vecOrders.swap(m_vecOrdersGather);
-    m_vecOrdersGather.clear();
+    // The gathered records become the current orders and today's orders at once, without a copy; the lists and the
+    // cancels still reading the previous answer keep it until they let go.
+    m_todayOrders.TakeAnswer(std::exchange(m_vecOrdersGather, {}));
     MarkQueryDone(CTP_QUERY_ORDER);
     ++m_nOrdersVersion;
-    m_vecTodayOrders = m_vecOrders;
-    m_todayOrderIndex.Rebuild(m_vecTodayOrders);
+    m_todayOrderIndex.Clear();
+    m_todayOrderIndex.Reserve(m_todayOrders.SlotCount());
+    for (std::size_t slot = 0; slot < m_todayOrders.SlotCount(); ++slot) {
+        m_todayOrderIndex.Add(m_todayOrders.AtSlot(slot), slot);
+    }
     RebuildWorkingOrders();
     PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
 }
@@ -62,34 +81,47 @@ void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsL
 bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) {
     const std::lock_guard lock(m_lockOrder);
     ++m_nOrdersVersion;
-    KeepWorkingOrder(order);
-    if (const std::size_t known = m_todayOrderIndex.Find(order); known != OrderIndex::npos) {
-        m_vecTodayOrders[known] = order;
-        return true;
+    std::size_t slot = FindTodayOrder(order);
+    if (slot != OrderIndex::npos) {
+        m_todayOrders.Replace(slot, order);
+    } else {
+        slot = m_todayOrders.Add(order);
+        m_todayOrderIndex.Add(order, slot);
     }
-    m_todayOrderIndex.Add(order);
-    m_vecTodayOrders.push_back(order);
+    KeepWorkingOrder(order, slot);
     return true;
 }
 
-CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::GetOrderList() {
-    return {m_lockOrder, m_vecOrders};
-}
-
-CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::AllOrders() {
-    return {m_lockOrder, m_vecTodayOrders};
-}
-
-void CCtpTradeDataMgr::SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf) {
-    const std::lock_guard lock(m_lockOrder);
-    const std::vector<size_t> order = orderOf(m_vecTodayOrders);
-    if (Reorder(m_vecTodayOrders, order)) {
-        m_todayOrderIndex.FollowReorder(order);
+std::size_t CCtpTradeDataMgr::FindTodayOrder(const CThostFtdcOrderField& order) const {
+    const OrderIndex::Found found = m_todayOrderIndex.Find(order);
+    if (found.ambiguous) {
+        // The order is held twice: the return goes to the record nearer the front of the list as it stands now.
+        const auto rows = m_todayOrders.RowsView();
+        const auto first = std::find_if(rows.begin(), rows.end(), [&order](const CThostFtdcOrderField& o) {
+            return OrderIndex::IsSameOrder(o, order);
+        });
+        return first == rows.end() ? OrderIndex::npos : rows.SlotAt(static_cast<std::size_t>(first - rows.begin()));
     }
+    if (found.slot == OrderIndex::npos || !OrderIndex::IsSameOrder(m_todayOrders.AtSlot(found.slot), order)) {
+        return OrderIndex::npos;
+    }
+    return found.slot;
 }
 
-CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::WorkingOrders() {
-    return {m_lockOrder, m_vecWorkingOrders};
+CLockedRef<const std::vector<CThostFtdcOrderField>> CCtpTradeDataMgr::GetOrderList() {
+    return {m_lockOrder, *m_todayOrders.AnswerRecords()};
+}
+
+CLockedRef<const CCtpTradeDataMgr::TodayOrders> CCtpTradeDataMgr::AllOrders() {
+    return {m_lockOrder, m_todayOrders};
+}
+
+CLockedRef<CCtpTradeDataMgr::TodayOrders> CCtpTradeDataMgr::ArrangeTodayOrders() {
+    return {m_lockOrder, m_todayOrders};
+}
+
+CLockedView<WorkingOrderList::View> CCtpTradeDataMgr::WorkingOrders() {
+    return {m_lockOrder, m_workingOrders.Of(m_todayOrders)};
 }
 
 int CCtpTradeDataMgr::GetOrdersVersion() const {
@@ -103,32 +135,27 @@ bool CCtpTradeDataMgr::IsWorkingStatus(char orderStatus, char orderSubmitStatus)
 
 void CCtpTradeDataMgr::StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast) {
     const std::lock_guard lock(m_lockTrade);
-    if (pTrade != nullptr) {
-        m_vecTradesGather.push_back(*pTrade);
-    }
+    GatherRecord(m_vecTradesGather, pTrade, m_todayTrades.AnswerRecords()->size());
     if (!bIsLast) {
         return;
     }
-    m_vecTrades.swap(m_vecTradesGather);
-    m_vecTradesGather.clear();
+    m_todayTrades.TakeAnswer(std::exchange(m_vecTradesGather, {}));
     MarkQueryDone(CTP_QUERY_TRADE);
     ++m_nTradesVersion;
-    m_vecTodayTrades = m_vecTrades;
     PushRspInfo(FT_RSP_QUERY_TRADES, 0, "");
 }
 
 void CCtpTradeDataMgr::GetTrades(std::vector<CThostFtdcTradeField>& out) const {
     const std::lock_guard lock(m_lockTrade);
-    out = m_vecTrades;
+    out = *m_todayTrades.AnswerRecords();
 }
 
-CLockedRef<const std::vector<CThostFtdcTradeField>> CCtpTradeDataMgr::TodayTrades() {
-    return {m_lockTrade, m_vecTodayTrades};
+CLockedRef<const CCtpTradeDataMgr::TodayTradeRecords> CCtpTradeDataMgr::TodayTrades() {
+    return {m_lockTrade, m_todayTrades};
 }
 
-void CCtpTradeDataMgr::SortTodayTrades(const RecordOrder<CThostFtdcTradeField>& orderOf) {
-    const std::lock_guard lock(m_lockTrade);
-    Reorder(m_vecTodayTrades, orderOf(m_vecTodayTrades));
+CLockedRef<CCtpTradeDataMgr::TodayTradeRecords> CCtpTradeDataMgr::ArrangeTodayTrades() {
+    return {m_lockTrade, m_todayTrades};
 }
 
 int CCtpTradeDataMgr::GetTradesVersion() const {

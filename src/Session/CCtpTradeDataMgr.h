@@ -5,7 +5,9 @@
 #include "MoxCCHZCXRes_FT30014.h"
 #include "OrderIndex.h"
 #include "RunOrders.h"
+#include "TodayRecords.h"
 #include "TradingAccountEx.h"
+#include "WorkingOrderList.h"
 
 #include "CThostFtdcMdApi.h"
 #include "CtpRecords.h"
@@ -119,25 +121,23 @@ public:
     bool UpdateOrderFromReturn(const CThostFtdcOrderField& order);
     // The orders of the last completed order query, under the order lock.
     CLockedRef<const std::vector<CThostFtdcOrderField>> GetOrderList();
-    // Today's orders, under the order lock; the lists read them in place and reorder them with SortTodayOrders.
-    CLockedRef<const std::vector<CThostFtdcOrderField>> AllOrders();
-    // How a list orders today's records: their indices in the new order, made from the records under the store's
-    // lock. It may read the dictionary, never the orders or the trades.
-    template <class Record> using RecordOrder = std::function<std::vector<size_t>(const std::vector<Record>&)>;
-    // Reorders today's orders in place as the list orders them, under the order lock; an order that does not name
-    // every record once leaves them as they were.
-    void SortTodayOrders(const RecordOrder<CThostFtdcOrderField>& orderOf);
+    using TodayOrders = TodayRecords<CThostFtdcOrderField>;
+    using TodayTradeRecords = TodayRecords<CThostFtdcTradeField>;
+    // Today's orders, under the order lock, in the order of the rows that the lists give them.
+    CLockedRef<const TodayOrders> AllOrders();
+    // Today's orders for a list to put its rows in order, under the order lock.
+    CLockedRef<TodayOrders> ArrangeTodayOrders();
     // Today's orders that still count as working (IsOrderActive), in the order they became known, under the order
     // lock: rebuilt from each completed order query and kept in step with each order return.
-    CLockedRef<const std::vector<CThostFtdcOrderField>> WorkingOrders();
+    CLockedView<WorkingOrderList::View> WorkingOrders();
     int GetOrdersVersion() const;
     static bool IsWorkingStatus(char orderStatus, char orderSubmitStatus);
     void StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast);
     void GetTrades(std::vector<CThostFtdcTradeField>& out) const;
-    // Today's trades, under the trade lock; the lists read them in place and reorder them with SortTodayTrades.
-    CLockedRef<const std::vector<CThostFtdcTradeField>> TodayTrades();
-    // SortTodayOrders for today's trades, under the trade lock.
-    void SortTodayTrades(const RecordOrder<CThostFtdcTradeField>& orderOf);
+    // Today's trades, under the trade lock, in the order of the rows that the lists give them.
+    CLockedRef<const TodayTradeRecords> TodayTrades();
+    // Today's trades for a list to put its rows in order, under the trade lock.
+    CLockedRef<TodayTradeRecords> ArrangeTodayTrades();
     // Grows by one at every completed trade answer: the lists sort today's trades again only when it moved.
     int GetTradesVersion() const;
     // Copies a record when there is one; the last call marks the investor query done, with or without a record.
@@ -442,12 +442,12 @@ protected:
     std::vector<CThostFtdcInvestorPositionField> m_vecPositions;
     std::vector<CThostFtdcInvestorPositionField> m_vecPositionsGather;
     mutable SlimMutex m_lockOrder;
-    std::vector<CThostFtdcOrderField> m_vecOrders;
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
-    std::vector<CThostFtdcOrderField> m_vecTodayOrders;
-    OrderIndex m_todayOrderIndex; // follows every change of m_vecTodayOrders
+    // Its answer is the current orders.
+    TodayOrders m_todayOrders;
+    OrderIndex m_todayOrderIndex; // follows every change of m_todayOrders
     RunOrders m_ownOrders;
-    std::vector<CThostFtdcOrderField> m_vecWorkingOrders;
+    WorkingOrderList m_workingOrders;
     int m_nOrdersVersion = 0;
     mutable SlimMutex m_lockAccount;
     std::atomic<bool> m_bAccountStored{false};  // set under the account lock, read without it
@@ -455,10 +455,10 @@ protected:
     CThostFtdcTradingAccountField m_tradingAccount = {};
     TradingAccountEx m_tradingAccountEx = {};
     int m_nAccountVersion = 0;
-    std::vector<CThostFtdcTradeField> m_vecTrades;       // trade lock
     std::vector<CThostFtdcTradeField> m_vecTradesGather; // trade lock
-    std::vector<CThostFtdcTradeField> m_vecTodayTrades;  // trade lock
-    int m_nTradesVersion = 0;                            // trade lock
+    // Its answer is the current trades; trade lock.
+    TodayTradeRecords m_todayTrades;
+    int m_nTradesVersion = 0; // trade lock
     SlimMutex m_lockConfirmQueried;
     bool m_bConfirmQueried = false;
     SlimMutex m_lockBankBalance;
@@ -523,7 +523,9 @@ protected:
     int TodayClosable(const std::string& instrumentId, char posiDirection) const;
     // Under the order lock: the working list follows today's orders.
     void RebuildWorkingOrders();
-    void KeepWorkingOrder(const CThostFtdcOrderField& order);
+    void KeepWorkingOrder(const CThostFtdcOrderField& order, std::size_t slot);
+    // The slot of today's orders that holds the order, OrderIndex::npos when none does.
+    std::size_t FindTodayOrder(const CThostFtdcOrderField& order) const;
 
     // --- Order and trade notices ---
 

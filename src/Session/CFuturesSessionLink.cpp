@@ -123,15 +123,17 @@ bool CFuturesSessionLink::GetOrderState(int orderRef, const std::string& instrum
     const RunOrders& own = m_manager.OwnOrders();
     {
         const auto orders = m_manager.AllOrders();
-        // The newest return of the reference: OrderRefs are unique within the run, and the sessions the run logged
-        // in on keep an earlier run's order of the same number apart.
-        for (auto it = orders->rbegin(); it != orders->rend(); ++it) {
-            if (FieldText(it->OrderRef) == ref && FieldText(it->InstrumentID) == instrumentId &&
-                own.IsOwnSession(it->FrontID, it->SessionID)) {
-                out.finished = IsFinishedStatus(it->OrderStatus);
-                out.volume = it->VolumeTotalOriginal;
-                out.traded = it->VolumeTraded;
-                out.statusMsg = FieldText(it->StatusMsg);
+        // The newest return of the reference, the day's orders the session learnt of last coming last: OrderRefs are
+        // unique within the run, and the sessions the run logged in on keep an earlier run's order of the same number
+        // apart.
+        for (std::size_t slot = orders->SlotCount(); slot-- > 0;) {
+            const CThostFtdcOrderField& order = orders->AtSlot(slot);
+            if (FieldText(order.OrderRef) == ref && FieldText(order.InstrumentID) == instrumentId &&
+                own.IsOwnSession(order.FrontID, order.SessionID)) {
+                out.finished = IsFinishedStatus(order.OrderStatus);
+                out.volume = order.VolumeTotalOriginal;
+                out.traded = order.VolumeTraded;
+                out.statusMsg = FieldText(order.StatusMsg);
                 return true;
             }
         }

@@ -1,54 +1,59 @@
 #include "OrderIndex.h"
 
-#include "CtpFieldText.h"
+#include <cstring>
 
-void OrderIndex::Rebuild(const std::vector<CThostFtdcOrderField>& orders) {
-    Clear();
-    m_entryOf.reserve(orders.size());
-    for (const CThostFtdcOrderField& order : orders) {
-        Add(order);
+namespace {
+
+// FNV-1a over the texts up to their first zero byte, each followed by a zero byte, so that one field's end never runs
+// into the next.
+template <std::size_t N> void HashText(std::uint64_t& hash, const char (&field)[N]) {
+    for (std::size_t i = 0; i < N && field[i] != '\0'; ++i) {
+        hash = (hash ^ static_cast<unsigned char>(field[i])) * 0x100000001b3ull;
     }
+    hash *= 0x100000001b3ull;
 }
+
+template <std::size_t N> bool SameText(const char (&a)[N], const char (&b)[N]) {
+    return std::strncmp(a, b, N) == 0;
+}
+
+} // namespace
 
 void OrderIndex::Clear() {
-    m_positions.clear();
-    m_entryOf.clear();
+    m_slots = {};
 }
 
-std::size_t OrderIndex::Find(const CThostFtdcOrderField& order) const {
-    const auto found = m_positions.find(Identity(order));
-    return found == m_positions.end() ? npos : found->second;
+void OrderIndex::Reserve(std::size_t count) {
+    m_slots.reserve(count);
 }
 
-void OrderIndex::Add(const CThostFtdcOrderField& order) {
-    m_entryOf.push_back(&*m_positions.emplace(Identity(order), m_entryOf.size()).first);
-}
-
-void OrderIndex::FollowReorder(const std::vector<std::size_t>& order) {
-    std::vector<Positions::value_type*> moved(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        moved[i] = m_entryOf[order[i]];
-    }
-    m_entryOf.swap(moved);
-    for (Positions::value_type* entry : m_entryOf) {
-        entry->second = npos;
-    }
-    for (std::size_t i = 0; i < m_entryOf.size(); ++i) {
-        if (m_entryOf[i]->second == npos) {
-            m_entryOf[i]->second = i;
-        }
+void OrderIndex::Add(const CThostFtdcOrderField& order, std::size_t slot) {
+    const auto [entry, added] = m_slots.emplace(HashOf(order), static_cast<std::uint32_t>(slot));
+    if (!added) {
+        entry->second = kAmbiguous;
     }
 }
 
-// The texts end at their first zero byte, as the field comparison does; the zero bytes between them keep one
-// field's end from running into the next.
-std::string OrderIndex::Identity(const CThostFtdcOrderField& order) {
-    std::string identity = FieldText(order.TraderID);
-    identity += '\0';
-    identity += FieldText(order.OrderLocalID);
-    identity += '\0';
-    identity += FieldText(order.BrokerID);
-    identity += '\0';
-    identity += order.Direction;
-    return identity;
+OrderIndex::Found OrderIndex::Find(const CThostFtdcOrderField& order) const {
+    const auto found = m_slots.find(HashOf(order));
+    if (found == m_slots.end()) {
+        return {};
+    }
+    if (found->second == kAmbiguous) {
+        return {npos, true};
+    }
+    return {found->second, false};
+}
+
+bool OrderIndex::IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
+    return SameText(a.TraderID, b.TraderID) && SameText(a.OrderLocalID, b.OrderLocalID) &&
+           SameText(a.BrokerID, b.BrokerID) && a.Direction == b.Direction;
+}
+
+std::uint64_t OrderIndex::HashOf(const CThostFtdcOrderField& order) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    HashText(hash, order.TraderID);
+    HashText(hash, order.OrderLocalID);
+    HashText(hash, order.BrokerID);
+    return (hash ^ static_cast<unsigned char>(order.Direction)) * 0x100000001b3ull;
 }

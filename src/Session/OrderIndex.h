@@ -3,39 +3,38 @@
 #include "CtpRecords.h"
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <unordered_map>
-#include <vector>
 
-// Where each record of the day's order list stands, by the identity that an order return shares with its record:
-// TraderID, OrderLocalID, BrokerID and Direction. An order return then finds its record without a pass over every
-// order of the day, which at a busy day's thousands of orders would cost the callback thread more than the order's
-// trace. With two records of one identity it names the one nearer the front of the list as it stands now.
+// The slot of each of today's orders by the identity that an order return shares with its record: TraderID,
+// OrderLocalID, BrokerID and Direction. An order return then finds its record without a pass over every order of the
+// day, which at a busy day's thousands of orders would cost the callback thread more than the order's trace. It keeps
+// a hash of the identity, not its texts: a hash it holds once names the only slot that can hold the order; a hash that
+// two records share (one order twice in an answer, or two identities alike in their hash) is left to the caller, who
+// looks through the rows.
 class OrderIndex {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    OrderIndex() = default;
-    // A copy's records would note the entries of the original's map.
-    OrderIndex(const OrderIndex&) = delete;
-    OrderIndex& operator=(const OrderIndex&) = delete;
+    struct Found {
+        std::size_t slot = npos;
+        // More than one slot may hold the order: the caller looks for the first row that does.
+        bool ambiguous = false;
+    };
 
-    void Rebuild(const std::vector<CThostFtdcOrderField>& orders);
     void Clear();
-    std::size_t Find(const CThostFtdcOrderField& order) const;
-    // The record added at the end of the list; an identity already known keeps its earlier record.
-    void Add(const CThostFtdcOrderField& order);
-    // The records were put in this order of their old positions. Cheaper than a rebuild on the UI thread's sort, as
-    // no identity is made again; each identity names its record nearest the front from now on.
-    void FollowReorder(const std::vector<std::size_t>& order);
+    void Reserve(std::size_t count);
+    // The order's record was put in the slot.
+    void Add(const CThostFtdcOrderField& order, std::size_t slot);
+    // The slot that may hold the order; the caller checks it with IsSameOrder.
+    Found Find(const CThostFtdcOrderField& order) const;
+
+    static bool IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b);
 
 private:
-    using Positions = std::unordered_map<std::string, std::size_t>;
+    static std::uint64_t HashOf(const CThostFtdcOrderField& order);
 
-    static std::string Identity(const CThostFtdcOrderField& order);
-
-    Positions m_positions;
-    // The entry of each record's identity, by the record's position. The map's entries stay where they are while
-    // it grows, and only Clear removes them.
-    std::vector<Positions::value_type*> m_entryOf;
+    static constexpr std::uint32_t kAmbiguous = static_cast<std::uint32_t>(-1);
+    // The slot of each hash, kAmbiguous for one that two records share.
+    std::unordered_map<std::uint64_t, std::uint32_t> m_slots;
 };

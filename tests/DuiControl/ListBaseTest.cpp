@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,43 @@ TEST(ListBaseCompare, CellTextsSortAsTextAsSignedNumbersAndAsDisplayValues) {
                      << "first " << c.first << " second " << c.second << " mode " << c.mode << " before " << c.before);
         EXPECT_EQ(DListBase::CompareCellText(c.first, c.second, c.mode), c.before)
             << "mode " << c.mode << ": " << std::wstring(c.first) << " vs " << std::wstring(c.second);
+    }
+}
+
+// As text, the cells compare as the runtime's _wcsicoll does in its C locale, for short codes and times as for long
+// texts, Chinese ones and letters that fold to ASCII.
+TEST(ListBaseCompare, TextsCompareAsTheRuntimeComparesThemIgnoringCase) {
+    const wchar_t* texts[] = {L"",
+                              L"a",
+                              L"A",
+                              L"ab",
+                              L"aB",
+                              L"abc",
+                              L"20261216 09:00:01",
+                              L"20261216 09:00:01x",
+                              L"20261216 09:00:01X",
+                              L"20261216 09:00:01xy",
+                              L"20261216 09:00:01xZ",
+                              L"20261216 09:00:02",
+                              L"沪铜2702",
+                              L"沪银2702",
+                              L"\u00c9",
+                              L"\u00e9",
+                              L"\u0130",
+                              L"i",
+                              L"\uff2b",
+                              L"\uff4b",
+                              L"\u212a",
+                              L"k",
+                              L"K2",
+                              L"zz9999",
+                              L"ZZ9999",
+                              L"~"};
+    for (const wchar_t* first : texts) {
+        for (const wchar_t* second : texts) {
+            EXPECT_EQ(DListBase::CompareCellText(first, second, 0), _wcsicoll(first, second) < 0)
+                << std::wstring(first) << " vs " << std::wstring(second);
+        }
     }
 }
 

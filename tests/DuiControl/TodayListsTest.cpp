@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <numeric>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -271,11 +270,14 @@ TEST_F(TodayListsTest, TheRefreshSortsTheTradesAgainOnlyAfterANewAnswer) {
     StoreTrades({{"T1", "09:00:01"}, {"T2", "09:05:00"}});
     ASSERT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:05:00", L"09:00:01"}));
     // Left as they are, the stored rows show that the one-second refresh did not sort them again.
-    m_probe->SortTodayTrades([](const std::vector<CThostFtdcTradeField>& trades) {
-        std::vector<size_t> reversed(trades.size());
-        std::iota(reversed.rbegin(), reversed.rend(), 0);
-        return reversed;
-    });
+    {
+        const auto trades = m_probe->ArrangeTodayTrades();
+        std::vector<std::uint32_t> reversed;
+        for (size_t row = trades->size(); row-- > 0;) {
+            reversed.push_back(trades->SlotOfRow(row));
+        }
+        ASSERT_TRUE(trades->SetRows(nullptr, reversed));
+    }
     Trades()->OnDataChanged();
     EXPECT_EQ(Column(Trades(), 0), (std::vector<std::wstring>{L"09:00:01", L"09:05:00"}));
     // A new answer of as many trades is sorted at the next refresh.
@@ -304,6 +306,32 @@ TEST_F(TodayListsTest, NumericColumnsSortAsNumbersKeepingTheSign) {
     Orders()->Sort(-1, true);
     EXPECT_EQ(Column(Orders(), 0).front(), L"09:00:05") << "a reset sorts newest first";
     EXPECT_EQ(Orders()->GetGrid()->GetSortColumn(), 0);
+}
+
+// Sorted by what is left to cancel, most first: a return whose text stays keeps its row; a fill joins the orders with
+// nothing left where the answer has it among them, so that the next answer of the same orders moves no row.
+TEST_F(TodayListsTest, AReturnMovesOnlyItsRowAndTheNextAnswerNone) {
+    ClickTab(L"drwt_btn");
+    const OrderShape a{1, 10, "1", "09:00:01", "20261216", '0', '0', '0', "cu2702", 86000, 3, 0};
+    const OrderShape b{1, 10, "2", "09:00:02", "20261216", '5', '0', '0', "cu2702", 86000, 3, 3};
+    OrderShape c{1, 10, "3", "09:00:03", "20261216", '3', '0', '0', "cu2702", 86000, 3, 3};
+    OrderShape d{1, 10, "4", "09:00:04", "20261216", '3', '0', '0', "cu2702", 86000, 3, 2};
+    StoreOrders({a, b, c, d});
+    Orders()->GetGrid()->SetSortColumn(7);
+    Orders()->GetGrid()->SetSortAscending(FALSE);
+    DListBase::OnGridSort(Orders());
+    ASSERT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/3", "1/10/4", "1/10/1", "1/10/2"}));
+    d.status = '1';
+    Return(d);
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/3", "1/10/4", "1/10/1", "1/10/2"}));
+    EXPECT_EQ(Column(Orders(), 3)[1], L"部分成交");
+    c.status = '0';
+    c.total = 0;
+    Return(c);
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/4", "1/10/1", "1/10/2", "1/10/3"}));
+    StoreOrders({a, b, c, d});
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/4", "1/10/1", "1/10/2", "1/10/3"}));
+    EXPECT_EQ(Column(Orders(), 7), (std::vector<std::wstring>{L"2", L"0", L"0", L"0"}));
 }
 
 TEST_F(TodayListsTest, TheSelectionFollowsItsOrderAcrossSortsAndNewLists) {

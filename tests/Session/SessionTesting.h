@@ -23,7 +23,9 @@ public:
     using CCtpTradeDataMgr::m_nServerIndex;
     using CCtpTradeDataMgr::m_strMdFront;
     using CCtpTradeDataMgr::m_strTradeFront;
+    using CCtpTradeDataMgr::m_vecOrdersGather;
     using CCtpTradeDataMgr::m_vecQueries;
+    using CCtpTradeDataMgr::m_vecTradesGather;
 
     // The states of the queue's entries of a kind, in queue order.
     std::vector<int> States(CtpQueryKind kind);

@@ -13,6 +13,8 @@
 #include <cfloat>
 #include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -25,7 +27,7 @@ CThostFtdcTradeField MakeTrade(const char* tradeId) {
     return TradeRecord().Id(tradeId);
 }
 
-std::vector<std::string> LocalIds(const std::vector<CThostFtdcOrderField>& orders) {
+template <class Orders> std::vector<std::string> LocalIds(const Orders& orders) {
     std::vector<std::string> ids;
     for (const CThostFtdcOrderField& order : orders) {
         ids.push_back(FieldText(order.OrderLocalID) + order.Direction + order.OrderStatus);
@@ -125,9 +127,7 @@ TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgai
         {"as answered", [](ManagerProbe&) {}, {"100", "203", "315", "403"}},
         {"sorted in reverse",
          [](ManagerProbe& manager) {
-             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
-                 return std::vector<std::size_t>{2, 1, 0};
-             });
+             ASSERT_TRUE(manager.ArrangeTodayOrders()->SetRows(nullptr, {2, 1, 0}));
          },
          {"315", "203", "100", "403"}},
         {"answered again, fewer and in another order",
@@ -141,9 +141,7 @@ TEST_F(StoresTest, OrderReturnsFindTheirRecordAfterTheListIsSortedOrAnsweredAgai
          [answer](ManagerProbe& manager) {
              answer({MakeOrder("T1", "1", '0', '1'), MakeOrder("T1", "2", '0'), MakeOrder("T1", "1", '0', '4')})(
                  manager);
-             manager.SortTodayOrders([](const std::vector<CThostFtdcOrderField>&) {
-                 return std::vector<std::size_t>{2, 1, 0};
-             });
+             ASSERT_TRUE(manager.ArrangeTodayOrders()->SetRows(nullptr, {2, 1, 0}));
          },
          {"100", "203", "101", "315", "403"}},
     };
@@ -163,7 +161,7 @@ OrderRecord SessionOrder(int frontId, int sessionId, const char* orderRef, char 
     return MakeOrder("T1", localId, '0', status).Key(frontId, sessionId, orderRef);
 }
 
-std::vector<std::string> Keys(const std::vector<CThostFtdcOrderField>& orders) {
+template <class Orders> std::vector<std::string> Keys(const Orders& orders) {
     std::vector<std::string> keys;
     for (const CThostFtdcOrderField& order : orders) {
         keys.push_back(std::to_string(order.FrontID) + "/" + std::to_string(order.SessionID) + "/" +
@@ -233,7 +231,7 @@ TEST_F(StoresTest, TheTradesVersionGrowsByOneAtEveryCompletedAnswer) {
     EXPECT_EQ(m_manager.GetTradesVersion(), 3);
 }
 
-std::vector<std::string> TradeIds(const std::vector<CThostFtdcTradeField>& trades) {
+template <class Trades> std::vector<std::string> TradeIds(const Trades& trades) {
     std::vector<std::string> ids;
     for (const CThostFtdcTradeField& trade : trades) {
         ids.push_back(FieldText(trade.TradeID));
@@ -241,8 +239,9 @@ std::vector<std::string> TradeIds(const std::vector<CThostFtdcTradeField>& trade
     return ids;
 }
 
-// The lists reorder today's records through the session; a list's order that would drop or double a record is
-// refused, and a sort is no new answer: the last answer, the working orders and the versions stay as they were.
+// The lists put today's rows in order through the session, naming the slots of the answer's records; an order that
+// would drop or double a record is refused, and a sort is no new answer: the last answer, the working orders and the
+// versions stay as they were.
 TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
     const CThostFtdcOrderField orders[] = {SessionOrder(1, 10, "1", '3', "1"), SessionOrder(1, 10, "2", '0', "2"),
                                            SessionOrder(1, 10, "3", '1', "3")};
@@ -255,21 +254,22 @@ TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
     }
     struct Case {
         const char* name;
-        std::vector<size_t> order;
+        std::vector<std::uint32_t> order;
+        bool taken;
         std::vector<std::string> orderKeys;
         std::vector<std::string> tradeIds;
     };
     const Case cases[] = {
-        {"reversed", {2, 1, 0}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"one short", {0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"one doubled", {0, 0, 1}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"beyond the list", {0, 1, 3}, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
-        {"rotated", {1, 2, 0}, {"1/10/20", "1/10/13", "1/10/31"}, {"B", "A", "C"}},
+        {"reversed", {2, 1, 0}, true, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one short", {0, 1}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"one doubled", {0, 0, 1}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"beyond the list", {0, 1, 3}, false, {"1/10/31", "1/10/20", "1/10/13"}, {"C", "B", "A"}},
+        {"rotated", {1, 2, 0}, true, {"1/10/20", "1/10/31", "1/10/13"}, {"B", "C", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_manager.SortTodayOrders([&c](const std::vector<CThostFtdcOrderField>&) { return c.order; });
-        m_manager.SortTodayTrades([&c](const std::vector<CThostFtdcTradeField>&) { return c.order; });
+        EXPECT_EQ(m_manager.ArrangeTodayOrders()->SetRows(nullptr, c.order), c.taken);
+        EXPECT_EQ(m_manager.ArrangeTodayTrades()->SetRows(nullptr, c.order), c.taken);
         EXPECT_EQ(Keys(*m_manager.AllOrders()), c.orderKeys);
         EXPECT_EQ(TradeIds(*m_manager.TodayTrades()), c.tradeIds);
     }
@@ -280,6 +280,103 @@ TEST_F(StoresTest, TodaysRecordsAreReorderedOnlyByAnOrderNamingEachRecordOnce) {
     EXPECT_EQ(TradeIds(answer), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(m_manager.GetOrdersVersion(), 1);
     EXPECT_EQ(m_manager.GetTradesVersion(), 1);
+}
+
+// Many returns over a day, against a plain model of the lists: today's orders in their rows, a return on the first row
+// of its order (the exchange's key), a new order last; the working orders in the order they came, a return on its
+// order (the session's key). The same OrderRef comes in three sessions, and one order twice in the answer; halfway
+// the rows are put in reverse, and the returns must still find their records as the rows stand.
+TEST_F(StoresTest, ManyReturnsKeepTodaysAndTheWorkingOrdersAsAPlainListWould) {
+    constexpr int kKnown = 200;
+    constexpr int kOrders = 260;
+    const auto order = [](int i, char status) {
+        const int front = 1 + i % 3;
+        return SessionOrder(front, 10 * front, std::to_string(i / 3 + 1).c_str(), status, std::to_string(i).c_str());
+    };
+    const auto sameExchangeKey = [](const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
+        return FieldText(a.TraderID) == FieldText(b.TraderID) && FieldText(a.OrderLocalID) == FieldText(b.OrderLocalID);
+    };
+    const auto sameSessionKey = [](const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {
+        return a.FrontID == b.FrontID && a.SessionID == b.SessionID && FieldText(a.OrderRef) == FieldText(b.OrderRef);
+    };
+    std::vector<CThostFtdcOrderField> answer;
+    for (int i = 0; i < kKnown; ++i) {
+        answer.push_back(order(i, i % 4 == 0 ? '0' : '3'));
+    }
+    answer.push_back(order(7, '1'));
+    for (std::size_t i = 0; i < answer.size(); ++i) {
+        m_manager.StoreOrders(&answer[i], i + 1 == answer.size());
+    }
+    std::vector<CThostFtdcOrderField> today = answer;
+    std::vector<CThostFtdcOrderField> working;
+    for (const CThostFtdcOrderField& o : answer) {
+        if (CCtpTradeDataMgr::IsWorkingStatus(o.OrderStatus, o.OrderSubmitStatus)) {
+            working.push_back(o);
+        }
+    }
+    std::mt19937 random(54);
+    const char statuses[] = {'a', '3', '1', '0', '5'};
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 300) {
+            std::vector<std::uint32_t> reversed(answer.size());
+            std::iota(reversed.rbegin(), reversed.rend(), 0u);
+            ASSERT_TRUE(m_manager.ArrangeTodayOrders()->SetRows(nullptr, reversed));
+            std::reverse(today.begin(), today.begin() + static_cast<std::ptrdiff_t>(answer.size()));
+        }
+        const CThostFtdcOrderField returned = order(static_cast<int>(random() % kOrders), statuses[random() % 5]);
+        m_manager.UpdateOrderFromReturn(returned);
+        const auto row =
+            std::find_if(today.begin(), today.end(), [&](const auto& o) { return sameExchangeKey(o, returned); });
+        if (row != today.end()) {
+            *row = returned;
+        } else {
+            today.push_back(returned);
+        }
+        const auto entry =
+            std::find_if(working.begin(), working.end(), [&](const auto& o) { return sameSessionKey(o, returned); });
+        if (!CCtpTradeDataMgr::IsWorkingStatus(returned.OrderStatus, returned.OrderSubmitStatus)) {
+            if (entry != working.end()) {
+                working.erase(entry);
+            }
+        } else if (entry != working.end()) {
+            *entry = returned;
+        } else {
+            working.push_back(returned);
+        }
+        ASSERT_EQ(Keys(*m_manager.AllOrders()), Keys(today));
+        ASSERT_EQ(LocalIds(*m_manager.AllOrders()), LocalIds(today));
+        ASSERT_EQ(Keys(*m_manager.WorkingOrders()), Keys(working));
+    }
+}
+
+// The answer takes the gathered records over: the gathering keeps no room after it, and an answer much smaller than
+// the last one keeps none of the room the last one needed.
+TEST_F(StoresTest, AnAnswerKeepsNoRoomOfItsGatheringAfterIt) {
+    const auto answerOrders = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            const CThostFtdcOrderField order = MakeOrder("T1", std::to_string(i).c_str(), '0');
+            m_manager.StoreOrders(&order, i + 1 == count);
+        }
+    };
+    const auto answerTrades = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            const CThostFtdcTradeField trade = MakeTrade(std::to_string(i).c_str());
+            m_manager.StoreTrades(&trade, i + 1 == count);
+        }
+    };
+    for (const int count : {1000, 1000, 10}) {
+        SCOPED_TRACE(count);
+        answerOrders(count);
+        answerTrades(count);
+        EXPECT_EQ(m_manager.m_vecOrdersGather.capacity(), 0u);
+        EXPECT_EQ(m_manager.m_vecTradesGather.capacity(), 0u);
+        const std::size_t room = static_cast<std::size_t>(count) + count / 4 + 64;
+        EXPECT_EQ(m_manager.GetOrderList()->size(), static_cast<std::size_t>(count));
+        EXPECT_LE(m_manager.GetOrderList()->capacity(), room);
+        EXPECT_EQ(m_manager.TodayTrades()->size(), static_cast<std::size_t>(count));
+        EXPECT_LE(m_manager.TodayTrades()->AnswerRecords()->capacity(), room);
+    }
 }
 
 TEST_F(StoresTest, TheInvestorAnswerIsDoneOnItsLastCallWithOrWithoutARecord) {

@@ -4,9 +4,11 @@
 # click to the settlement page, from the settlement's confirmation to the trading window and to the last answer of the
 # queries that fill its lists, the resident memory of the program's Wine process once they are filled, and how long
 # its UI thread takes to answer a window manager's ping while the answers arrive and then under the one-second refresh,
-# on the positions tab and on the today's-trades tab (whose first showing asks for the trades again).
+# on the positions tab and on the today's-trades tab (whose first showing asks for the trades again); then, on that tab,
+# fills of the investor 3 s apart (8 unless told, from a second session of its own, busy_day_fills.exe): the pings from
+# the first fill until the program's trace is quiet again, and the resident memory after them.
 # Runs on a display and a wineserver of its own (scripts/own-display).
-#   tests/Startup/busy_day_bench.sh [build/bin] [orders] [trades] [seconds of pings after the lists are filled]
+#   tests/Startup/busy_day_bench.sh [build/bin] [orders] [trades] [seconds of pings after the lists are filled] [fills]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -14,8 +16,9 @@ bin="$(cd "${1:-$root/build/bin}" && pwd)"
 orders="${2:-100000}"
 trades="${3:-$orders}"
 settle="${4:-15}"
+fills="${5:-8}"
 if [ -z "${CTP_OWN_DISPLAY:-}" ]; then
-    exec "$root/scripts/own-display" bash "$here/$(basename "$0")" "$bin" "$orders" "$trades" "$settle"
+    exec "$root/scripts/own-display" bash "$here/$(basename "$0")" "$bin" "$orders" "$trades" "$settle" "$fills"
 fi
 
 road=busy_day_bench
@@ -26,8 +29,8 @@ now_ms() {
     echo $((${EPOCHREALTIME/./} / 1000))
 }
 
-rss_mb() { # pid
-    awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+rss_mb() { # pid [field of /proc/PID/status; VmRSS unless told]
+    awk -v field="${2:-VmRSS}:" '$1 == field { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
 }
 
 # Whether the trace has grown a line matching the pattern since the last look, which then moves past that line;
@@ -105,6 +108,32 @@ show_trades_tab() { # name
     tab_ms=$(($(now_ms) - tab_ms))
 }
 
+# Whether the trace stayed as long as it was over the last seconds given.
+trace_quiet() { # seconds
+    local before
+    before="$(stat -c %s "$sandbox/syslog.txt")"
+    sleep "$1"
+    [ "$(stat -c %s "$sandbox/syslog.txt")" = "$before" ]
+}
+
+# The fills, 3 s apart, at the ask of a book held still, with the UI thread pinged from the first fill until the
+# queries that the returns bring are answered and the trace is quiet.
+send_fills() { # name
+    local pinger
+    front_command freeze >/dev/null
+    [ "$(front_command 'book cu2702 85990 10 86000 1000')" = ok ] || fail "$1: the front took no book for the fills"
+    "$sandbox/window_ping" "$trading" 3600 100 >"$sandbox/fills_ping" 2>&1 &
+    pinger=$!
+    fills_ms="$(now_ms)"
+    (cd "$bin" && "$CTP_WINE_LOADER" ./busy_day_fills.exe "tcp://127.0.0.1:${trade_ports[0]}" 86000 "$fills" 3000) \
+        >"$sandbox/fills.out" 2>&1 || fail "$1: the fills did not all come: $(cat "$sandbox/fills.out")"
+    poll 3600 trace_quiet 5 || fail "$1: the trace did not settle after the fills"
+    fills_ms=$(($(now_ms) - fills_ms - 5000))
+    kill -TERM "$pinger" 2>/dev/null || true
+    wait "$pinger" 2>/dev/null || true
+    fills_ping="$(cat "$sandbox/fills_ping")"
+}
+
 # One day's login, lists and tab; prints its figures.
 run_day() { # name
     local trace_mb
@@ -123,6 +152,10 @@ run_day() { # name
     asked_rss="$(rss_mb "$app_pid")"
     shot "$1_trades_tab" "$trading"
     trades_ping="$("$sandbox/window_ping" "$trading" "$settle" 100 2>&1 || true)"
+    send_fills "$1"
+    filled_after_rss="$(rss_mb "$app_pid")"
+    peak_rss="$(rss_mb "$app_pid" VmHWM)"
+    shot "$1_after_fills" "$trading"
     trace_mb="$(awk -v b="$(stat -c %s "$sandbox/syslog.txt")" 'BEGIN { printf "%.1f", b / 1048576 }')"
     echo "$1:"
     echo "  login click to the settlement page       $((settlement_ms - login_ms)) ms (with the risk agreement's click)"
@@ -134,6 +167,9 @@ run_day() { # name
     echo "  today's-trades tab to its answer's end   $tab_ms ms"
     echo "  pings under the refresh, trades tab      $trades_ping"
     echo "  resident memory after the trades again   $asked_rss MB"
+    echo "  $fills fills 3 s apart to a quiet trace      $fills_ms ms"
+    echo "  pings from the first fill to the quiet   $fills_ping"
+    echo "  resident memory after the fills          $filled_after_rss MB (peak of the day $peak_rss MB)"
     echo "  trace                                    $trace_mb MB"
     end_day
 }

@@ -105,7 +105,7 @@ int DHangOrder::OrderColorClass(char direction, char status, char submitStatus, 
     return direction == '0' ? 0 : direction == '1' ? 1 : 4;
 }
 
-std::vector<size_t> DHangOrder::RowsNewestFirst(const std::vector<CThostFtdcOrderField>& orders) {
+std::vector<size_t> DHangOrder::RowsNewestFirst(const WorkingOrderList::View& orders) {
     // Date and time of insertion side by side, compared as the texts are: sorting these small keys reads no
     // record again. Orders of the same second come newest first too, by their place in the session's list, which
     // is the order they arrived in.

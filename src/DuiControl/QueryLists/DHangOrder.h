@@ -3,6 +3,7 @@
 #include "DListBase.h"
 #include "DRExMoxDrwt.h"
 #include "INotifyUI.h"
+#include "WorkingOrderList.h"
 
 #include "CtpRecords.h"
 #include "RspInfo.h"
@@ -78,7 +79,7 @@ private:
 
     static OrderKey KeyOf(const CThostFtdcOrderField& order);
     // The display order of orders: newest first by date and time of insertion.
-    static std::vector<size_t> RowsNewestFirst(const std::vector<CThostFtdcOrderField>& orders);
+    static std::vector<size_t> RowsNewestFirst(const WorkingOrderList::View& orders);
     // One entry per order key of the rows, sorted by key; made when a cancel asks, not on every refresh.
     std::vector<HangOrderEntry> OrderEntries() const;
     // The first row of the order of that key, or null.

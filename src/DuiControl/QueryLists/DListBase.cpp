@@ -12,8 +12,6 @@
 #include "ScrollBarStyles.h"
 #include "TradeFormat.h"
 
-#include <cwchar>
-
 namespace {
 
 // Child, visible, tab stop: the grid takes the keyboard focus for its arrow keys.
@@ -140,33 +138,11 @@ bool DListBase::OnGridSort(void* list) {
 }
 
 bool DListBase::CompareCellText(CString first, CString second, int mode) {
-    return CompareSortKeys(MakeSortKey(std::move(first), mode), MakeSortKey(std::move(second), mode), mode);
-}
-
-DListBase::SortKey DListBase::MakeSortKey(CString text, int mode) {
-    SortKey key;
-    if (mode == 1) {
-        // Only the thousands separators go: the sign stays, so that a loss sorts below a gain.
-        text.Remove(L',');
-        key.number = _wtof(text);
-    } else if (mode == 2) {
-        key.number = GetKXZSValueFromString(text);
-    } else {
-        key.text = std::move(text);
-    }
-    return key;
-}
-
-bool DListBase::CompareSortKeys(const SortKey& first, const SortKey& second, int mode) {
-    switch (mode) {
-    case 0:
-        return _wcsicoll(first.text, second.text) < 0;
-    case 1:
-    case 2:
-        return second.number > first.number;
-    default:
-        return false;
-    }
+    CellSortKeys keys;
+    keys.Reset(mode, 2);
+    keys.Add(first);
+    keys.Add(second);
+    return keys.Compare(0, 1) < 0;
 }
 
 COLORREF DListBase::SignColor(double value, bool selected) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CStringT.h"
+#include "CellSortKeys.h"
 #include "Reorder.h"
 #include "CVerticalLayoutUI.h"
 #include "IMessageFilterUI.h"
@@ -39,14 +40,6 @@ public:
     // Whether first sorts before second: mode 0 as text, case-insensitively; mode 1 as numbers with thousands
     // separators; mode 2 as the terminal's display values (units, percentages). Other modes: false.
     static bool CompareCellText(CString first, CString second, int mode);
-    // A cell's text made ready for comparing: by a sort, once a row, not once a comparison.
-    struct SortKey {
-        CString text;
-        double number = 0.0;
-    };
-    static SortKey MakeSortKey(CString text, int mode);
-    // CompareCellText over texts made into keys in the same mode.
-    static bool CompareSortKeys(const SortKey& first, const SortKey& second, int mode);
     // The order of the records by the text of one of their cells, as their indices: each text is made once, and
     // equal texts keep their order, so a sort twice over shows the same rows.
     template <class Record, class TextOf>
@@ -94,15 +87,16 @@ private:
 template <class Record, class TextOf>
 std::vector<size_t> DListBase::OrderByCellText(const std::vector<Record>& records, TextOf textOf, int mode,
                                                bool ascending) {
-    std::vector<SortKey> keys;
-    keys.reserve(records.size());
+    CellSortKeys keys;
+    keys.Reset(mode, records.size());
     for (const Record& record : records) {
-        keys.push_back(MakeSortKey(textOf(record), mode));
+        keys.Add(textOf(record));
     }
     std::vector<size_t> order(records.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        return ascending ? CompareSortKeys(keys[x], keys[y], mode) : CompareSortKeys(keys[y], keys[x], mode);
+        const int sign = keys.Compare(x, y);
+        return ascending ? sign < 0 : sign > 0;
     });
     return order;
 }

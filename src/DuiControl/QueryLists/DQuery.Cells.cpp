@@ -16,7 +16,7 @@
 #include "TradeFormat.h"
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -32,14 +32,6 @@ bool IsTextColumn(bool orders, int column) {
                   : std::find(std::begin(kTradeText), std::end(kTradeText), column) != std::end(kTradeText);
 }
 
-std::string KeyOf(const CThostFtdcOrderField& order) {
-    return std::to_string(order.FrontID) + "/" + std::to_string(order.SessionID) + "/" + FieldText(order.OrderRef);
-}
-
-std::string KeyOf(const CThostFtdcTradeField& trade) {
-    return FieldText(trade.ExchangeID) + "/" + FieldText(trade.TradeID) + "/" + trade.Direction;
-}
-
 } // namespace
 
 CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
@@ -48,7 +40,9 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
         return GbkToWide(FieldText(order.InsertTime));
     }
     if (column == kOrderSortColumn) {
-        return GbkToWide(FieldText(order.InsertDate) + " " + FieldText(order.InsertTime));
+        CString text;
+        DateTimeText(order.InsertDate, order.InsertTime, text);
+        return text;
     }
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const std::string instrument = FieldText(order.InstrumentID);
@@ -89,12 +83,65 @@ CString DQuery::FormatOrderCell(const CThostFtdcOrderField& order, int column) {
 }
 
 CString DQuery::FormatTradeCell(const CThostFtdcTradeField& trade, int column) {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     CThostFtdcInstrumentField record{};
-    if (!manager->GetInstrument(FieldText(trade.InstrumentID), record)) {
+    const bool known = CCtpTradeDataMgr::GetInstance()->GetInstrument(FieldText(trade.InstrumentID), record);
+    return TradeCellText(trade, known ? &record : nullptr, column);
+}
+
+void DQuery::DateTimeText(const char (&date)[9], const char (&time)[9], CString& out) {
+    const std::size_t dateLength = strnlen(date, sizeof date);
+    const std::size_t timeLength = strnlen(time, sizeof time);
+    const auto ascii = [](const char* text, std::size_t length) {
+        return std::all_of(text, text + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (!ascii(date, dateLength) || !ascii(time, timeLength)) {
+        out = GbkToWide(FieldText(date) + " " + FieldText(time));
+        return;
+    }
+    // Written into the text's own room: a sort makes this text for every record of the day.
+    const int length = static_cast<int>(dateLength + 1 + timeLength);
+    wchar_t* chars = out.GetBuffer(length);
+    wchar_t* end = std::copy(date, date + dateLength, chars);
+    *end++ = L' ';
+    std::copy(time, time + timeLength, end);
+    out.ReleaseBuffer(length);
+}
+
+const CString& DQuery::OrderSortTexts::operator()(const CThostFtdcOrderField& order, int column) {
+    if (column == kOrderSortColumn) {
+        DateTimeText(order.InsertDate, order.InsertTime, m_text);
+    } else {
+        m_text = FormatOrderCell(order, column);
+    }
+    return m_text;
+}
+
+const CString& DQuery::TradeSortTexts::operator()(const CThostFtdcTradeField& trade, int column) {
+    const std::string_view code(trade.InstrumentID, strnlen(trade.InstrumentID, sizeof trade.InstrumentID));
+    auto found = m_instruments.find(code);
+    if (found == m_instruments.end()) {
+        std::optional<CThostFtdcInstrumentField> record(std::in_place);
+        if (!CCtpTradeDataMgr::GetInstance()->GetInstrument(std::string(code), *record)) {
+            record.reset();
+        }
+        found = m_instruments.emplace(code, record).first;
+    }
+    if (!found->second) {
+        m_text.Empty();
+    } else if (column == kTradeSortColumn) {
+        DateTimeText(trade.TradeDate, trade.TradeTime, m_text);
+    } else {
+        m_text = TradeCellText(trade, &*found->second, column);
+    }
+    return m_text;
+}
+
+CString DQuery::TradeCellText(const CThostFtdcTradeField& trade, const CThostFtdcInstrumentField* record, int column) {
+    if (record == nullptr) {
         return CString();
     }
-    const std::string instrument = FieldText(record.InstrumentID);
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const std::string instrument = FieldText(record->InstrumentID);
     switch (column) {
     case 0:
         return GbkToWide(FieldText(trade.TradeTime));
@@ -112,8 +159,11 @@ CString DQuery::FormatTradeCell(const CThostFtdcTradeField& trade, int column) {
         return FUTURES::GetCombHedegName(trade.HedgeFlag);
     case 7:
         return CFuturesContract::GetMarketName(trade.ExchangeID);
-    case kTradeSortColumn:
-        return GbkToWide(FieldText(trade.TradeDate) + " " + FieldText(trade.TradeTime));
+    case kTradeSortColumn: {
+        CString text;
+        DateTimeText(trade.TradeDate, trade.TradeTime, text);
+        return text;
+    }
     default:
         return CString();
     }
@@ -220,58 +270,33 @@ void DQuery::SortRecords(int column, bool ascending) {
                          ? columns[static_cast<size_t>(column)].compareMode
                          : 0;
     CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    // The session reorders its own lists under its lock; the texts need the dictionary alone.
     if (IsOrders()) {
-        manager->SortTodayOrders([=](const std::vector<CThostFtdcOrderField>& orders) {
-            return OrderByCellText(
-                orders, [textColumn](const auto& o) { return FormatOrderCell(o, textColumn); }, mode, ascending);
-        });
+        m_orderRows.Arrange([manager] { return manager->ArrangeTodayOrders(); }, textColumn, mode, ascending);
     } else {
-        manager->SortTodayTrades([=](const std::vector<CThostFtdcTradeField>& trades) {
-            return OrderByCellText(
-                trades, [textColumn](const auto& t) { return FormatTradeCell(t, textColumn); }, mode, ascending);
-        });
+        m_tradeRows.Arrange([manager] { return manager->ArrangeTodayTrades(); }, textColumn, mode, ascending);
     }
-}
-
-std::string DQuery::RowKey(int row) const {
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    const size_t index = static_cast<size_t>(row - 1);
-    if (row < 1) {
-        return std::string();
-    }
-    if (IsOrders()) {
-        const auto orders = manager->AllOrders();
-        return index < orders->size() ? KeyOf((*orders)[index]) : std::string();
-    }
-    const auto trades = manager->TodayTrades();
-    return index < trades->size() ? KeyOf((*trades)[index]) : std::string();
-}
-
-int DQuery::FindRow(const std::string& key) const {
-    const auto rowOf = [&key](const auto& records) {
-        const auto found =
-            std::find_if(records.begin(), records.end(), [&key](const auto& r) { return KeyOf(r) == key; });
-        return found == records.end() ? -1 : static_cast<int>(found - records.begin()) + 1;
-    };
-    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
-    return IsOrders() ? rowOf(*manager->AllOrders()) : rowOf(*manager->TodayTrades());
 }
 
 void DQuery::RememberSelection() {
-    // The row the selection was left on may show another record by now (the session replaced its list): the key
-    // taken then still names the record, unless the user has chosen another row since.
+    // The row the selection was left on may show another record by now (the session replaced its list): the record
+    // taken then is still the one to follow, unless the user has chosen another row since.
     const int focus = m_pGrid->GetFocusRow();
-    if (focus != m_nSelectedRow || m_strSelectedKey.empty()) {
-        m_strSelectedKey = RowKey(focus);
+    if (focus == m_nSelectedRow && (IsOrders() ? m_orderRows.HasSelection() : m_tradeRows.HasSelection())) {
+        return;
+    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    if (IsOrders()) {
+        m_orderRows.Select(*manager->AllOrders(), focus - 1);
+    } else {
+        m_tradeRows.Select(*manager->TodayTrades(), focus - 1);
     }
 }
 
 void DQuery::RestoreSelection() {
-    const int row = m_strSelectedKey.empty() ? -1 : FindRow(m_strSelectedKey);
-    if (row < 0) {
-        m_strSelectedKey.clear();
-    }
+    CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
+    const int found =
+        IsOrders() ? m_orderRows.SelectedRow(*manager->AllOrders()) : m_tradeRows.SelectedRow(*manager->TodayTrades());
+    const int row = found < 0 ? -1 : found + 1;
     if (row != m_pGrid->GetFocusRow()) {
         m_pGrid->SetFocusRow(row);
     }

@@ -2,20 +2,25 @@
 
 #include "DListBase.h"
 #include "INotifyUI.h"
+#include "TodayRowOrder.h"
 
 #include "CtpRecords.h"
 #include "RspInfo.h"
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class DTradeOrderEmpty;
 struct tagGridEvent;
 
 // Today's orders (mode 1) or today's trades (mode 2), a page of the query container. The rows are the session's own
-// lists of the day, read in place under the session's lock and reordered by the session; the grid asks for the cells it
-// paints. The selected row follows its order (FrontID, SessionID, OrderRef) or trade (exchange, TradeID, direction)
-// when the list is sorted or refreshed. From today's orders the user cancels the selected order or every working one; a
-// refused cancel is shown by the session, once, not here. UI thread only.
+// lists of the day, read in place under the session's lock, in the order the list gives them; the grid asks for the
+// cells it paints. The selected row follows its order (FrontID, SessionID, OrderRef) or trade (exchange, TradeID,
+// direction) when the list is sorted or refreshed. From today's orders the user cancels the selected order or every
+// working one; a refused cancel is shown by the session, once, not here. UI thread only.
 class DQuery : public DListBase, public INotifyUI {
 public:
     static constexpr int kOrdersMode = 1;
@@ -71,10 +76,6 @@ public:
 private:
     bool IsOrders() const { return m_nMode == kOrdersMode; }
     bool& LoadedFlag() const;
-    // The key of the record of a data row, empty beyond the list.
-    std::string RowKey(int row) const;
-    // The row of a key, -1 when the list no longer holds it.
-    int FindRow(const std::string& key) const;
     void RememberSelection();
     void RestoreSelection();
     void SetGridRowCount(int rows);
@@ -96,12 +97,43 @@ private:
     // The link to the history under the rows, from the skin; null when the skin has none.
     CControlUI* HistoryLink() const;
 
+    // The texts the rows are sorted by, made afresh for each pass over the records (TodayRowOrder): a trade's
+    // instrument is looked up once per instrument of the pass, not once per trade.
+    // The date-time texts, the default sort, are written into the text of the pass.
+    class OrderSortTexts {
+    public:
+        const CString& operator()(const CThostFtdcOrderField& order, int column);
+
+    private:
+        CString m_text;
+    };
+    class TradeSortTexts {
+    public:
+        const CString& operator()(const CThostFtdcTradeField& trade, int column);
+
+    private:
+        struct CodeHash {
+            using is_transparent = void;
+            std::size_t operator()(std::string_view code) const { return std::hash<std::string_view>{}(code); }
+        };
+        std::unordered_map<std::string, std::optional<CThostFtdcInstrumentField>, CodeHash, std::equal_to<>>
+            m_instruments;
+        CString m_text;
+    };
+    // The hidden sort column's text: date, a blank and time.
+    static void DateTimeText(const char (&date)[9], const char (&time)[9], CString& out);
+    // A trade's text with its instrument record looked up: null when the session holds none.
+    static CString TradeCellText(const CThostFtdcTradeField& trade, const CThostFtdcInstrumentField* record,
+                                 int column);
+
     int m_nMode;
     DTradeOrderEmpty* m_pEmpty = nullptr;
     int m_nAppliedRows = -1;
     int m_nSeenVersion = -1;
-    // The selected record, and the row it was on when the list last moved: a different row means the user chose.
-    std::string m_strSelectedKey;
+    // The session's rows in this list's order, with the selected record: orders or trades, as the mode says.
+    TodayRowOrder<CThostFtdcOrderField, OrderSortTexts> m_orderRows;
+    TodayRowOrder<CThostFtdcTradeField, TradeSortTexts> m_tradeRows;
+    // The row the selection was on when the list last moved: a different row means the user chose.
     int m_nSelectedRow = -1;
     bool m_bCallbacks = false;
 };

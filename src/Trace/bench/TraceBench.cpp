@@ -1,6 +1,8 @@
-// Lines per second through TraceLine (format, write to the file, echo to standard output, flush the file) against a
-// bare fwrite plus fflush of the same line in the same run, and whole order-request blocks. The echo floods standard
-// output, so the results go to standard error; run it as  trace_bench.exe [file] >NUL
+// Lines per second through TraceLine (format, write to the file, echo to standard output, flush the file), timed until
+// the echo has written the last line too, and whole order-request blocks, against the yardstick of the same lines
+// written plainly in the same run: one formatted write to the file, one to standard output (buffered, as for a file
+// or a pipe: a write a line, not a system call a byte) and a flush of the file per line; and the file alone. The
+// echo floods standard output, so the results go to standard error; run it as  trace_bench.exe [file] >NUL
 //   (under Wine: scripts/wine-run build/bin/trace_bench.exe >/dev/null)
 
 #include "TraceBlock.h"
@@ -34,14 +36,21 @@ double BareFile(FILE* file) {
     return kLines / Seconds(start);
 }
 
-double BareFileAndEcho(FILE* file) {
+double Yardstick(FILE* file) {
     const auto start = Clock::now();
     for (int i = 0; i < kLines; ++i) {
-        std::fwrite(kLine, 1, sizeof kLine - 1, file);
-        std::fwrite(kLine, 1, sizeof kLine - 1, stdout);
+        std::fprintf(file, "\t%s [%d]\n", "VolumeTotalOriginal", 12345);
+        std::fprintf(stdout, "\t%s [%d]\n", "VolumeTotalOriginal", 12345);
         std::fflush(file);
     }
+    std::fflush(stdout);
     return kLines / Seconds(start);
+}
+
+// The lines are on their way until the echo has written them.
+double ToTheEchosEnd(Clock::time_point start, int lines) {
+    WaitForTraceEcho();
+    return lines / Seconds(start);
 }
 
 double TracedLines() {
@@ -49,7 +58,7 @@ double TracedLines() {
     for (int i = 0; i < kLines; ++i) {
         TraceLine("\t%s [%d]\n", "VolumeTotalOriginal", 12345);
     }
-    return kLines / Seconds(start);
+    return ToTheEchosEnd(start, kLines);
 }
 
 double TracedOrderBlocks() {
@@ -66,7 +75,7 @@ double TracedOrderBlocks() {
     for (int i = 0; i < blocks; ++i) {
         TraceRequestBlock("ReqOrderInsert", &order, i);
     }
-    return blocks * kOrderBlockLines / Seconds(start);
+    return ToTheEchosEnd(start, blocks * kOrderBlockLines);
 }
 
 double Median(std::vector<double> values) {
@@ -83,22 +92,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open %s\n", path);
         return 1;
     }
-    std::vector<double> bare, bareEcho, traced, blocks;
+    // Standard output buffered as it is for a file or a pipe; the runtime leaves a character device (NUL, a console)
+    // unbuffered, a system call a byte. The echo writes to the handle itself and is not changed by this.
+    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+    std::vector<double> bare, yardstick, traced, blocks;
     for (int round = 0; round < kRounds; ++round) {
         bare.push_back(BareFile(TraceFile));
-        bareEcho.push_back(BareFileAndEcho(TraceFile));
+        yardstick.push_back(Yardstick(TraceFile));
         traced.push_back(TracedLines());
         blocks.push_back(TracedOrderBlocks());
     }
-    const double bareRate = Median(bare);
+    const double rate = Median(yardstick);
     std::fprintf(stderr, "lines per second, median of %d rounds of %d lines:\n", kRounds, kLines);
-    std::fprintf(stderr, "  fwrite + fflush                  %10.0f\n", bareRate);
-    std::fprintf(stderr, "  fwrite + echo fwrite + fflush    %10.0f  (%.2fx slower than bare)\n", Median(bareEcho),
-                 bareRate / Median(bareEcho));
-    std::fprintf(stderr, "  TraceLine                        %10.0f  (%.2fx slower than bare)\n", Median(traced),
-                 bareRate / Median(traced));
-    std::fprintf(stderr, "  ReqOrderInsert blocks            %10.0f  (%.2fx slower than bare)\n", Median(blocks),
-                 bareRate / Median(blocks));
+    std::fprintf(stderr, "  fprintf file + fprintf stdout + fflush file  %10.0f  (the yardstick)\n", rate);
+    std::fprintf(stderr, "  fwrite file + fflush file                    %10.0f  (%.2fx the yardstick's time)\n",
+                 Median(bare), rate / Median(bare));
+    std::fprintf(stderr, "  TraceLine, to the echo's end                 %10.0f  (%.2fx the yardstick's time)\n",
+                 Median(traced), rate / Median(traced));
+    std::fprintf(stderr, "  ReqOrderInsert blocks, to the echo's end     %10.0f  (%.2fx the yardstick's time)\n",
+                 Median(blocks), rate / Median(blocks));
     std::fclose(TraceFile);
     TraceFile = nullptr;
     std::remove(path);

@@ -1,8 +1,10 @@
 // Benchmark, not a test: the trading window's once-a-second refresh as the user waits for it (the timer's refresh
-// of the window's own query container, market-data subscription and account header, then the quote panel that
-// the frame refreshes, and the paint of what they changed) over a session with 1,000 held instruments, all
-// subscribed, and 10,000 of today's orders (or as many orders and trades as told: trade_window_bench.exe 100000
-// 100000 for a busy day): once with every quote moved since the last pass, once with nothing changed. Next to it, in
+// of the window's own query container, market-data subscription and account header, then the quote panel that the
+// frame refreshes, and the paint of what they changed) over a session with 1,000 held instruments, all subscribed,
+// and 10,000 of today's orders, a quarter of them working (or as many orders and trades as told, with at most 2,500
+// orders working unless told: trade_window_bench.exe 100000 100000 for a busy day). The headline: every quote moved
+// and an order return since the last pass (a new order, or a fill of an order of the day, by turns), on the positions
+// tab and on today's orders; then quotes alone, nothing changed, and where the time goes. Next to each, in
 // alternating blocks, a bare loop over the same records. The results go to standard error.
 #include "AccountRecord.h"
 #include "BenchSession.h"
@@ -18,9 +20,11 @@
 #include "TradingTesting.h"
 
 #include "CEditCtrlUI.h"
+#include "COptionTabUI.h"
 #include "CPaintManagerUI.h"
 #include "CtpFieldText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,11 +37,12 @@ using Clock = std::chrono::steady_clock;
 constexpr int kInstruments = 1000;
 constexpr int kOrders = 10000;
 constexpr int kTrades = 0;
+constexpr int kMostWorking = 2500;
 constexpr int kBlocks = 20;
 constexpr int kPassesPerBlock = 10;
 constexpr double kGoalMs = 16.0;
 
-void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
+void FillSession(TradingProbe& manager, int orderCount, int tradeCount, int workingCount) {
     LoadBenchContracts(manager, kInstruments);
     for (int i = 0; i < kInstruments; ++i) {
         CThostFtdcInvestorPositionField position = {};
@@ -64,7 +69,9 @@ void FillSession(TradingProbe& manager, int orderCount, int tradeCount) {
         order.Direction = i % 2 == 0 ? '0' : '1';
         order.LimitPrice = 100.0 + i % kInstruments;
         order.VolumeTotalOriginal = 1 + i % 3;
-        order.OrderStatus = i % 4 == 0 ? '3' : '0';
+        // The working orders spread evenly over the day, the others traded.
+        const bool working = static_cast<long long>(i) * workingCount % orderCount < workingCount;
+        order.OrderStatus = working ? '3' : '0';
         order.OrderSubmitStatus = '3';
         manager.StoreOrders(&order, i + 1 == orderCount);
     }
@@ -130,6 +137,37 @@ void MoveQuotes(TradingProbe& manager, int step) {
     }
 }
 
+// The return of an order of the day: by turns a new order (the newest of the day, so the top row) and the fill of
+// an order of the answer, as the callback thread stores them between two refreshes.
+void ReturnOrder(TradingProbe& manager, const std::vector<CThostFtdcOrderField>& answer, int step) {
+    CThostFtdcOrderField order = {};
+    if (step % 2 == 0) {
+        order = answer[static_cast<size_t>(step) * 7919 % answer.size()];
+        order.OrderStatus = '0';
+        order.VolumeTraded = order.VolumeTotalOriginal;
+        order.VolumeTotal = 0;
+    } else {
+        SetFieldText(order.InstrumentID, BenchCode(step % kInstruments));
+        SetFieldText(order.OrderRef, std::to_string(1000000 + step));
+        SetFieldText(order.OrderLocalID, std::to_string(1000000 + step));
+        SetFieldText(order.InsertDate, "20261216");
+        SetFieldText(order.InsertTime, "15:00:00");
+        order.Direction = '0';
+        order.LimitPrice = 100.0;
+        order.VolumeTotalOriginal = 1;
+        order.VolumeTotal = 1;
+        order.OrderStatus = '3';
+        order.OrderSubmitStatus = '3';
+    }
+    manager.UpdateOrderFromReturn(order);
+}
+
+void ShowTab(CPaintManagerUI* paint, const wchar_t* name) {
+    if (auto* tab = static_cast<COptionTabUI*>(paint->FindControl(name)->GetInterface(L"OptionTab"))) {
+        tab->Activate();
+    }
+}
+
 // What the message loop does after the timer's message: paints what the refresh invalidated and hands out what it
 // posted.
 void DispatchPaint(HWND hwnd) {
@@ -145,8 +183,9 @@ void DispatchPaint(HWND hwnd) {
 int main(int argc, char** argv) {
     const int orderCount = argc > 1 ? std::atoi(argv[1]) : kOrders;
     const int tradeCount = argc > 2 ? std::atoi(argv[2]) : kTrades;
-    if (orderCount <= 0 || tradeCount < 0) {
-        std::fputs("usage: trade_window_bench.exe [ORDERS] [TRADES]\n", stderr);
+    const int workingCount = argc > 3 ? std::atoi(argv[3]) : std::min(orderCount / 4, kMostWorking);
+    if (orderCount <= 0 || tradeCount < 0 || workingCount < 0 || workingCount > orderCount) {
+        std::fputs("usage: trade_window_bench.exe [ORDERS] [TRADES] [WORKING]\n", stderr);
         return 2;
     }
     TradingProbe manager;
@@ -155,7 +194,7 @@ int main(int argc, char** argv) {
     RecordingMdApi mdApi;
     CMdHandler mdHandler{&mdApi};
     manager.AttachMdHandler(&mdHandler);
-    FillSession(manager, orderCount, tradeCount);
+    FillSession(manager, orderCount, tradeCount, workingCount);
 
     HWND host = OpenBenchHost(L"TradeWindowBenchHost");
     DTradeCTP window(nullptr, host);
@@ -185,9 +224,15 @@ int main(int argc, char** argv) {
     int step = 0;
     const auto move = [&] { MoveQuotes(manager, ++step); };
     const auto still = [] {};
+    const std::vector<CThostFtdcOrderField> orderAnswer = *manager.GetOrderList();
+    std::vector<CThostFtdcTradeField> tradeAnswer;
+    manager.GetTrades(tradeAnswer);
+    const auto moveAndReturn = [&] {
+        move();
+        ReturnOrder(manager, orderAnswer, step);
+    };
+    const auto returned = [&] { ReturnOrder(manager, orderAnswer, ++step); };
     // The same answers again, as the front gives them after every order return: the lists have new versions to sort.
-    const std::vector<CThostFtdcOrderField> orderAnswer = *manager.AllOrders();
-    const std::vector<CThostFtdcTradeField> tradeAnswer = *manager.TodayTrades();
     const auto answered = [&] {
         StoreAnswer(orderAnswer, [&](const auto* order, bool last) { manager.StoreOrders(order, last); });
         StoreAnswer(tradeAnswer, [&](const auto* trade, bool last) { manager.StoreTrades(trade, last); });
@@ -197,42 +242,47 @@ int main(int argc, char** argv) {
         window.RefreshQuotePanel();
         DispatchPaint(hwnd);
     };
-    std::fprintf(stderr, "trading window with %d held instruments, %d orders and %d trades, %zu position rows\n",
-                 kInstruments, orderCount, tradeCount, positions->GetRows().size());
+    const auto todayLists = [&] {
+        orders->OnDataChanged();
+        trades->OnDataChanged();
+    };
+    std::fprintf(stderr,
+                 "trading window with %d held instruments, %d orders (%d working) and %d trades, %zu position rows\n",
+                 kInstruments, orderCount, workingCount, tradeCount, positions->GetRows().size());
+    constexpr const wchar_t* kPositionsTab = L"position_btn";
+    constexpr const wchar_t* kOrdersTab = L"drwt_btn";
     const struct {
         const char* name;
+        const wchar_t* tab;
         std::function<void()> prepare;
         std::function<void()> pass;
     } cases[] = {
-        {"refresh, quotes moved, painted", move, refresh},
-        {"refresh, nothing changed, painted", still, refresh},
+        {"refresh, quotes moved, an order return, painted, positions tab", kPositionsTab, moveAndReturn, refresh},
+        {"refresh, quotes moved, an order return, painted, today's orders tab", kOrdersTab, moveAndReturn, refresh},
+        {"refresh, quotes moved, painted", kPositionsTab, move, refresh},
+        {"refresh, nothing changed, painted", kPositionsTab, still, refresh},
         // Where the time goes.
-        {"  DQueryContainer::RefreshAllData", move, [&] { container->RefreshAllData(); }},
-        {"    DPosition::Refresh", move, [&] { positions->Refresh(true); }},
-        {"    DHangOrder::RequestRefresh", still, [&] { hang->RequestRefresh(); }},
-        {"    RefreshPositionProfits", move, [&] { manager.RefreshPositionProfits(); }},
-        {"    RefreshAccountDerived", move, [&] { manager.RefreshAccountDerived(); }},
-        {"    DAsset::RefreshValues", move, [&] { funds->RefreshValues(); }},
-        {"    today's lists: OnDataChanged", move,
-         [&] {
-             orders->OnDataChanged();
-             trades->OnDataChanged();
-         }},
-        {"    today's lists after new answers", answered,
-         [&] {
-             orders->OnDataChanged();
-             trades->OnDataChanged();
-         }},
-        {"  DTradeCTP::UpdateMarketSubscription", still, [&] { window.UpdateMarketSubscription(); }},
-        {"  DTradeCTP::RefreshAccountHeader", move, [&] { window.RefreshAccountHeader(); }},
-        {"  DTradeCTP::RefreshQuotePanel", move, [&] { window.RefreshQuotePanel(); }},
-        {"  paint of the whole window", still,
+        {"  DQueryContainer::RefreshAllData", kPositionsTab, moveAndReturn, [&] { container->RefreshAllData(); }},
+        {"    DPosition::Refresh", kPositionsTab, move, [&] { positions->Refresh(true); }},
+        {"    DHangOrder::RequestRefresh, an order return", kPositionsTab, returned, [&] { hang->RequestRefresh(); }},
+        {"    RefreshPositionProfits", kPositionsTab, move, [&] { manager.RefreshPositionProfits(); }},
+        {"    RefreshAccountDerived", kPositionsTab, move, [&] { manager.RefreshAccountDerived(); }},
+        {"    DAsset::RefreshValues", kPositionsTab, move, [&] { funds->RefreshValues(); }},
+        {"    today's lists, nothing changed", kPositionsTab, still, todayLists},
+        {"    today's lists after an order return", kPositionsTab, returned, todayLists},
+        {"    today's lists after new answers", kPositionsTab, answered, todayLists},
+        {"  DTradeCTP::UpdateMarketSubscription", kPositionsTab, still, [&] { window.UpdateMarketSubscription(); }},
+        {"  DTradeCTP::RefreshAccountHeader", kPositionsTab, move, [&] { window.RefreshAccountHeader(); }},
+        {"  DTradeCTP::RefreshQuotePanel", kPositionsTab, move, [&] { window.RefreshQuotePanel(); }},
+        {"  paint of the whole window", kPositionsTab, still,
          [&] {
              InvalidateRect(hwnd, nullptr, FALSE);
              DispatchPaint(hwnd);
          }},
     };
     for (const auto& benchCase : cases) {
+        ShowTab(paint, benchCase.tab);
+        DispatchPaint(hwnd);
         const BenchFigures figures = CompareInBlocks(kBlocks, kPassesPerBlock, benchCase.prepare, benchCase.pass, bare);
         DispatchPaint(hwnd);
         PrintBenchFigures(benchCase.name, "bare loop over the positions, orders, trades", figures, kGoalMs);
