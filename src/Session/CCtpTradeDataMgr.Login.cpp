@@ -207,6 +207,8 @@ void CCtpTradeDataMgr::EmptyAccountStores() {
     {
         const std::lock_guard lock(m_lockOrder);
         m_vecOrdersGather = {};
+        m_gatheredOrderIndex.Clear();
+        m_gatheredWorkingOrders.Clear();
         m_todayOrders.Clear();
         m_todayOrderIndex.Clear();
         m_workingOrders.Clear();

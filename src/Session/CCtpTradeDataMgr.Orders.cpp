@@ -124,16 +124,6 @@ void CCtpTradeDataMgr::CancelOrderByIndex(int index, const CThostFtdcOrderField&
     }
 }
 
-void CCtpTradeDataMgr::RebuildWorkingOrders() {
-    m_workingOrders.Clear();
-    for (std::size_t slot = 0; slot < m_todayOrders.SlotCount(); ++slot) {
-        const CThostFtdcOrderField& order = m_todayOrders.AtSlot(slot);
-        if (IsOrderActive(order)) {
-            m_workingOrders.Append(order, slot);
-        }
-    }
-}
-
 void CCtpTradeDataMgr::KeepWorkingOrder(const CThostFtdcOrderField& order, std::size_t slot) {
     const std::size_t known = m_workingOrders.Find(m_todayOrders, order);
     if (!IsOrderActive(order)) {

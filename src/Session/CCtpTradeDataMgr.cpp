@@ -9,6 +9,9 @@
 #include "TextHelpers.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -60,22 +63,34 @@ template <class Record> void GatherRecord(std::vector<Record>& gather, const Rec
 
 void CCtpTradeDataMgr::StoreOrders(const CThostFtdcOrderField* pOrder, bool bIsLast) {
     const std::lock_guard lock(m_lockOrder);
-    GatherRecord(m_vecOrdersGather, pOrder, m_todayOrders.AnswerRecords()->size());
+    if (pOrder != nullptr) {
+        GatherOrder(*pOrder);
+    }
     if (!bIsLast) {
         return;
     }
     // The gathered records become the current orders and today's orders at once, without a copy; the lists and the
     // cancels still reading the previous answer keep it until they let go.
     m_todayOrders.TakeAnswer(std::exchange(m_vecOrdersGather, {}));
+    m_todayOrderIndex = std::exchange(m_gatheredOrderIndex, {});
+    m_workingOrders = std::exchange(m_gatheredWorkingOrders, {});
     MarkQueryDone(CTP_QUERY_ORDER);
     ++m_nOrdersVersion;
-    m_todayOrderIndex.Clear();
-    m_todayOrderIndex.Reserve(m_todayOrders.SlotCount());
-    for (std::size_t slot = 0; slot < m_todayOrders.SlotCount(); ++slot) {
-        m_todayOrderIndex.Add(m_todayOrders.AtSlot(slot), slot);
-    }
-    RebuildWorkingOrders();
     PushRspInfo(FT_RSP_QUERY_ORDERS, 0, "");
+}
+
+void CCtpTradeDataMgr::GatherOrder(const CThostFtdcOrderField& order) {
+    const std::size_t lastSize = m_todayOrders.AnswerRecords()->size();
+    const std::size_t slot = m_vecOrdersGather.size();
+    if (slot == 0) {
+        m_gatheredOrderIndex.Reserve(lastSize + 16);
+    }
+    GatherRecord(m_vecOrdersGather, &order, lastSize);
+    // Indexed while the record is at hand: a busy day's answer is not read through again, under the lock, at its end.
+    m_gatheredOrderIndex.Add(order, slot);
+    if (IsOrderActive(order)) {
+        m_gatheredWorkingOrders.Append(order, slot);
+    }
 }
 
 bool CCtpTradeDataMgr::UpdateOrderFromReturn(const CThostFtdcOrderField& order) {
@@ -130,7 +145,19 @@ int CCtpTradeDataMgr::GetOrdersVersion() const {
 }
 
 bool CCtpTradeDataMgr::IsWorkingStatus(char orderStatus, char orderSubmitStatus) {
-    return FUTURES::IsOrderStatusCanCanceledByName(FUTURES::GetOrderStatusName(orderStatus, orderSubmitStatus));
+    // The two codes alone decide, and an answer asks for each of a day's orders: every pair is worked out once.
+    // 0 not yet known, 1 not working, 2 working.
+    static std::array<std::atomic<std::uint8_t>, 256 * 256> s_known{};
+    std::atomic<std::uint8_t>& known =
+        s_known[static_cast<unsigned char>(orderStatus) * 256u + static_cast<unsigned char>(orderSubmitStatus)];
+    std::uint8_t value = known.load(std::memory_order_relaxed);
+    if (value == 0) {
+        const bool working =
+            FUTURES::IsOrderStatusCanCanceledByName(FUTURES::GetOrderStatusName(orderStatus, orderSubmitStatus));
+        value = working ? 2 : 1;
+        known.store(value, std::memory_order_relaxed);
+    }
+    return value == 2;
 }
 
 void CCtpTradeDataMgr::StoreTrades(const CThostFtdcTradeField* pTrade, bool bIsLast) {

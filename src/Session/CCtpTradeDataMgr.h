@@ -443,6 +443,9 @@ protected:
     std::vector<CThostFtdcInvestorPositionField> m_vecPositionsGather;
     mutable SlimMutex m_lockOrder;
     std::vector<CThostFtdcOrderField> m_vecOrdersGather;
+    // The gathered answer's index and working orders, made as its records come.
+    OrderIndex m_gatheredOrderIndex;
+    WorkingOrderList m_gatheredWorkingOrders;
     // Its answer is the current orders.
     TodayOrders m_todayOrders;
     OrderIndex m_todayOrderIndex; // follows every change of m_todayOrders
@@ -521,8 +524,8 @@ protected:
     static std::vector<CloseLeg> SplitClose(const std::string& exchangeId, int volume, int todayClosable);
     std::vector<int> ClosePosition(const std::string& code, double price, int volume, char posiDirection, int kind);
     int TodayClosable(const std::string& instrumentId, char posiDirection) const;
-    // Under the order lock: the working list follows today's orders.
-    void RebuildWorkingOrders();
+    // Under the order lock: a record of an order answer on its way; the working list follows today's orders.
+    void GatherOrder(const CThostFtdcOrderField& order);
     void KeepWorkingOrder(const CThostFtdcOrderField& order, std::size_t slot);
     // The slot of today's orders that holds the order, OrderIndex::npos when none does.
     std::size_t FindTodayOrder(const CThostFtdcOrderField& order) const;

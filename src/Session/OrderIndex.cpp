@@ -1,6 +1,9 @@
 #include "OrderIndex.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -20,29 +23,60 @@ template <std::size_t N> bool SameText(const char (&a)[N], const char (&b)[N]) {
 } // namespace
 
 void OrderIndex::Clear() {
-    m_slots = {};
+    m_entries = {};
+    m_taken = 0;
 }
 
 void OrderIndex::Reserve(std::size_t count) {
-    m_slots.reserve(count);
+    if (count * 2 > m_entries.size()) {
+        Grow(std::bit_ceil(count * 2));
+    }
 }
 
 void OrderIndex::Add(const CThostFtdcOrderField& order, std::size_t slot) {
-    const auto [entry, added] = m_slots.emplace(HashOf(order), static_cast<std::uint32_t>(slot));
-    if (!added) {
-        entry->second = kAmbiguous;
+    if ((m_taken + 1) * 2 > m_entries.size()) {
+        Grow(std::max<std::size_t>(16, m_entries.size() * 2));
+    }
+    const std::uint64_t hash = HashOf(order);
+    Entry& entry = m_entries[PlaceOf(hash)];
+    if (entry.slot == kFree) {
+        entry = {hash, static_cast<std::uint32_t>(slot)};
+        ++m_taken;
+    } else {
+        entry.slot = kAmbiguous;
     }
 }
 
 OrderIndex::Found OrderIndex::Find(const CThostFtdcOrderField& order) const {
-    const auto found = m_slots.find(HashOf(order));
-    if (found == m_slots.end()) {
+    if (m_entries.empty()) {
         return {};
     }
-    if (found->second == kAmbiguous) {
+    const std::uint32_t slot = m_entries[PlaceOf(HashOf(order))].slot;
+    if (slot == kFree) {
+        return {};
+    }
+    if (slot == kAmbiguous) {
         return {npos, true};
     }
-    return {found->second, false};
+    return {slot, false};
+}
+
+std::size_t OrderIndex::PlaceOf(std::uint64_t hash) const {
+    const std::size_t mask = m_entries.size() - 1;
+    std::size_t at = static_cast<std::size_t>(hash ^ hash >> 32) & mask;
+    while (m_entries[at].slot != kFree && m_entries[at].hash != hash) {
+        at = (at + 1) & mask;
+    }
+    return at;
+}
+
+void OrderIndex::Grow(std::size_t entries) {
+    std::vector<Entry> old = std::exchange(m_entries, std::vector<Entry>(entries));
+    for (const Entry& entry : old) {
+        if (entry.slot != kFree) {
+            m_entries[PlaceOf(entry.hash)] = entry;
+        }
+    }
 }
 
 bool OrderIndex::IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b) {

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 // The slot of each of today's orders by the identity that an order return shares with its record: TraderID,
 // OrderLocalID, BrokerID and Direction. An order return then finds its record without a pass over every order of the
@@ -32,9 +32,21 @@ public:
     static bool IsSameOrder(const CThostFtdcOrderField& a, const CThostFtdcOrderField& b);
 
 private:
-    static std::uint64_t HashOf(const CThostFtdcOrderField& order);
+    // An open table: a power of two of entries, at most half of them taken, each a hash and its slot; a hash is looked
+    // for from its place on to the first free entry. A day's answer fills it with one allocation, not one per order.
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::uint32_t slot = kFree;
+    };
 
-    static constexpr std::uint32_t kAmbiguous = static_cast<std::uint32_t>(-1);
+    static std::uint64_t HashOf(const CThostFtdcOrderField& order);
+    // The entry of the hash, or the free one where it would go.
+    std::size_t PlaceOf(std::uint64_t hash) const;
+    void Grow(std::size_t entries);
+
+    static constexpr std::uint32_t kFree = static_cast<std::uint32_t>(-1);
+    static constexpr std::uint32_t kAmbiguous = static_cast<std::uint32_t>(-2);
     // The slot of each hash, kAmbiguous for one that two records share.
-    std::unordered_map<std::uint64_t, std::uint32_t> m_slots;
+    std::vector<Entry> m_entries;
+    std::size_t m_taken = 0;
 };

@@ -165,12 +165,9 @@ private:
         return true;
     }
 
-    // A completed answer: its records in its order, nothing else. The gathering list is taken, not copied.
+    // A completed answer: its records in its order, nothing else. The gathering list is taken, not copied (its room
+    // beyond the records was never written to: the system holds no memory for it).
     void TakeAnswer(std::vector<Record>&& records) {
-        // Gathered in room for the last answer: room the new one does not fill goes back.
-        if (records.capacity() - records.size() > records.size() / 4 + 64) {
-            records.shrink_to_fit();
-        }
         m_answer = std::make_shared<const std::vector<Record>>(std::move(records));
         m_returned = {};
         m_returnedAt = {};

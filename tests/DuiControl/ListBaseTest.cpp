@@ -193,6 +193,12 @@ TEST(ListBaseCompare, CellTextsSortAsTextAsSignedNumbersAndAsDisplayValues) {
         {L"-900", L"-1,200.50", 1, false},
         {L"9", L"10", 1, true},
         {L"--", L"0.01", 1, true},
+        // Zero is one number, whatever its sign; the smallest loss is below it, the largest gain above all.
+        {L"-0", L"0", 1, false},
+        {L"0", L"-0", 1, false},
+        {L"-0.001", L"0", 1, true},
+        {L"-1e300", L"-1e-300", 1, true},
+        {L"1e300", L"1,000", 1, false},
         {L"9,999", L"1.5万", 2, true},
         {L"-2亿", L"-1万", 2, true},
         {L"12.5%", L"3%", 2, false},
@@ -208,40 +214,57 @@ TEST(ListBaseCompare, CellTextsSortAsTextAsSignedNumbersAndAsDisplayValues) {
     }
 }
 
-// As text, the cells compare as the runtime's _wcsicoll does in its C locale, for short codes and times as for long
-// texts, Chinese ones and letters that fold to ASCII.
+// Short codes and times, long texts, Chinese ones, letters that fold to ASCII and some alike but for their case.
+const wchar_t* const kMixedTexts[] = {L"",
+                                      L"a",
+                                      L"A",
+                                      L"ab",
+                                      L"aB",
+                                      L"abc",
+                                      L"20261216 09:00:01",
+                                      L"20261216 09:00:01x",
+                                      L"20261216 09:00:01X",
+                                      L"20261216 09:00:01xy",
+                                      L"20261216 09:00:01xZ",
+                                      L"20261216 09:00:02",
+                                      L"沪铜2702",
+                                      L"沪银2702",
+                                      L"\u00c9",
+                                      L"\u00e9",
+                                      L"\u0130",
+                                      L"i",
+                                      L"\uff2b",
+                                      L"\uff4b",
+                                      L"\u212a",
+                                      L"k",
+                                      L"K2",
+                                      L"zz9999",
+                                      L"ZZ9999",
+                                      L"~"};
+
+// As text, the cells compare as the runtime's _wcsicoll does in its C locale.
 TEST(ListBaseCompare, TextsCompareAsTheRuntimeComparesThemIgnoringCase) {
-    const wchar_t* texts[] = {L"",
-                              L"a",
-                              L"A",
-                              L"ab",
-                              L"aB",
-                              L"abc",
-                              L"20261216 09:00:01",
-                              L"20261216 09:00:01x",
-                              L"20261216 09:00:01X",
-                              L"20261216 09:00:01xy",
-                              L"20261216 09:00:01xZ",
-                              L"20261216 09:00:02",
-                              L"沪铜2702",
-                              L"沪银2702",
-                              L"\u00c9",
-                              L"\u00e9",
-                              L"\u0130",
-                              L"i",
-                              L"\uff2b",
-                              L"\uff4b",
-                              L"\u212a",
-                              L"k",
-                              L"K2",
-                              L"zz9999",
-                              L"ZZ9999",
-                              L"~"};
-    for (const wchar_t* first : texts) {
-        for (const wchar_t* second : texts) {
+    for (const wchar_t* first : kMixedTexts) {
+        for (const wchar_t* second : kMixedTexts) {
             EXPECT_EQ(DListBase::CompareCellText(first, second, 0), _wcsicoll(first, second) < 0)
                 << std::wstring(first) << " vs " << std::wstring(second);
         }
+    }
+}
+
+// A sort of such texts, either way, is a stable sort by _wcsicoll.
+TEST(ListBaseCompare, ASortOfTextsIsAStableSortByTheRuntimesComparison) {
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::vector<std::wstring> sorted(std::begin(kMixedTexts), std::end(kMixedTexts));
+        std::reverse(sorted.begin(), sorted.end());
+        std::vector<std::wstring> expected = sorted;
+        std::stable_sort(expected.begin(), expected.end(), [ascending](const std::wstring& a, const std::wstring& b) {
+            return ascending ? _wcsicoll(a.c_str(), b.c_str()) < 0 : _wcsicoll(b.c_str(), a.c_str()) < 0;
+        });
+        DListBase::SortByCellText(
+            sorted, [](const std::wstring& text) { return CString(text.c_str()); }, 0, ascending);
+        EXPECT_EQ(sorted, expected);
     }
 }
 

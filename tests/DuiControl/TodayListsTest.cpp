@@ -334,6 +334,16 @@ TEST_F(TodayListsTest, AReturnMovesOnlyItsRowAndTheNextAnswerNone) {
     EXPECT_EQ(Column(Orders(), 7), (std::vector<std::wstring>{L"2", L"0", L"0", L"0"}));
 }
 
+// Out of sight, the list leaves its rows to the showing of its tab, which puts them in order, returns included.
+TEST_F(TodayListsTest, AListOutOfSightIsInOrderWhenItsTabIsShown) {
+    ClickTab(L"position_btn");
+    StoreOrders({{1, 10, "1", "09:00:01"}, {1, 10, "2", "09:30:00"}, {1, 10, "3", "09:10:00"}});
+    Return({1, 10, "4", "09:40:00"});
+    ClickTab(L"drwt_btn");
+    EXPECT_EQ(OrderKeys(), (std::vector<std::string>{"1/10/4", "1/10/2", "1/10/3", "1/10/1"}));
+    EXPECT_EQ(Column(Orders(), 0), (std::vector<std::wstring>{L"09:40:00", L"09:30:00", L"09:10:00", L"09:00:01"}));
+}
+
 TEST_F(TodayListsTest, TheSelectionFollowsItsOrderAcrossSortsAndNewLists) {
     ClickTab(L"drwt_btn");
     StoreOrders({{1, 10, "1", "09:00:01"}, {2, 20, "1", "09:00:02"}});

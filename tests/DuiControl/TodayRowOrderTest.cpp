@@ -29,6 +29,8 @@ public:
         return m_text;
     }
 
+    static void ReadAhead(const CThostFtdcOrderField&, int) {}
+
 private:
     CString m_text;
 };

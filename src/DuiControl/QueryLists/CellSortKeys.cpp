@@ -3,6 +3,8 @@
 #include "TradeFormat.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
@@ -27,6 +29,13 @@ int CompareTexts(std::wstring_view a, std::wstring_view b) {
         }
     }
     return a.size() < b.size() ? -1 : b.size() < a.size() ? 1 : 0;
+}
+
+int ComparePacked(std::uint64_t aHigh, std::uint64_t aLow, std::uint64_t bHigh, std::uint64_t bLow) {
+    if (aHigh != bHigh) {
+        return aHigh < bHigh ? -1 : 1;
+    }
+    return aLow < bLow ? -1 : bLow < aLow ? 1 : 0;
 }
 
 } // namespace
@@ -61,34 +70,83 @@ int CellSortKeys::Compare(std::size_t a, std::size_t b) const {
     return Compare(m_keys[a], m_keys[b]);
 }
 
+std::vector<std::uint32_t> CellSortKeys::Sorted(bool ascending) const {
+    // The packed parts of the keys travel with the indices: a sort of a busy day's keys then reads no key of the day
+    // but those that do not pack.
+    struct Item {
+        std::uint64_t high;
+        std::uint64_t low;
+        std::uint32_t index;
+        bool packed;
+    };
+    std::vector<Item> items;
+    items.reserve(m_keys.size());
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        const Key& key = m_keys[i];
+        items.push_back({key.high, key.low, static_cast<std::uint32_t>(i), key.packed});
+    }
+    std::sort(items.begin(), items.end(), [this, ascending](const Item& x, const Item& y) {
+        const int sign = x.packed && y.packed ? ComparePacked(x.high, x.low, y.high, y.low)
+                                              : Compare(m_keys[x.index], m_keys[y.index]);
+        return sign != 0 ? (ascending ? sign < 0 : sign > 0) : x.index < y.index;
+    });
+    std::vector<std::uint32_t> order;
+    order.reserve(items.size());
+    for (const Item& item : items) {
+        order.push_back(item.index);
+    }
+    return order;
+}
+
 CellSortKeys::Key CellSortKeys::MakeKey(const CString& text) {
-    Key key;
-    if (m_mode == 1) {
+    switch (m_mode) {
+    case 0:
+        return TextKey(text);
+    case 1: {
         // Only the thousands separators go: the sign stays, so that a loss sorts below a gain.
         CString number = text;
         number.Remove(L',');
-        key.number = _wtof(number);
-    } else if (m_mode == 2) {
-        key.number = GetKXZSValueFromString(text);
-    } else if (m_mode == 0) {
-        const wchar_t* chars = text.GetString();
-        const std::size_t length = static_cast<std::size_t>(std::find(chars, chars + text.GetLength(), L'\0') - chars);
-        key.length = static_cast<std::uint32_t>(length);
-        wchar_t folded[kPackedChars];
-        if (length <= kPackedChars) {
-            std::transform(chars, chars + length, folded, FoldCase);
-            key.packed = std::all_of(folded, folded + length, [](wchar_t c) { return c < 0x80; });
+        return NumberKey(_wtof(number));
+    }
+    case 2:
+        return NumberKey(GetKXZSValueFromString(text));
+    default:
+        return {};
+    }
+}
+
+CellSortKeys::Key CellSortKeys::NumberKey(double number) const {
+    Key key;
+    key.number = number;
+    // The bits of a double in an order that unsigned numbers keep: the negative ones turned round below the
+    // positive ones. Zero's two signs are one number; a NaN compares as a double does, equal to everything.
+    if (!std::isnan(number)) {
+        const auto bits = std::bit_cast<std::uint64_t>(number == 0.0 ? 0.0 : number);
+        key.high = bits >> 63 != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+        key.packed = true;
+    }
+    return key;
+}
+
+CellSortKeys::Key CellSortKeys::TextKey(const CString& text) {
+    Key key;
+    const wchar_t* chars = text.GetString();
+    const std::size_t length = static_cast<std::size_t>(std::find(chars, chars + text.GetLength(), L'\0') - chars);
+    key.length = static_cast<std::uint32_t>(length);
+    wchar_t folded[kPackedChars];
+    if (length <= kPackedChars) {
+        std::transform(chars, chars + length, folded, FoldCase);
+        key.packed = std::all_of(folded, folded + length, [](wchar_t c) { return c < 0x80; });
+    }
+    if (key.packed) {
+        for (std::size_t i = 0; i < length; ++i) {
+            std::uint64_t& half = i < kPackedChars / 2 ? key.high : key.low;
+            half |= static_cast<std::uint64_t>(folded[i]) << ShiftOf(i);
         }
-        if (key.packed) {
-            for (std::size_t i = 0; i < length; ++i) {
-                std::uint64_t& half = i < kPackedChars / 2 ? key.high : key.low;
-                half |= static_cast<std::uint64_t>(folded[i]) << (7 * (kPackedChars / 2 - 1 - i % (kPackedChars / 2)));
-            }
-        } else {
-            key.at = static_cast<std::uint32_t>(m_texts.size());
-            m_texts.resize(m_texts.size() + length);
-            std::transform(chars, chars + length, m_texts.begin() + key.at, FoldCase);
-        }
+    } else {
+        key.at = static_cast<std::uint32_t>(m_texts.size());
+        m_texts.resize(m_texts.size() + length);
+        std::transform(chars, chars + length, m_texts.begin() + key.at, FoldCase);
     }
     return key;
 }
@@ -99,17 +157,17 @@ std::wstring_view CellSortKeys::TextOf(const Key& key, Unpacked& room) const {
     }
     for (std::size_t i = 0; i < key.length; ++i) {
         const std::uint64_t half = i < kPackedChars / 2 ? key.high : key.low;
-        room[i] = static_cast<wchar_t>(half >> (7 * (kPackedChars / 2 - 1 - i % (kPackedChars / 2))) & 0x7f);
+        room[i] = static_cast<wchar_t>(half >> ShiftOf(i) & 0x7f);
     }
     return {room, key.length};
 }
 
 int CellSortKeys::Compare(const Key& a, const Key& b) const {
+    if (a.packed && b.packed) {
+        return ComparePacked(a.high, a.low, b.high, b.low);
+    }
     switch (m_mode) {
     case 0: {
-        if (a.packed && b.packed) {
-            return a.high != b.high ? (a.high < b.high ? -1 : 1) : a.low != b.low ? (a.low < b.low ? -1 : 1) : 0;
-        }
         Unpacked first;
         Unpacked second;
         return CompareTexts(TextOf(a, first), TextOf(b, second));

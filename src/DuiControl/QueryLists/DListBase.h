@@ -7,8 +7,7 @@
 #include "IMessageFilterUI.h"
 #include "tagGridCell.h"
 
-#include <algorithm>
-#include <numeric>
+#include <cstdint>
 #include <vector>
 
 class CTradeCoperation;
@@ -92,13 +91,8 @@ std::vector<size_t> DListBase::OrderByCellText(const std::vector<Record>& record
     for (const Record& record : records) {
         keys.Add(textOf(record));
     }
-    std::vector<size_t> order(records.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        const int sign = keys.Compare(x, y);
-        return ascending ? sign < 0 : sign > 0;
-    });
-    return order;
+    const std::vector<std::uint32_t> sorted = keys.Sorted(ascending);
+    return {sorted.begin(), sorted.end()};
 }
 
 template <class Record, class TextOf>

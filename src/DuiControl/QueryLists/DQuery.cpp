@@ -138,10 +138,11 @@ void DQuery::Requery() {
 }
 
 void DQuery::OnDataChanged() {
-    // A busy day's list sorted again every second would stall the window: only a new answer changes it.
+    // A busy day's list sorted again every second would stall the window: only a new answer changes it, and a list
+    // out of sight brings its rows up to date when its tab is shown.
     const CCtpTradeDataMgr* manager = CCtpTradeDataMgr::GetInstance();
     const int version = IsOrders() ? manager->GetOrdersVersion() : manager->GetTradesVersion();
-    if (version == m_nSeenVersion) {
+    if (version == m_nSeenVersion || !IsVisible()) {
         return;
     }
     m_nSeenVersion = version;

@@ -98,11 +98,12 @@ private:
     CControlUI* HistoryLink() const;
 
     // The texts the rows are sorted by, made afresh for each pass over the records (TodayRowOrder): a trade's
-    // instrument is looked up once per instrument of the pass, not once per trade.
-    // The date-time texts, the default sort, are written into the text of the pass.
+    // instrument is looked up once per instrument of the pass, not once per trade. The date-time texts, the default
+    // sort, are written into the text of the pass; ReadAhead asks for the fields they are made of.
     class OrderSortTexts {
     public:
         const CString& operator()(const CThostFtdcOrderField& order, int column);
+        static void ReadAhead(const CThostFtdcOrderField& order, int) { __builtin_prefetch(order.InsertDate); }
 
     private:
         CString m_text;
@@ -110,6 +111,10 @@ private:
     class TradeSortTexts {
     public:
         const CString& operator()(const CThostFtdcTradeField& trade, int column);
+        static void ReadAhead(const CThostFtdcTradeField& trade, int) {
+            __builtin_prefetch(trade.TradeDate);
+            __builtin_prefetch(trade.InstrumentID);
+        }
 
     private:
         struct CodeHash {

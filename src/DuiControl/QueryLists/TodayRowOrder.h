@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -33,7 +32,8 @@ inline bool IsSameTodayRecord(const CThostFtdcTradeField& a, const CThostFtdcTra
 // the answer itself and off the store's lock, which it takes again only to put the order in place. Equal keys keep the
 // order of the answer, so sorting the same rows again, or placing one of them, never moves the others.
 // lock() answers the store's records under its lock, for changing the order of the rows (CLockedRef). Texts is made
-// afresh for each pass over the records, and texts(record, column) answers the cell text the rows are sorted by.
+// afresh for each pass over the records, and texts(record, column) answers the cell text the rows are sorted by;
+// Texts::ReadAhead(record, column) asks the processor for the parts of a record that the text will read.
 // UI thread only.
 template <class Record, class Texts> class TodayRowOrder {
 public:
@@ -56,6 +56,9 @@ public:
 private:
     // Off the lock the answer is sorted twice at most when other answers keep coming; then under the lock.
     static constexpr int kSortsOffTheLock = 2;
+    // A busy day's records lie far apart and mostly outside the cache: the texts ask for the record so far ahead
+    // while they make the key of this one, so that the reads overlap rather than wait one after the other.
+    static constexpr std::size_t kReadAhead = 48;
 
     bool Before(std::uint32_t a, std::uint32_t b) const {
         const int sign = m_keys.Compare(a, b);
@@ -124,13 +127,13 @@ template <class Record, class Texts>
 std::vector<std::uint32_t> TodayRowOrder<Record, Texts>::SortAnswer(const std::vector<Record>& answer) {
     Texts texts;
     m_keys.Reset(m_mode, answer.size());
-    for (const Record& record : answer) {
-        m_keys.Add(texts(record, m_column));
+    for (std::size_t at = 0; at < answer.size(); ++at) {
+        if (at + kReadAhead < answer.size()) {
+            Texts::ReadAhead(answer[at + kReadAhead], m_column);
+        }
+        m_keys.Add(texts(answer[at], m_column));
     }
-    std::vector<std::uint32_t> order(answer.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
-    return order;
+    return m_keys.Sorted(m_ascending);
 }
 
 template <class Record, class Texts> void TodayRowOrder<Record, Texts>::PlaceChanges(Records& records) {
